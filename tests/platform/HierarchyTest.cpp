@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include "support/TestWorld.h"
+
+using namespace tolvan;
+using tolvan::testing::TestWorld;
+
+namespace {
+
+void ExpectNear(Vec3 a, Vec3 b, float eps = 1e-4f) {
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
+
+struct Marker : Component {
+    int value = 0;
+};
+
+struct Follower : Component {
+    Ref<Marker> target;
+    Ref<SceneObject> outside;
+    std::vector<Ref<Marker>> all;
+    int awakes = 0;
+    void Awake() override { ++awakes; }
+};
+
+TEST(Hierarchy, ChildPosesFollowTheParent) {
+    TestWorld world;
+    auto& car = world.CreateObject("Car");
+    auto& wheel = car.CreateChild("Wheel");
+    wheel.transform().SetLocalPosition({1, 0, 2});
+    car.transform().SetPosition({10, 0, 0});
+    car.transform().SetRotation(Euler(0, 90, 0));
+    ExpectNear(wheel.transform().position(), {12, 0, -1});
+    ExpectNear(wheel.transform().forward(), {1, 0, 0});
+
+    wheel.transform().SetParent(nullptr);
+    ExpectNear(wheel.transform().position(), {12, 0, -1});
+    EXPECT_EQ(wheel.parent(), nullptr);
+    car.transform().SetPosition({0, 0, 0});
+    ExpectNear(wheel.transform().position(), {12, 0, -1});
+}
+
+TEST(Hierarchy, LookupsInChildrenParentsAndTheWorld) {
+    TestWorld world;
+    auto& root = world.CreateObject("Root");
+    auto& a = root.CreateChild("A");
+    auto& b = a.CreateChild("B");
+    auto& hidden = root.CreateChild("Hidden");
+    hidden.AddComponent<Marker>().value = 1;
+    hidden.SetActive(false);
+    b.AddComponent<Marker>().value = 2;
+    b.SetTag("Player");
+
+    EXPECT_EQ(root.GetComponentInChildren<Marker>()->value, 2);
+    EXPECT_EQ(root.GetComponentInChildren<Marker>(true)->value, 2) << "depth first: A's subtree comes first";
+    EXPECT_EQ(root.GetComponentsInChildren<Marker>().size(), 1u);
+    EXPECT_EQ(root.GetComponentsInChildren<Marker>(true).size(), 2u);
+    EXPECT_EQ(b.GetComponentInParent<Marker>()->value, 2);
+    EXPECT_EQ(world.FindWithTag("Player"), &b);
+    EXPECT_EQ(world.FindObjectsOfType<Marker>().size(), 1u);
+    EXPECT_EQ(world.FindObjectsOfType<Marker>(true).size(), 2u);
+    EXPECT_EQ(root.transform().Find("A/B"), &b.transform());
+    auto order = root.Descendants();
+    ASSERT_EQ(order.size(), 3u);
+    EXPECT_EQ(order[0], &a);
+    EXPECT_EQ(order[1], &b);
+    EXPECT_EQ(order[2], &hidden);
+}
+
+TEST(Hierarchy, ARefusedCycleLeavesTheTreeAlone) {
+    TestWorld world;
+    LogCapture log;
+    auto& a = world.CreateObject("A");
+    auto& b = a.CreateChild("B");
+    a.transform().SetParent(&b.transform());
+    EXPECT_EQ(a.parent(), nullptr);
+    EXPECT_EQ(b.parent(), &a);
+    EXPECT_EQ(log.lines().size(), 1u);
+}
+
+TEST(Templates, InstantiateBuildsAFreshNamedCopy) {
+    TestWorld world;
+    World::RegisterTemplate("PlayerVehicles/TestCar", [](SceneObject& root) {
+        root.AddComponent<Marker>().value = 7;
+        root.CreateChild("Body");
+    });
+    SceneObject* car = Instantiate("PlayerVehicles/TestCar", {1, 2, 3}, Euler(0, 180, 0));
+    ASSERT_NE(car, nullptr);
+    EXPECT_EQ(car->name(), "TestCar(Clone)");
+    ExpectNear(car->transform().position(), {1, 2, 3});
+    EXPECT_EQ(car->GetComponent<Marker>()->value, 7);
+    EXPECT_NE(car->transform().Find("Body"), nullptr);
+    LogCapture log;
+    EXPECT_EQ(Instantiate("PlayerVehicles/Nope", {}, Identity()), nullptr);
+    EXPECT_TRUE(log.Contains("PlayerVehicles/Nope"));
+}
+
+TEST(Templates, CopyingALiveObjectRemapsReferencesInsideTheCopy) {
+    TestWorld world;
+    auto& outside = world.CreateObject("Outside");
+    auto& original = world.CreateObject("Ghost");
+    auto& part = original.CreateChild("Part");
+    auto& marker = part.AddComponent<Marker>();
+    marker.value = 5;
+    auto& f = original.AddComponent<Follower>();
+    f.target = &marker;
+    f.outside = &outside;
+    f.all = {&marker};
+
+    SceneObject& copy = world.Instantiate(original, {5, 0, 0}, Identity());
+    auto* cf = copy.GetComponent<Follower>();
+    ASSERT_NE(cf, nullptr);
+    EXPECT_EQ(copy.name(), "Ghost(Clone)");
+    EXPECT_EQ(cf->awakes, f.awakes + 1) << "fields are copied, then the copy wakes once";
+    ASSERT_TRUE(cf->target);
+    EXPECT_NE(cf->target.get(), &marker) << "points at the copy's own part";
+    EXPECT_EQ(&cf->target->gameObject(), &copy.transform().GetChild(0).gameObject());
+    EXPECT_EQ(cf->target->value, 5);
+    EXPECT_EQ(cf->all[0], cf->target);
+    EXPECT_EQ(cf->outside.get(), &outside) << "references outside the copied tree stay";
+    EXPECT_EQ(f.target.get(), &marker) << "the original is untouched";
+}
+
+TEST(Layers, IgnoreCollisionIsDefined) {
+    EXPECT_GE(Layers::NameToLayer("IgnoreCollision"), 0);
+    EXPECT_EQ(Layers::NameToLayer("NoSuchLayer"), -1);
+    EXPECT_EQ(Layers::LayerToName(Layers::NameToLayer("IgnoreCollision")), "IgnoreCollision");
+}
+
+}  // namespace

@@ -91,8 +91,10 @@ struct Pose {
     Vec3 InverseTransformDirection(Vec3 world) const;
     Vec3 TransformVector(Vec3 local) const;           // rotation and scale
     Vec3 InverseTransformVector(Vec3 world) const;
+    // A pose holds no shear, so these two are exact only for a uniform scale (or a rotation that
+    // keeps the scaled axes); the Inverse* methods above are always exact.
     Pose operator*(const Pose& child) const;          // child expressed in this pose's space -> world
-    Pose Inverse() const;
+    Pose Inverse() const;                             // Inverse() * pose is the identity
     Mat4 Matrix() const;
 };
 

@@ -1,0 +1,323 @@
+#include "platform/core/math.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
+namespace tolvan {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kDegToRad = kPi / 180.0;
+constexpr double kRadToDeg = 180.0 / kPi;
+
+float SafeDivide(float a, float b) { return b == 0.0f ? 0.0f : a / b; }
+
+// A zero scale component collapses that axis; undoing it gives 0 rather than inf.
+Vec3 SafeDivide(Vec3 a, Vec3 b) { return {SafeDivide(a.x, b.x), SafeDivide(a.y, b.y), SafeDivide(a.z, b.z)}; }
+
+glm::dquat AxisQuat(double radians, glm::dvec3 axis) {
+    const double h = radians * 0.5;
+    return glm::dquat(std::cos(h), axis * std::sin(h));
+}
+
+// Always takes the short way round; t is not clamped.
+Quat SlerpUnclamped(Quat a, Quat b, float t) {
+    float cosTheta = glm::dot(a, b);
+    if (cosTheta < 0.0f) {
+        b = -b;
+        cosTheta = -cosTheta;
+    }
+    if (cosTheta > 0.9995f) {
+        // Nearly the same rotation: sin(theta) is too small to divide by.
+        return glm::normalize(Quat(a.w + (b.w - a.w) * t, a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t,
+                                   a.z + (b.z - a.z) * t));
+    }
+    const float theta = std::acos(cosTheta);
+    const float sinTheta = std::sin(theta);
+    const float wa = std::sin((1.0f - t) * theta) / sinTheta;
+    const float wb = std::sin(t * theta) / sinTheta;
+    return glm::normalize(a * wa + b * wb);
+}
+
+}  // namespace
+
+float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
+
+float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
+
+float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
+
+float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
+
+float InverseLerp(float a, float b, float v) {
+    if (a == b) return 0.0f;
+    return Clamp01((v - a) / (b - a));
+}
+
+float MoveTowards(float current, float target, float maxDelta) {
+    const float delta = target - current;
+    if (std::fabs(delta) <= maxDelta) return target;
+    return current + std::copysign(maxDelta, delta);
+}
+
+float Repeat(float t, float length) {
+    if (!(length > 0.0f)) return 0.0f;
+    float r = std::fmod(t, length);
+    if (r < 0.0f) r += length;
+    // A tiny negative t wraps to length - tiny, which rounds up to length itself.
+    if (r >= length) r = 0.0f;
+    return r + 0.0f;  // no -0 from fmod(-0, length)
+}
+
+float DeltaAngle(float current, float target) {
+    float d = Repeat(target - current, 360.0f);
+    if (d > 180.0f) d -= 360.0f;
+    return d;
+}
+
+float LerpAngle(float a, float b, float t) { return a + DeltaAngle(a, b) * Clamp01(t); }
+
+float MoveTowardsAngle(float current, float target, float maxDelta) {
+    const float delta = DeltaAngle(current, target);
+    if (-maxDelta < delta && delta < maxDelta) return target;
+    return MoveTowards(current, current + delta, maxDelta);
+}
+
+float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime, float maxSpeed) {
+    if (!(deltaTime > 0.0f)) return current;
+    smoothTime = std::max(0.0001f, smoothTime);
+    const float omega = 2.0f / smoothTime;
+    const float x = omega * deltaTime;
+    const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+    const float originalTarget = target;
+    const float maxChange = maxSpeed * smoothTime;
+    const float change = Clamp(current - target, -maxChange, maxChange);
+    target = current - change;
+    const float temp = (velocity + omega * change) * deltaTime;
+    velocity = (velocity - omega * temp) * decay;
+    float output = target + (change + temp) * decay;
+    if ((originalTarget - current > 0.0f) == (output > originalTarget)) {
+        output = originalTarget;
+        velocity = 0.0f;
+    }
+    return output;
+}
+
+float SmoothDampAngle(float current, float target, float& velocity, float smoothTime, float deltaTime,
+                      float maxSpeed) {
+    target = current + DeltaAngle(current, target);
+    return SmoothDamp(current, target, velocity, smoothTime, deltaTime, maxSpeed);
+}
+
+bool Approximately(float a, float b) {
+    return std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), FLT_MIN * 8.0f);
+}
+
+float Magnitude(Vec3 v) { return std::sqrt(SqrMagnitude(v)); }
+
+float SqrMagnitude(Vec3 v) { return v.x * v.x + v.y * v.y + v.z * v.z; }
+
+Vec3 Normalized(Vec3 v) {
+    const float m = Magnitude(v);
+    return m > kEpsilon ? v / m : Vector3::zero;
+}
+
+float Distance(Vec3 a, Vec3 b) { return Magnitude(a - b); }
+
+float Dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+
+Vec3 Cross(Vec3 a, Vec3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+
+Vec3 Lerp(Vec3 a, Vec3 b, float t) { return LerpUnclamped(a, b, Clamp01(t)); }
+
+Vec3 LerpUnclamped(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
+
+Vec3 MoveTowards(Vec3 current, Vec3 target, float maxDistanceDelta) {
+    const Vec3 delta = target - current;
+    const float distance = Magnitude(delta);
+    if (distance == 0.0f || distance <= maxDistanceDelta) return target;
+    return current + delta / distance * maxDistanceDelta;
+}
+
+Vec3 ClampMagnitude(Vec3 v, float maxLength) {
+    const float sqr = SqrMagnitude(v);
+    if (sqr <= maxLength * maxLength) return v;
+    return v / std::sqrt(sqr) * maxLength;
+}
+
+Vec3 Project(Vec3 v, Vec3 onNormal) {
+    const float sqr = SqrMagnitude(onNormal);
+    if (sqr < kEpsilon * kEpsilon) return Vector3::zero;
+    return onNormal * (Dot(v, onNormal) / sqr);
+}
+
+Vec3 ProjectOnPlane(Vec3 v, Vec3 planeNormal) { return v - Project(v, planeNormal); }
+
+Vec3 Reflect(Vec3 direction, Vec3 normal) { return direction - 2.0f * Dot(normal, direction) * normal; }
+
+float Angle(Vec3 from, Vec3 to) {
+    // atan2 of |cross| and dot stays accurate near 0 and 180, where acos of the dot does not.
+    if (SqrMagnitude(from) == 0.0f || SqrMagnitude(to) == 0.0f) return 0.0f;
+    const glm::dvec3 a(from), b(to);
+    return static_cast<float>(std::atan2(glm::length(glm::cross(a, b)), glm::dot(a, b)) * kRadToDeg);
+}
+
+float SignedAngle(Vec3 from, Vec3 to, Vec3 axis) {
+    const float angle = Angle(from, to);
+    return Dot(axis, Cross(from, to)) < 0.0f ? -angle : angle;
+}
+
+Vec3 SmoothDamp(Vec3 current, Vec3 target, Vec3& velocity, float smoothTime, float deltaTime, float maxSpeed) {
+    if (!(deltaTime > 0.0f)) return current;
+    smoothTime = std::max(0.0001f, smoothTime);
+    const float omega = 2.0f / smoothTime;
+    const float x = omega * deltaTime;
+    const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+    const Vec3 originalTarget = target;
+    Vec3 change = ClampMagnitude(current - target, maxSpeed * smoothTime);
+    target = current - change;
+    const Vec3 temp = (velocity + omega * change) * deltaTime;
+    velocity = (velocity - omega * temp) * decay;
+    Vec3 output = target + (change + temp) * decay;
+    if (Dot(originalTarget - current, output - originalTarget) > 0.0f) {
+        output = originalTarget;
+        velocity = Vector3::zero;
+    }
+    return output;
+}
+
+Vec3 Scale(Vec3 a, Vec3 b) { return a * b; }
+
+Quat Identity() { return Quat(1.0f, 0.0f, 0.0f, 0.0f); }
+
+Quat Euler(float x, float y, float z) {
+    // Built in double so a round trip through EulerAngles loses as little as possible.
+    const glm::dquat qy = AxisQuat(y * kDegToRad, {0, 1, 0});
+    const glm::dquat qx = AxisQuat(x * kDegToRad, {1, 0, 0});
+    const glm::dquat qz = AxisQuat(z * kDegToRad, {0, 0, 1});
+    return Quat(glm::normalize(qy * qx * qz));
+}
+
+Quat Euler(Vec3 degrees) { return Euler(degrees.x, degrees.y, degrees.z); }
+
+Vec3 EulerAngles(Quat q) {
+    const glm::dquat d = glm::normalize(glm::dquat(q));
+    // Worked in double: the float quaternion is itself an exact rotation, so the decomposition
+    // stays consistent even where yaw and roll are ill-conditioned near the poles.
+    const double w = d.w, x = d.x, y = d.y, z = d.z;
+    // Entries of the rotation matrix Ry * Rx * Rz, row then column.
+    const double m00 = 1 - 2 * (y * y + z * z);
+    const double m02 = 2 * (x * z + w * y);
+    const double m10 = 2 * (x * y + w * z);
+    const double m11 = 1 - 2 * (x * x + z * z);
+    const double m12 = 2 * (y * z - w * x);
+    const double m20 = 2 * (x * z - w * y);
+    const double m22 = 1 - 2 * (x * x + y * y);
+
+    const double cosX = std::hypot(m10, m11);
+    const double pitch = std::atan2(-m12, cosX);
+    double yaw, roll;
+    if (cosX > 1e-6) {
+        yaw = std::atan2(m02, m22);
+        roll = std::atan2(m10, m11);
+    } else {
+        // Pitch straight up or down: yaw and roll turn about the same axis, so roll folds into yaw.
+        yaw = std::atan2(-m20, m00);
+        roll = 0.0;
+    }
+    return {Repeat(static_cast<float>(pitch * kRadToDeg), 360.0f), Repeat(static_cast<float>(yaw * kRadToDeg), 360.0f),
+            Repeat(static_cast<float>(roll * kRadToDeg), 360.0f)};
+}
+
+Quat AngleAxis(float degrees, Vec3 axis) {
+    const glm::dvec3 a(axis);
+    const double length = glm::length(a);
+    if (length == 0.0) return Identity();
+    return Quat(AxisQuat(degrees * kDegToRad, a / length));
+}
+
+Quat LookRotation(Vec3 forward, Vec3 up) {
+    const Vec3 f = Normalized(forward);
+    if (f == Vector3::zero) return Identity();
+    Vec3 r = Cross(up, f);
+    if (SqrMagnitude(r) < 1e-12f) {
+        // Looking along up leaves the roll undefined; take the shortest turn from +Z instead.
+        return FromToRotation(Vector3::forward, f);
+    }
+    r = glm::normalize(r);
+    const Vec3 u = Cross(f, r);
+    return glm::normalize(glm::quat_cast(glm::mat3(r, u, f)));
+}
+
+Quat FromToRotation(Vec3 from, Vec3 to) {
+    const Vec3 a = Normalized(from), b = Normalized(to);
+    if (a == Vector3::zero || b == Vector3::zero) return Identity();
+    const float d = Dot(a, b);
+    if (d < -0.999999f) {
+        // Opposite directions: any axis perpendicular to from will do for a half turn.
+        Vec3 axis = Cross(Vector3::right, a);
+        if (SqrMagnitude(axis) < 1e-6f) axis = Cross(Vector3::up, a);
+        return AngleAxis(180.0f, axis);
+    }
+    const Vec3 c = Cross(a, b);
+    return glm::normalize(Quat(1.0f + d, c.x, c.y, c.z));
+}
+
+Quat Slerp(Quat a, Quat b, float t) { return SlerpUnclamped(a, b, Clamp01(t)); }
+
+Quat Lerp(Quat a, Quat b, float t) {
+    t = Clamp01(t);
+    if (glm::dot(a, b) < 0.0f) b = -b;
+    return glm::normalize(Quat(a.w + (b.w - a.w) * t, a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t,
+                               a.z + (b.z - a.z) * t));
+}
+
+Quat RotateTowards(Quat from, Quat to, float maxDegreesDelta) {
+    const float angle = Angle(from, to);
+    if (angle == 0.0f) return to;
+    return SlerpUnclamped(from, to, std::min(1.0f, maxDegreesDelta / angle));
+}
+
+Quat Inverse(Quat q) { return glm::inverse(q); }
+
+float Angle(Quat a, Quat b) {
+    const glm::dquat r = glm::inverse(glm::dquat(a)) * glm::dquat(b);
+    const double s = std::sqrt(r.x * r.x + r.y * r.y + r.z * r.z);
+    return static_cast<float>(2.0 * std::atan2(s, std::fabs(r.w)) * kRadToDeg);
+}
+
+Vec3 Rotate(Quat q, Vec3 v) { return q * v; }
+
+Vec3 Pose::TransformPoint(Vec3 local) const { return position + rotation * (scale * local); }
+
+Vec3 Pose::InverseTransformPoint(Vec3 world) const {
+    return SafeDivide(glm::inverse(rotation) * (world - position), scale);
+}
+
+Vec3 Pose::TransformDirection(Vec3 local) const { return rotation * local; }
+
+Vec3 Pose::InverseTransformDirection(Vec3 world) const { return glm::inverse(rotation) * world; }
+
+Vec3 Pose::TransformVector(Vec3 local) const { return rotation * (scale * local); }
+
+Vec3 Pose::InverseTransformVector(Vec3 world) const { return SafeDivide(glm::inverse(rotation) * world, scale); }
+
+Pose Pose::operator*(const Pose& child) const {
+    return Pose{TransformPoint(child.position), glm::normalize(rotation * child.rotation), scale * child.scale};
+}
+
+Pose Pose::Inverse() const {
+    const Quat inverseRotation = glm::inverse(rotation);
+    const Vec3 inverseScale = SafeDivide(Vector3::one, scale);
+    return Pose{-(inverseRotation * (inverseScale * position)), inverseRotation, inverseScale};
+}
+
+Mat4 Pose::Matrix() const {
+    return glm::translate(Mat4(1.0f), position) * glm::mat4_cast(rotation) * glm::scale(Mat4(1.0f), scale);
+}
+
+}  // namespace tolvan

@@ -39,7 +39,7 @@ public:
     bool HasKey(std::string_view key) const;
     void DeleteKey(std::string_view key);
     void DeleteAll();
-    void Flush();  // writes are already durable; this checkpoints the write-ahead log
+    void Flush();  // writes already survive a killed game; this also makes them survive power loss
 
     const std::filesystem::path& file() const { return file_; }  // empty for an in-memory store
     size_t size() const { return values_.size(); }

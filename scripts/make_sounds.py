@@ -1,0 +1,99 @@
+#!/usr/bin/env python3
+"""Writes the race's sound clips as short WAV files under assets/Audio/.
+
+Synthesised tones and noise, 22050 Hz mono 16-bit. The same seed gives the same bytes,
+so running it again changes nothing. Loops are whole numbers of cycles so they repeat
+without a click.
+"""
+import math
+import pathlib
+import random
+import struct
+import wave
+
+RATE = 22050
+OUT = pathlib.Path(__file__).resolve().parent.parent / "assets" / "Audio"
+
+
+def tone(freq_at, seconds, shape="sine"):
+    """freq_at(t) gives the frequency in Hz at time t; the phase is integrated so sweeps stay smooth."""
+    out, phase = [], 0.0
+    for n in range(int(seconds * RATE)):
+        phase += 2 * math.pi * freq_at(n / RATE) / RATE
+        if shape == "square":
+            out.append(1.0 if math.sin(phase) >= 0 else -1.0)
+        elif shape == "saw":
+            out.append((phase / math.pi) % 2.0 - 1.0)
+        else:
+            out.append(math.sin(phase))
+    return out
+
+
+def noise(seconds, rng, smooth=0.0):
+    """White noise; `smooth` (0..1) low-passes it into a rumble."""
+    out, last = [], 0.0
+    for _ in range(int(seconds * RATE)):
+        last = smooth * last + (1 - smooth) * rng.uniform(-1, 1)
+        out.append(last)
+    return out
+
+
+def envelope(samples, attack=0.005, release=0.02, decay=None):
+    """Short fades against clicks; `decay` (seconds) adds an exponential fall."""
+    n = len(samples)
+    out = []
+    for i, s in enumerate(samples):
+        t = i / RATE
+        g = min(1.0, t / attack) * min(1.0, (n - i) / (release * RATE))
+        if decay:
+            g *= math.exp(-t / decay)
+        out.append(s * g)
+    return out
+
+
+def mix(*parts):
+    length = max(len(p) for p in parts)
+    return [sum(p[i] for p in parts if i < len(p)) for i in range(length)]
+
+
+def scale(samples, gain):
+    return [s * gain for s in samples]
+
+
+def write(name, samples, gain=0.6):
+    peak = max(1e-9, max(abs(s) for s in samples))
+    frames = b"".join(struct.pack("<h", int(max(-1.0, min(1.0, s / peak * gain)) * 32767)) for s in samples)
+    with wave.open(str(OUT / f"{name}.wav"), "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(RATE)
+        w.writeframes(frames)
+    print(f"{name}.wav  {len(samples) / RATE:.3f} s")
+
+
+def main():
+    OUT.mkdir(parents=True, exist_ok=True)
+    rng = random.Random(20240601)
+
+    # Interface sounds of the race.
+    write("Countdown", envelope(tone(lambda t: 880, 0.15)))
+    write("RaceStart", envelope(mix(tone(lambda t: 1320, 0.4), scale(tone(lambda t: 660, 0.4), 0.5)), decay=0.3))
+    write("Checkpoint", envelope(tone(lambda t: 988 if t < 0.08 else 1319, 0.2)))
+    write("SpeedTrap", envelope(tone(lambda t: 1500 + 4000 * t, 0.25, "square"), decay=0.15), gain=0.4)
+    write("DriftComboLost", envelope(tone(lambda t: 600 - 1100 * t, 0.35, "saw"), decay=0.25), gain=0.5)
+    write("DriftMultiplier", envelope(tone(lambda t: (660, 880, 1100)[min(2, int(t / 0.08))], 0.24)))
+    write("UiTick", envelope(tone(lambda t: 2000, 0.05), attack=0.001, release=0.01, decay=0.02))
+    # Tyre squeal: noise with a wavering high tone, looped while a drift scores.
+    write("DriftLoop", mix(scale(noise(0.3, rng, 0.3), 0.5), tone(lambda t: 1200 + 60 * math.sin(2 * math.pi * 10 * t), 0.3)),
+          gain=0.4)
+    write("Wrecked", envelope(mix(noise(0.5, rng, 0.6), scale(tone(lambda t: 80, 0.5), 0.6)), decay=0.18))
+
+    # Car sounds: engine and nitrous loops, crash, skid.
+    write("Engine", mix(tone(lambda t: 110, 0.2, "saw"), scale(tone(lambda t: 55, 0.2), 0.8)), gain=0.5)
+    write("Nitro", noise(0.3, rng, 0.1), gain=0.3)
+    write("Crash", envelope(noise(0.3, rng, 0.4), decay=0.08))
+    write("Skid", mix(scale(noise(0.3, rng, 0.5), 0.6), tone(lambda t: 900, 0.3)), gain=0.35)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,55 @@
+#include "platform/render/ImageCodec.h"
+
+#include <climits>
+
+// Private copies of the codecs, so another part of the program may embed its own.
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_NO_STDIO
+#define STBI_ONLY_PNG
+#define STBI_ONLY_JPEG
+#include <stb/stb_image.h>
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STBI_WRITE_NO_STDIO
+#include <stb/stb_image_write.h>
+
+namespace tolvan {
+
+namespace {
+void Append(void* context, void* data, int size) {
+    auto* out = static_cast<std::vector<uint8_t>*>(context);
+    auto* bytes = static_cast<const uint8_t*>(data);
+    out->insert(out->end(), bytes, bytes + size);
+}
+
+bool Fits(int width, int height, std::span<const uint8_t> rgba) {
+    return width > 0 && height > 0 && static_cast<size_t>(width) * static_cast<size_t>(height) * 4 <= rgba.size();
+}
+}  // namespace
+
+std::optional<DecodedImage> DecodeImage(std::span<const uint8_t> bytes) {
+    if (bytes.empty() || bytes.size() > static_cast<size_t>(INT_MAX)) return std::nullopt;
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
+    if (!data) return std::nullopt;
+    DecodedImage image{w, h, std::vector<uint8_t>(data, data + static_cast<size_t>(w) * h * 4)};
+    stbi_image_free(data);
+    return image;
+}
+
+std::vector<uint8_t> EncodePng(int width, int height, std::span<const uint8_t> rgba) {
+    std::vector<uint8_t> out;
+    if (!Fits(width, height, rgba)) return out;
+    if (!stbi_write_png_to_func(Append, &out, width, height, 4, rgba.data(), width * 4)) out.clear();
+    return out;
+}
+
+std::vector<uint8_t> EncodeJpg(int width, int height, std::span<const uint8_t> rgba, int quality) {
+    std::vector<uint8_t> out;
+    if (!Fits(width, height, rgba)) return out;
+    if (!stbi_write_jpg_to_func(Append, &out, width, height, 4, rgba.data(), quality)) out.clear();
+    return out;
+}
+
+}  // namespace tolvan

@@ -1,0 +1,90 @@
+#pragma once
+// Small things that are born, fly and fade (smoke, sparks, rain). The simulation runs on
+// the CPU in Update; the window backend draws each particle as a camera-facing square.
+// Randomness comes from the world's seeded generator, so a run repeats exactly.
+#include <memory>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/engine/Component.h"
+#include "platform/render/Color.h"
+
+namespace tolvan {
+
+class Material;
+
+enum class ParticleSystemSimulationSpace { Local, World };
+enum class ParticleSystemStopBehavior { StopEmitting, StopEmittingAndClear };
+
+struct Particle {
+    Vec3 position{0, 0, 0};  // in the system's simulation space
+    Vec3 velocity{0, 0, 0};
+    Color color = Color::white();
+    float size = 1;
+    float remainingLifetime = 1;
+    float startLifetime = 1;
+};
+
+class ParticleSystem : public Component {
+public:
+    float duration = 5;  // seconds of one emission cycle
+    bool loop = true;
+    bool playOnAwake = true;
+    float startDelay = 0;
+    float startLifetime = 5;
+    float startSpeed = 5;
+    float startSize = 1;
+    Color startColor = Color::white();
+    float gravityModifier = 0;  // times the world's gravity
+    int maxParticles = 1000;
+    ParticleSystemSimulationSpace simulationSpace = ParticleSystemSimulationSpace::Local;
+    float simulationSpeed = 1;
+    bool emissionEnabled = true;
+    float emissionRate = 10;  // particles per second while playing
+    // Particles leave a disc of shapeRadius facing the object's forward axis, in a cone of
+    // shapeAngle degrees around it.
+    float shapeAngle = 25;
+    float shapeRadius = 1;
+    std::shared_ptr<Material> material;  // what the particles are drawn with
+
+    void Play();
+    void Stop(ParticleSystemStopBehavior behavior = ParticleSystemStopBehavior::StopEmitting);
+    void Pause();
+    void Clear();
+    // Emits now, playing or not, up to maxParticles.
+    void Emit(int count);
+
+    bool isPlaying() const { return sim_.playing; }  // until a finished cycle's last particle dies
+    bool isEmitting() const { return sim_.playing && sim_.emitting; }
+    bool isPaused() const { return sim_.paused; }
+    bool isStopped() const { return !sim_.playing && !sim_.paused && sim_.particles.empty(); }
+    bool IsAlive() const { return sim_.playing || !sim_.particles.empty(); }
+    float time() const { return sim_.time < 0 ? 0 : sim_.time; }  // seconds into the cycle
+    int particleCount() const { return static_cast<int>(sim_.particles.size()); }
+    const std::vector<Particle>& particles() const { return sim_.particles; }
+    Vec3 WorldPosition(const Particle& p) const;
+
+    void OnEnable() override;
+    void Update() override;
+
+private:
+    void Advance(float dt);
+    void Spawn();
+
+    // A copied system starts afresh, with no particles.
+    struct Simulation {
+        bool playing = false;
+        bool emitting = false;
+        bool paused = false;
+        bool autoPlayPending = false;  // playOnAwake waits for the first frame, so builders can turn it off
+        float time = 0;
+        float owed = 0;  // fraction of a particle carried to the next frame
+        std::vector<Particle> particles;
+        Simulation() = default;
+        Simulation(const Simulation&) {}
+        Simulation& operator=(const Simulation&) { return *this; }
+    };
+    Simulation sim_;
+};
+
+}  // namespace tolvan

@@ -7,6 +7,8 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libglm-dev libbullet-dev libsqlite3-dev nlohmann-json3-dev libenet-dev
   libfmt-dev libcli11-dev
+  libsdl2-dev libepoxy-dev libimgui-dev libstb-dev
+  xvfb xauth libgl1-mesa-dri
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 

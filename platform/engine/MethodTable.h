@@ -18,6 +18,37 @@ namespace tolvan {
 
 class Component;
 
+// Who sent a remote call. A bound method whose last parameter is `const MessageInfo&` is
+// matched by its other parameters and receives the info of the call being dispatched.
+struct MessageInfo {
+    int senderActor = 0;           // 0: no sender
+    std::string senderNickName;
+    bool senderIsModerator = false;  // set only by the server's authority
+    double timestamp = 0;          // server time of sending, seconds
+};
+
+namespace detail {
+inline thread_local const MessageInfo* currentMessageInfo = nullptr;
+}
+// The info of the call being dispatched on this thread (empty outside remote calls).
+inline const MessageInfo& CurrentMessageInfo() {
+    static const MessageInfo none;
+    return detail::currentMessageInfo ? *detail::currentMessageInfo : none;
+}
+// Makes `info` current for the calls made while it lives.
+class MessageInfoScope {
+public:
+    explicit MessageInfoScope(const MessageInfo& info) : saved_(detail::currentMessageInfo) {
+        detail::currentMessageInfo = &info;
+    }
+    ~MessageInfoScope() { detail::currentMessageInfo = saved_; }
+    MessageInfoScope(const MessageInfoScope&) = delete;
+    MessageInfoScope& operator=(const MessageInfoScope&) = delete;
+
+private:
+    const MessageInfo* saved_;
+};
+
 // What a call by name produced.
 enum class CallStatus { Called, NoSuchMethod, WrongArguments };
 
@@ -49,24 +80,42 @@ public:
     MethodTable& Bind(const std::string& name, R (C::*method)(Args...)) {
         static_assert(std::is_void_v<R> || std::is_same_v<R, Routine>,
                       "methods called by name return nothing or a Routine");
+        constexpr bool takesInfo = TakesInfo<Args...>();
+        using Valued = std::make_index_sequence<sizeof...(Args) - (takesInfo ? 1 : 0)>;
+        using Params = std::tuple<std::remove_cvref_t<Args>...>;
         MethodOverload o;
-        o.params = {ValueTypeOf<std::remove_cvref_t<Args>>()...};
+        o.params = ParamTypes<Params>(Valued{});
         o.returnsRoutine = std::is_same_v<R, Routine>;
         o.call = [method](Component& self, std::span<const Value> args) -> Routine {
-            return Apply(static_cast<T&>(self), method, args, std::index_sequence_for<Args...>{});
+            return Apply<Params, takesInfo>(static_cast<T&>(self), method, args, Valued{});
         };
         methods_[name].push_back(std::move(o));
         return *this;
     }
 
 private:
-    template <typename C, typename R, typename... Args, size_t... I>
-    static Routine Apply(T& self, R (C::*method)(Args...), std::span<const Value> args, std::index_sequence<I...>) {
-        if constexpr (std::is_void_v<R>) {
-            (self.*method)(std::get<std::remove_cvref_t<Args>>(args[I])...);
+    template <typename... Args>
+    static constexpr bool TakesInfo() {
+        if constexpr (sizeof...(Args) == 0) return false;
+        else return std::is_same_v<std::tuple_element_t<sizeof...(Args) - 1, std::tuple<Args...>>, const MessageInfo&>;
+    }
+    template <typename Params, size_t... I>
+    static std::vector<ValueType> ParamTypes(std::index_sequence<I...>) {
+        return {ValueTypeOf<std::tuple_element_t<I, Params>>()...};
+    }
+    template <typename Params, bool takesInfo, typename M, size_t... I>
+    static Routine Apply(T& self, M method, std::span<const Value> args, std::index_sequence<I...>) {
+        auto invoke = [&] {
+            if constexpr (takesInfo)
+                return (self.*method)(std::get<std::tuple_element_t<I, Params>>(args[I])..., CurrentMessageInfo());
+            else
+                return (self.*method)(std::get<std::tuple_element_t<I, Params>>(args[I])...);
+        };
+        if constexpr (std::is_void_v<decltype(invoke())>) {
+            invoke();
             return {};
         } else {
-            return (self.*method)(std::get<std::remove_cvref_t<Args>>(args[I])...);
+            return invoke();
         }
     }
 };

@@ -6,20 +6,13 @@
 
 #include "platform/core/math.h"
 #include "platform/engine/Ref.h"
+#include "platform/render/Ray.h"
 
 namespace tolvan {
 
 class Collider;
 class Rigidbody;
 class Transform;
-
-struct Ray {
-    Vec3 origin{0, 0, 0};
-    Vec3 direction{0, 0, 1};  // normalised on construction
-    Ray() = default;
-    Ray(Vec3 o, Vec3 d) : origin(o), direction(Normalized(d)) {}
-    Vec3 GetPoint(float distance) const { return origin + direction * distance; }
-};
 
 enum class QueryTriggerInteraction { UseGlobal, Ignore, Collide };
 

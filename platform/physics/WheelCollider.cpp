@@ -12,13 +12,16 @@
 namespace tolvan {
 
 namespace {
-constexpr int kSubsteps = 10;
+constexpr int kSubsteps = 5;
 // Slip is measured against at least this speed, so it stays finite near standstill.
 constexpr float kMinSlipSpeed = 1.0f;
 // Below kStaticSpeed the tyre grips up to its peak whatever the slip; above kDynamicSpeed
 // only the curve counts. In between the two blend.
 constexpr float kStaticSpeed = 1.0f;
 constexpr float kDynamicSpeed = 3.0f;
+// Rolling resistance as a share of the load: a tyre's own static hold, so a car at rest
+// does not roll away from the last fraction of a newton a contact normal leans by.
+constexpr float kRollingResistance = 0.01f;
 
 float StaticGrip(float speed) { return 1.0f - Clamp01((speed - kStaticSpeed) / (kDynamicSpeed - kStaticSpeed)); }
 }  // namespace
@@ -244,7 +247,7 @@ void WheelCollider::Tyre(Rigidbody& body, float dt, Vec3 acceleration, int groun
     const float h = dt / kSubsteps;
     const float coupled = h * (1.0f / correctX + r * r / inertia);  // slip speed change per unit force
     const float carryAcceleration = 1.0f / (1.0f / share + r * r / inertia);  // wheel and car share ax
-    const float brake = std::max(brakeTorque, 0.0f);
+    const float brake = std::max(brakeTorque, 0.0f) + kRollingResistance * load_ * r;
     const float fxPeak = load_ * forwardFriction.extremumValue * forwardFriction.stiffness;
     const float fyPeak = load_ * sidewaysFriction.extremumValue * sidewaysFriction.stiffness;
 

@@ -1,0 +1,94 @@
+#pragma once
+// The room service's packets: each one a MessagePack array whose first element is the
+// message type. Everything read from a packet goes through Reader, which checks the
+// type and range of every field, so a bad packet is refused rather than trusted.
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Value.h"
+
+namespace tolvan::wire {
+
+using Json = nlohmann::json;
+
+inline constexpr size_t kMaxPacketBytes = 64 * 1024;       // what the server accepts from a client
+inline constexpr size_t kMaxServerPacketBytes = 4 << 20;  // what a client accepts (room lists, buffers)
+inline constexpr size_t kMaxNameLength = 128;             // room names, nicknames, app ids, versions
+inline constexpr size_t kMaxPathLength = 256;             // resource paths and scene names
+inline constexpr size_t kMaxMethodLength = 64;
+inline constexpr size_t kMaxArgs = 32;
+inline constexpr size_t kMaxArrayLength = 4096;
+inline constexpr size_t kMaxStringLength = 8192;
+inline constexpr size_t kMaxSyncBytes = 1024;
+inline constexpr size_t kMaxViewsPerObject = 64;
+inline constexpr int kViewsPerActor = 1000;               // instantiated view ids are actor * 1000 + n
+inline constexpr int kMaxActor = 2'000'000;
+inline constexpr int kMaxPlayersLimit = 255;
+
+inline constexpr uint8_t kReliableChannel = 0;
+inline constexpr uint8_t kUnreliableChannel = 1;
+inline constexpr size_t kChannels = 2;
+
+enum Type : int {
+    // client to server
+    kHello = 1, kJoinLobby, kLeaveLobby, kCreateRoom, kJoinRoom, kJoinRandom, kLeaveRoom, kSetNick,
+    kSetRoomFlags, kSetScene, kLoadLevel, kInstantiate, kDestroy, kRpc, kSync,
+    // server to client
+    kWelcome = 101, kJoinedLobby, kRoomList, kJoined, kOpFailed, kPlayerEntered, kPlayerLeft,
+    kMasterSwitched, kNickChanged, kRoomFlags, kLevel, kInstantiated, kDestroyed, kCall, kSynced, kLeftRoom,
+    kLeftLobby,
+};
+
+// Disconnect reasons carried in ENet's disconnect data.
+enum DisconnectReason : uint32_t { kReasonNone = 0, kReasonMalformed = 1, kReasonServerFull = 2, kReasonShutdown = 3 };
+
+// Parses a packet; null when it is not one well-formed MessagePack array of bounded depth.
+std::optional<Json> Parse(std::span<const uint8_t> bytes);
+std::vector<uint8_t> Encode(const Json& message);
+
+// Arguments of remote calls: scalars as themselves, arrays tagged with their element type
+// so an empty array keeps its type.
+Json EncodeValue(const Value& v);
+Json EncodeArgs(std::span<const Value> args);
+
+// Reads the fields of one message in order; the first bad field makes ok() false and the
+// reason() says which.
+class Reader {
+public:
+    // Reads a message from its second element (the first is its type), or a nested record from `first`.
+    explicit Reader(const Json& message, size_t first = 1) : m_(message), index_(first) {
+        if (!m_.is_array()) Fail("record is not a list");
+    }
+    Reader(Json&&, size_t = 1) = delete;  // it keeps a reference
+
+    int Int(int64_t min, int64_t max);
+    int64_t Int64(int64_t min, int64_t max);
+    bool Bool();
+    std::string String(size_t maxLength, bool allowEmpty = true);
+    Bytes Binary(size_t maxLength);
+    std::vector<float> Floats(size_t count);        // exactly count finite numbers
+    std::vector<int> Ints(size_t maxCount, int64_t min, int64_t max);
+    std::vector<Value> Args();
+    const Json* Array(size_t maxLength);            // a nested array, for records
+    bool Done();                                     // ok and every field read
+
+    bool ok() const { return ok_; }
+    const std::string& reason() const { return reason_; }
+    void Fail(std::string reason);
+
+private:
+    const Json* Next(const char* what);
+    const Json& m_;
+    size_t index_;
+    bool ok_ = true;
+    std::string reason_;
+};
+
+std::optional<Value> DecodeValue(const Json& j, std::string& reason);
+
+}  // namespace tolvan::wire

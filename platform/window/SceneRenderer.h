@@ -1,0 +1,78 @@
+#pragma once
+// Draws the meshes of the loaded scenes for one view: lit by one directional light
+// and the ambient colour, with linear fog. Meshes are uploaded once and kept until
+// they are released (dynamic meshes are uploaded again every frame).
+#include <epoxy/gl.h>
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/render/Color.h"
+#include "platform/render/Mesh.h"
+#include "platform/window/GlProgram.h"
+
+namespace tolvan {
+class World;
+class Texture;
+}
+
+namespace tolvan::gl {
+
+struct View {
+    Mat4 view{1.0f};        // world to GL eye space (the game's Z forward becomes GL's -Z)
+    Mat4 projection{1.0f};
+    Vec3 eye{0, 0, 0};
+    int cullingMask = ~0;
+    float farClip = 1000;
+};
+
+struct Lighting {
+    Vec3 sunDirection = Normalized(Vec3(0.3f, -1.0f, 0.5f));  // the way the light travels
+    Color sunColor{1, 0.97f, 0.9f, 1};
+    float sunIntensity = 1.0f;
+    Color ambient{0.35f, 0.38f, 0.45f, 1};
+    bool fog = false;
+    Color fogColor{0.6f, 0.7f, 0.8f, 1};
+    float fogStart = 0, fogEnd = 300;
+};
+
+// The view of a camera with this pose: the game's left-handed space mirrored on Z.
+Mat4 ViewMatrix(Vec3 position, Quat rotation);
+
+class SceneRenderer {
+public:
+    SceneRenderer() = default;
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    bool Init(std::string& error);
+    void Draw(World& world, const View& view, const Lighting& lighting);
+    // Draws one mesh with a colour (the window's own markers and debug shapes).
+    void DrawMesh(const Mesh& mesh, const Mat4& model, Color color, const View& view, const Lighting& lighting);
+    void ReleaseUnused();  // frees GPU copies of meshes that no longer exist
+
+    int drawCalls() const { return drawCalls_; }
+
+private:
+    struct GpuMesh {
+        std::weak_ptr<Mesh> source;
+        GLuint vao = 0, vbo = 0, ebo = 0;
+        GLsizei indexCount = 0;
+        size_t vertexCount = 0;
+    };
+    GpuMesh* Upload(const std::shared_ptr<Mesh>& mesh);
+    void Fill(GpuMesh& gpu, const Mesh& mesh);
+    GLuint TextureOf(const std::shared_ptr<Texture>& texture);
+    void Setup(const View& view, const Lighting& lighting);
+    void DrawGpu(const GpuMesh& gpu, const Mat4& model, Color color, GLuint texture);
+
+    Program program_;
+    std::unordered_map<const Mesh*, GpuMesh> meshes_;
+    GpuMesh scratch_;
+    GLuint white_ = 0;
+    int drawCalls_ = 0;
+};
+
+}  // namespace tolvan::gl

@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include "platform/engine/Component.h"
+#include "platform/net/Wire.h"
+#include "support/TestWorld.h"
+
+using namespace tolvan;
+using tolvan::testing::TestWorld;
+
+TEST(NetWire, EveryArgumentTypeSurvivesTheTripWithItsType) {
+    std::vector<Value> args = {true, 7, -3, 2.5f, std::string("Tokyo1"), Bytes{0, 255, 3},
+                               std::vector<int>{1, -2}, std::vector<float>{0.5f}, std::vector<std::string>{"a", ""},
+                               std::vector<int>{}, std::vector<float>{}, std::vector<std::string>{}, Bytes{}};
+    auto parsed = wire::Parse(wire::Encode(wire::Json::array({wire::kRpc, wire::EncodeArgs(args)})));
+    ASSERT_TRUE(parsed);
+    wire::Reader r(*parsed);
+    std::vector<Value> back = r.Args();
+    ASSERT_TRUE(r.Done()) << r.reason();
+    EXPECT_EQ(back, args);
+}
+
+TEST(NetWire, MalformedPacketsAreRefusedBeforeParsing) {
+    std::vector<uint8_t> deep(2000, 0x91);
+    deep.push_back(0x00);
+    std::vector<uint8_t> hugeArray = {0xdd, 0xff, 0xff, 0xff, 0xff, 0x01};  // claims 4 billion items
+    std::vector<uint8_t> trailing = wire::Encode(wire::Json::array({1}));
+    trailing.push_back(0x00);
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    };
+    for (const Case& c : {Case{"empty", {}}, Case{"deep", deep}, Case{"huge array", hugeArray},
+                          Case{"trailing bytes", trailing}, Case{"not an array", wire::Encode(wire::Json(5))},
+                          Case{"no type", wire::Encode(wire::Json::array({"x"}))}, Case{"reserved byte", {0xc1}},
+                          Case{"string past the end", {0x91, 0xd9, 0x40, 0x41}}})
+        EXPECT_FALSE(wire::Parse(c.bytes)) << c.what;
+}
+
+TEST(NetWire, TheReaderChecksTypesRangesAndCount) {
+    auto message = wire::Json::array({wire::kCreateRoom, "R", 300, true, true});
+    wire::Reader r(message);
+    r.String(wire::kMaxNameLength);
+    r.Int(0, wire::kMaxPlayersLimit);
+    EXPECT_FALSE(r.ok());
+    auto withExtra = wire::Json::array({wire::kJoinLobby, 1});
+    wire::Reader extra(withExtra);
+    EXPECT_FALSE(extra.Done());
+    auto shortOne = wire::Json::array({wire::kJoinRoom});
+    wire::Reader missing(shortOne);
+    missing.String(wire::kMaxNameLength);
+    EXPECT_FALSE(missing.Done());
+}
+
+namespace {
+class Chat : public Component {
+public:
+    std::string line;
+    int sender = -1;
+    void Receive(std::string text, const MessageInfo& info) {
+        line = std::move(text);
+        sender = info.senderActor;
+    }
+    static void BindMethods(MethodTable<Chat>& t) { t.Bind("Chat", &Chat::Receive); }
+};
+}  // namespace
+
+TEST(NetWire, AHandlerTakingMessageInfoIsMatchedByItsOtherParameters) {
+    TestWorld world;
+    auto& chat = world.Spawn<Chat>("Chat");
+    Value text = std::string("hi");
+    EXPECT_EQ(chat.CallMethod("Chat", std::span<const Value>(&text, 1)), CallStatus::Called);
+    EXPECT_EQ(chat.sender, 0) << "outside a remote call there is no sender";
+    MessageInfo info{3, "Ann", false, 1.5};
+    {
+        MessageInfoScope scope(info);
+        EXPECT_EQ(chat.CallMethod("Chat", std::span<const Value>(&text, 1)), CallStatus::Called);
+    }
+    EXPECT_EQ(chat.sender, 3);
+    Value wrong = 4;
+    EXPECT_EQ(chat.CallMethod("Chat", std::span<const Value>(&wrong, 1)), CallStatus::WrongArguments);
+}

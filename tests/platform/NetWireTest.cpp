@@ -42,10 +42,13 @@ TEST(NetWire, TheReaderChecksTypesRangesAndCount) {
     r.String(wire::kMaxNameLength);
     r.Int(0, wire::kMaxPlayersLimit);
     EXPECT_FALSE(r.ok());
-    auto withExtra = wire::Json::array({wire::kJoinLobby, 1});
+    wire::Json withExtra = wire::Json::array();
+    withExtra.push_back(wire::kJoinLobby);
+    withExtra.push_back(1);
     wire::Reader extra(withExtra);
     EXPECT_FALSE(extra.Done());
-    auto shortOne = wire::Json::array({wire::kJoinRoom});
+    wire::Json shortOne = wire::Json::array();
+    shortOne.push_back(wire::kJoinRoom);
     wire::Reader missing(shortOne);
     missing.String(wire::kMaxNameLength);
     EXPECT_FALSE(missing.Done());

@@ -1,0 +1,23 @@
+#include "platform/ui/CanvasGroup.h"
+
+#include "platform/engine/SceneObject.h"
+
+namespace tolvan {
+
+CanvasGroup::State CanvasGroup::Effective(const SceneObject& object) {
+    State state;
+    for (const SceneObject* o = &object; o; o = o->parent()) {
+        bool stop = false;
+        for (CanvasGroup* group : o->GetComponents<CanvasGroup>()) {
+            if (!group->isActiveAndEnabled()) continue;
+            state.alpha *= group->alpha;
+            state.interactable = state.interactable && group->interactable;
+            state.blocksRaycasts = state.blocksRaycasts && group->blocksRaycasts;
+            stop = stop || group->ignoreParentGroups;
+        }
+        if (stop) break;
+    }
+    return state;
+}
+
+}  // namespace tolvan

@@ -1,12 +1,25 @@
 #include "scenes/SceneCatalog.h"
 
 #include "platform/engine/World.h"
+#include "scenes/TrackScene.h"
 
 namespace tolvan::scenes {
 
-void RegisterAll() {}
+namespace {
+std::vector<std::string>& Tracks() {
+    static std::vector<std::string> tracks;
+    return tracks;
+}
+}  // namespace
+
+void RegisterAll() {
+    Tracks() = RegisterTrackScenes();
+}
+
+const std::vector<std::string>& TrackScenes() { return Tracks(); }
 
 std::string StartScene() {
+    if (!Tracks().empty()) return Tracks().front();
     auto names = World::RegisteredScenes();
     return names.empty() ? std::string() : names.front();
 }

@@ -1,0 +1,17 @@
+#pragma once
+// Drives the player's car toward its progress marker, so a headless race finishes
+// without a person at the wheel. Not part of the game proper: a tool of the command line.
+#include "platform/engine/Component.h"
+
+namespace tolvan::scenes {
+
+class Autopilot : public Component {
+public:
+    float maxSteerAngle = 35;    // degrees of heading error that give full lock
+    float cornerSpeed = 70;      // km/h held through the sharpest corners
+    float straightSpeed = 220;   // km/h allowed when the way ahead is straight
+
+    void FixedUpdate() override;
+};
+
+}  // namespace tolvan::scenes

@@ -1,0 +1,98 @@
+#include "scenes/HeadlessRace.h"
+
+#include <cstdio>
+
+#include "common/Keys.h"
+#include "common/RaceEnums.h"
+#include "platform/core/Log.h"
+#include "platform/engine/World.h"
+#include "platform/store/SettingsStore.h"
+#include "race/PlayerData.h"
+#include "race/RaceManager.h"
+#include "race/RankManager.h"
+#include "race/Statistics.h"
+#include "scenes/Autopilot.h"
+#include "scenes/SceneCatalog.h"
+
+namespace tolvan::scenes {
+
+bool WriteHandOffKeys(const RaceOptions& o, std::string& error) {
+    namespace K = Vrak::Keys;
+    if (o.raceType && !Vrak::ParseRaceType(*o.raceType)) {
+        error = "unknown race type \"" + *o.raceType + "\" (Circuit, LapKnockout, TimeTrial, SpeedTrap, Checkpoints, Elimination, Drift)";
+        return false;
+    }
+    if (o.difficulty && !Vrak::ParseAiDifficulty(*o.difficulty)) {
+        error = "unknown difficulty \"" + *o.difficulty + "\" (Easy, Medium, Hard)";
+        return false;
+    }
+    if (o.car && !World::HasTemplate("PlayerVehicles/" + *o.car)) {
+        error = "unknown car \"" + *o.car + "\"";
+        return false;
+    }
+    if (o.car) Settings::SetString(K::kPlayerVehicle.name, *o.car);
+    if (o.raceType) Settings::SetString(K::kRaceType.name, *o.raceType);
+    if (o.difficulty) Settings::SetString(K::kAiDifficulty.name, *o.difficulty);
+    if (o.opponents) Settings::SetInt(K::kOpponents.name, *o.opponents);
+    if (o.laps) Settings::SetInt(K::kLaps.name, *o.laps);
+    if (o.reverse) Settings::SetInt(K::kReverse.name, *o.reverse ? 1 : 0);
+    return true;
+}
+
+RaceResult RunRace(World& world, const RaceOptions& options) {
+    namespace K = Vrak::Keys;
+    RaceResult result;
+    std::string track = options.track.empty() ? StartScene() : options.track;
+    const int reputationBefore = Settings::GetInt(K::kReputation.name, K::kReputation.missing);
+    Vrak::PlayerData::LoadCurrency();
+    const int moneyBefore = Vrak::PlayerData::currency;
+    world.LoadSceneNow(track);
+
+    Ref<Vrak::Statistics> player;
+    bool autopilotFitted = false;
+    const long frameLimit = static_cast<long>(options.maxSeconds / options.frameTime);
+    for (long frame = 0; frame < frameLimit; ++frame) {
+        world.Step(options.frameTime);
+        auto* race = Vrak::RaceManager::instance.get();
+        if (!race) continue;
+        if (!player && race->_PlayerCar) player = race->_PlayerCar->GetComponent<Vrak::Statistics>();
+        if (options.autopilot && !autopilotFitted && race->_PlayerCar) {
+            race->_PlayerCar->AddComponent<Autopilot>();
+            autopilotFitted = true;
+        }
+        if (player && (player->finishedRace || player->knockedOut)) {
+            world.StepFrames(static_cast<int>(1.0f / options.frameTime), options.frameTime);  // rewards are paid at once
+            result.finished = player->finishedRace;
+            result.place = race->_Finishedposition;
+            break;
+        }
+    }
+    result.seconds = world.timeAsDouble();
+    Vrak::PlayerData::LoadCurrency();
+    result.balance = Vrak::PlayerData::currency;
+    result.moneyPaid = result.balance - moneyBefore;
+    result.reputationPaid = Settings::GetInt(K::kReputation.name, K::kReputation.missing) - reputationBefore;
+
+    auto* race = Vrak::RaceManager::instance.get();
+    std::printf("Track %s, %s, %d lap(s)\n", track.c_str(),
+                race ? std::string(Vrak::ToString(race->_raceType)).c_str() : "?", race ? race->totalLaps : 0);
+    if (auto* ranks = Vrak::RankManager::instance.get()) {
+        std::printf("Standings:\n");
+        int position = 1;
+        for (const auto& entry : ranks->racerRanks) {
+            if (!entry.racer) continue;
+            auto* stats = entry.racer->GetComponent<Vrak::Statistics>();
+            std::printf("  %d. %-20s %s%s\n", position++, stats ? stats->racerDetails.racerName.c_str() : entry.racer->name().c_str(),
+                        stats && stats->finishedRace ? "finished" : "racing",
+                        stats && stats->knockedOut ? ", knocked out" : "");
+        }
+    }
+    if (result.finished)
+        std::printf("Finished in place %d after %.1f s\n", result.place, result.seconds);
+    else
+        std::printf("Did not finish (%.1f s of game time)\n", result.seconds);
+    std::printf("Money paid: %d  Reputation paid: %d  Balance: %d\n", result.moneyPaid, result.reputationPaid, result.balance);
+    return result;
+}
+
+}  // namespace tolvan::scenes

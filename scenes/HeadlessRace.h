@@ -1,0 +1,39 @@
+#pragma once
+// A whole race without a window: the hand-off keys written from the options (when given),
+// the track scene loaded, optionally the autopilot at the wheel, and the results printed.
+#include <optional>
+#include <string>
+
+namespace tolvan {
+class World;
+}
+
+namespace tolvan::scenes {
+
+struct RaceOptions {
+    std::string track;                    // scene name; empty: the first track
+    std::optional<std::string> raceType;  // stored enum names, e.g. "Circuit"
+    std::optional<std::string> difficulty;
+    std::optional<int> laps, opponents;
+    std::optional<bool> reverse;
+    std::optional<std::string> car;       // player car resource name under "PlayerVehicles/"
+    bool autopilot = false;
+    double maxSeconds = 1800;             // game time after which an unfinished race gives up
+    float frameTime = 1.0f / 60.0f;
+};
+
+struct RaceResult {
+    bool finished = false;
+    int place = 0;
+    int moneyPaid = 0;
+    int reputationPaid = 0;
+    int balance = 0;
+    double seconds = 0;
+};
+
+// Checks the options; false with an error line for a bad name.
+bool WriteHandOffKeys(const RaceOptions& options, std::string& error);
+// Runs the race to the local player's results (or the time limit) and prints them.
+RaceResult RunRace(World& world, const RaceOptions& options);
+
+}  // namespace tolvan::scenes

@@ -1,0 +1,250 @@
+#include "scenes/TrackScene.h"
+
+#include <filesystem>
+
+#include "common/RaceEnums.h"
+#include "platform/assets/Resources.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/core/Log.h"
+#include "platform/engine/World.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSettings.h"
+#include "race/Checkpoint.h"
+#include "race/CheckpointContainer.h"
+#include "race/DataLoader.h"
+#include "race/Localization.h"
+#include "race/RaceManager.h"
+#include "race/RankManager.h"
+#include "race/SoundManager.h"
+#include "race/WaypointCircuit.h"
+#include "scenes/TrackGeometry.h"
+#include "world/RandomWeather.h"
+
+namespace tolvan::scenes {
+namespace {
+
+using Json = nlohmann::json;
+
+Vec3 ReadVec3(const Json& j) {
+    if (!j.is_array() || j.size() != 3) return Vector3::zero;
+    return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+}
+
+SceneObject& Visual(World& world, Scene& scene, const std::string& name, std::shared_ptr<Mesh> mesh, Color color,
+                    Transform* parent = nullptr) {
+    SceneObject& o = world.CreateObject(name, scene);
+    if (parent) o.transform().SetParent(parent, false);
+    o.AddComponent<MeshFilter>().sharedMesh = mesh;
+    auto material = std::make_shared<Material>();
+    material->SetColor(color);
+    o.AddComponent<MeshRenderer>().SetSharedMaterial(material);
+    return o;
+}
+
+SceneObject& Solid(World& world, Scene& scene, const std::string& name, std::shared_ptr<Mesh> mesh, Color color) {
+    SceneObject& o = Visual(world, scene, name, mesh, color);
+    o.AddComponent<MeshCollider>().SetSharedMesh(std::move(mesh));
+    return o;
+}
+
+// A trigger gate across the road at a distance along the line.
+SceneObject& Gate(SceneObject& parent, const std::string& name, const TrackGeometry& track, float distance, float height = 5) {
+    SceneObject& gate = parent.CreateChild(name);
+    TrackFrame f = track.At(distance);
+    gate.transform().SetPosition(f.position + Vec3(0, height * 0.5f, 0));
+    gate.transform().SetRotation(LookRotation(Normalized(Vec3(f.forward.x, 0, f.forward.z))));
+    auto& box = gate.AddComponent<BoxCollider>();
+    box.SetSize({track.shape().width + 2 * track.shape().kerbWidth + 2, height, 2});
+    box.SetIsTrigger(true);
+    return gate;
+}
+
+// The racing line: nodes in driving order under a container with its curve.
+SceneObject& Path(World& world, Scene& scene, const std::string& name, const TrackGeometry& track, float spacing,
+                  bool reverse) {
+    SceneObject& path = world.CreateObject(name, scene);
+    auto& circuit = path.AddComponent<Vrak::WaypointCircuit>();
+    int count = std::max(4, static_cast<int>(track.length() / std::max(2.0f, spacing)));
+    for (int i = 0; i < count; ++i) {
+        float d = track.length() * static_cast<float>(reverse ? count - i : i) / static_cast<float>(count);
+        SceneObject& node = path.CreateChild(fmt::format("Node {:03}", i));
+        node.transform().SetPosition(track.At(d).position + Vec3(0, 0.5f, 0));
+        circuit.waypointList.items.emplace_back(&node);
+    }
+    return path;
+}
+
+}  // namespace
+
+void BuildTrackScene(World& world, Scene& scene, const Json& t) {
+    TrackShape shape;
+    for (const auto& p : t.value("points", Json::array())) shape.controlPoints.push_back(ReadVec3(p));
+    shape.width = t.value("width", 12.0f);
+    shape.kerbWidth = t.value("kerbWidth", 1.0f);
+    shape.wallHeight = t.value("wallHeight", 1.2f);
+    shape.wallOffset = t.value("wallOffset", 2.0f);
+    TrackGeometry track(shape);
+    if (track.empty()) {
+        Log::Errorf("Track \"{}\" has fewer than three points; the scene stays empty", scene.name());
+        return;
+    }
+
+    // Look and light.
+    RenderSettings::ambientLight = Color{0.42f, 0.45f, 0.52f, 1};
+    RenderSettings::fog = true;
+    RenderSettings::fogColor = Color{0.62f, 0.72f, 0.82f, 1};
+    RenderSettings::fogStartDistance = 150;
+    RenderSettings::fogEndDistance = 900;
+    SceneObject& sun = world.CreateObject("Directional Light", scene);
+    sun.transform().SetRotation(Euler(50, -30, 0));
+    auto& light = sun.AddComponent<Light>();
+    light.type = LightType::Directional;
+    light.color = Color{1, 0.96f, 0.88f, 1};
+
+    SceneObject& cameraObject = world.CreateObject("Main Camera", scene);
+    cameraObject.SetTag("MainCamera");
+    auto& camera = cameraObject.AddComponent<Camera>();
+    camera.farClipPlane = 1300;
+    camera.backgroundColor = RenderSettings::fogColor;
+    cameraObject.AddComponent<AudioListener>();
+    TrackFrame start = track.At(0);
+    cameraObject.transform().SetPosition(start.position - start.forward * 25.0f + Vec3(0, 10, 0));
+    cameraObject.transform().LookAt(start.position);
+
+    // Geometry.
+    float lo = 1e9f;
+    for (const auto& f : track.frames()) lo = std::min(lo, f.position.y);
+    auto ground = Mesh::Plane(4000, 4000, 8, 8);
+    SceneObject& groundObject = Solid(world, scene, "Ground", ground, Color{0.32f, 0.5f, 0.28f, 1});
+    groundObject.transform().SetPosition({0, lo - 0.3f, 0});
+    Solid(world, scene, "Road", track.RoadMesh(), Color::white());
+    Visual(world, scene, "Kerbs", track.KerbMesh(), Color::white());
+    Solid(world, scene, "Wall Left", track.WallMesh(true), Color::white()).SetTag("Wall");
+    Solid(world, scene, "Wall Right", track.WallMesh(false), Color::white()).SetTag("Wall");
+
+    // Racing lines, grids, finish and gates.
+    float spacing = t.value("nodeSpacing", 12.0f);
+    SceneObject& path = Path(world, scene, "Path", track, spacing, false);
+    SceneObject& reversePath = Path(world, scene, "Path Reverse", track, spacing, true);
+    int slots = std::max(1, t.value("gridSlots", 6));
+    SceneObject& grid = world.CreateObject("Spawnpoints", scene);
+    SceneObject& reverseGrid = world.CreateObject("Spawnpoints Reverse", scene);
+    for (int i = 0; i < slots; ++i) {
+        Pose p = track.GridSlot(i, false);
+        SceneObject& slot = grid.CreateChild(fmt::format("Slot {}", i + 1));
+        slot.transform().SetPositionAndRotation(p.position, p.rotation);
+        Pose r = track.GridSlot(i, true);
+        SceneObject& rslot = reverseGrid.CreateChild(fmt::format("Slot {}", i + 1));
+        rslot.transform().SetPositionAndRotation(r.position, r.rotation);
+    }
+    SceneObject& finishLine = world.CreateObject("Finish", scene);
+    Gate(finishLine, "Finish Gate", track, 0).SetTag("Finish");
+    Visual(world, scene, "Start Line", Mesh::Cube({shape.width, 0.05f, 1.2f}), Color::white())
+        .transform()
+        .SetPositionAndRotation(start.position + Vec3(0, 0.03f, 0), LookRotation(Normalized(Vec3(start.forward.x, 0, start.forward.z))));
+
+    SceneObject& checkpoints = world.CreateObject("Checkpoints", scene);
+    checkpoints.AddComponent<Vrak::CheckpointContainer>();
+    SceneObject& traps = checkpoints.CreateChild("Speed Traps");
+    SceneObject& timed = checkpoints.CreateChild("Time Checkpoints");
+    int trapCount = t.value("speedTraps", 3);
+    int checkpointCount = t.value("checkpoints", 6);
+    for (int i = 0; i < trapCount; ++i) {
+        float d = track.length() * (static_cast<float>(i) + 0.5f) / static_cast<float>(trapCount);
+        Gate(traps, fmt::format("Speed Trap {}", i + 1), track, d).AddComponent<Vrak::Checkpoint>().checkpointType =
+            Vrak::Checkpoint::CheckpointType::Speedtrap;
+    }
+    for (int i = 0; i < checkpointCount; ++i) {
+        float d = track.length() * (static_cast<float>(i) + 0.5f) / static_cast<float>(checkpointCount);
+        auto& cp = Gate(timed, fmt::format("Checkpoint {}", i + 1), track, d).AddComponent<Vrak::Checkpoint>();
+        cp.checkpointType = Vrak::Checkpoint::CheckpointType::TimeCheckpoint;
+        cp.timeToAdd = t.value("checkpointTime", 0.0f) > 0 ? t["checkpointTime"].get<float>()
+                                                           : track.length() / static_cast<float>(checkpointCount) / 25.0f;
+    }
+    traps.SetActive(false);
+    timed.SetActive(false);
+
+    // Night-only lamps along the track.
+    std::vector<Ref<SceneObject>> nightObjects;
+    int lamps = t.value("nightObjects", 0);
+    for (int i = 0; i < lamps; ++i) {
+        TrackFrame f = track.At(track.length() * static_cast<float>(i) / static_cast<float>(std::max(1, lamps)));
+        SceneObject& lamp = Visual(world, scene, fmt::format("Night Lamp {}", i + 1), Mesh::Cube({0.4f, 6, 0.4f}),
+                                   Color{0.9f, 0.85f, 0.5f, 1});
+        lamp.transform().SetPosition(f.position + f.right * (shape.width * 0.5f + shape.kerbWidth + 1) + Vec3(0, 3, 0));
+        auto& bulb = lamp.AddComponent<Light>();
+        bulb.type = LightType::Point;
+        bulb.range = 30;
+        lamp.SetActive(false);
+        nightObjects.emplace_back(&lamp);
+    }
+
+    // The session.
+    SceneObject& services = world.CreateObject("Race Services", scene);
+    services.AddComponent<Vrak::Localization>();
+    services.AddComponent<Vrak::SoundManager>();
+    SceneObject& weather = world.CreateObject("Weather", scene);
+    auto& randomWeather = weather.AddComponent<::RandomWeather>();
+    world.CreateObject("Standings", scene).AddComponent<Vrak::RankManager>();
+
+    SceneObject& session = world.CreateObject("RaceManager", scene);
+    auto& race = session.AddComponent<Vrak::RaceManager>();
+    session.AddComponent<Vrak::DataLoader>();
+    const Json defaults = t.value("race", Json::object());
+    if (auto type = Vrak::ParseRaceType(defaults.value("raceType", "Circuit"))) race._raceType = *type;
+    if (auto level = Vrak::ParseAiDifficulty(defaults.value("difficulty", "Easy"))) race.aiDifficulty = *level;
+    race.totalLaps = std::max(1, defaults.value("laps", 3));
+    race.totalRacers = std::clamp(defaults.value("opponents", 3) + 1, 1, slots);
+    race.isReverse = defaults.value("reverse", 0) != 0;
+    race.loadRacePreferences = true;
+    race.pathContainer = path;
+    race.pathContainerReverse = reversePath;
+    race.spawnpointContainer = grid;
+    race.spawnpointContainerReverse = reverseGrid;
+    race.checkpointContainer = checkpoints;
+    race.SpeedTrapContainer = traps;
+    race.CheckPointsContainer = timed;
+    race.RandomElements = nightObjects;
+    race.Weather = randomWeather;
+    race.playerCar = "PlayerVehicles/DefaultCar";
+    for (const auto& o : t.value("opponents", Json::array()))
+        if (o.is_string()) race.opponentCars.push_back(o.get<std::string>());
+    for (const auto& r : t.value("rewards", Json::array()))
+        race.raceRewards.push_back({r.value("currency", 0), r.value("vehicleUnlock", ""), r.value("trackUnlock", "")});
+}
+
+std::vector<std::string> RegisterTrackScenes() {
+    std::vector<std::string> names;
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path folder = Resources::Root() / "Tracks";
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(folder, ec))
+        if (entry.path().extension() == ".json") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    for (const auto& file : files) {
+        auto json = Resources::LoadJson("Tracks/" + file.stem().string());
+        if (!json || !json->is_object() || !json->contains("scene")) {
+            Log::Errorf("Track file {} is not a track description", file.string());
+            continue;
+        }
+        std::string name = (*json)["scene"].get<std::string>();
+        World::RegisterScene(name, [track = *json, file](World& w, Scene& s) {
+            try {
+                BuildTrackScene(w, s, track);
+            } catch (const nlohmann::json::exception& e) {
+                Log::Errorf("Track file {} has a field of the wrong type: {}", file.string(), e.what());
+            }
+        });
+        names.push_back(name);
+    }
+    return names;
+}
+
+}  // namespace tolvan::scenes

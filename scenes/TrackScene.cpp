@@ -20,6 +20,7 @@
 #include "race/DataLoader.h"
 #include "race/Localization.h"
 #include "race/RaceManager.h"
+#include "race/Reflection.h"
 #include "race/RankManager.h"
 #include "race/SoundManager.h"
 #include "race/WaypointCircuit.h"
@@ -127,6 +128,18 @@ void BuildTrackScene(World& world, Scene& scene, const Json& t) {
     Visual(world, scene, "Kerbs", track.KerbMesh(), Color::white());
     Solid(world, scene, "Wall Left", track.WallMesh(true), Color::white()).SetTag("Wall");
     Solid(world, scene, "Wall Right", track.WallMesh(false), Color::white()).SetTag("Wall");
+
+    // A mirror-like lake, where the track has one.
+    if (t.contains("water")) {
+        const Json& w = t["water"];
+        Vec3 at = ReadVec3(w.value("position", Json::array({0, 0, 0})));
+        float size = w.value("size", 60.0f);
+        SceneObject& water = Visual(world, scene, "Water", Mesh::Plane(size, size), Color{0.25f, 0.4f, 0.55f, 1});
+        water.transform().SetPosition(at);
+        water.SetLayer(4);
+        water.GetComponent<MeshRenderer>()->sharedMaterial()->SetTexture("_ReflectionTex", nullptr);
+        water.AddComponent<Vrak::Reflection>();
+    }
 
     // Racing lines, grids, finish and gates.
     float spacing = t.value("nodeSpacing", 12.0f);

@@ -14,6 +14,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/render/RenderTexture.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/window/AudioOutput.h"
@@ -43,11 +44,19 @@ gl::Lighting SceneLighting(World& world) {
 }
 
 void DrawCamera(World& world, Camera& camera, gl::SceneRenderer& renderer, int width, int height) {
-    if (camera.targetTexture) return;  // render textures are filled by their own pass
-    Rect r = camera.pixelRect();
-    int x = static_cast<int>(r.x), y = static_cast<int>(r.y);
-    int w = std::max(1, static_cast<int>(r.width)), h = std::max(1, static_cast<int>(r.height));
-    if (x >= width || y >= height) return;
+    int x = 0, y = 0, w = width, h = height;
+    if (camera.targetTexture) {
+        if (!renderer.BindTarget(camera.targetTexture)) return;
+        w = camera.targetTexture->width();
+        h = camera.targetTexture->height();
+    } else {
+        Rect r = camera.pixelRect();
+        x = static_cast<int>(r.x);
+        y = static_cast<int>(r.y);
+        w = std::max(1, static_cast<int>(r.width));
+        h = std::max(1, static_cast<int>(r.height));
+        if (x >= width || y >= height) return;
+    }
     glViewport(x, y, w, h);
     glEnable(GL_SCISSOR_TEST);
     glScissor(x, y, w, h);
@@ -71,7 +80,9 @@ void DrawCamera(World& world, Camera& camera, gl::SceneRenderer& renderer, int w
     view.eye = camera.transform().position();
     view.cullingMask = camera.cullingMask;
     view.farClip = camera.farClipPlane;
+    view.viewport = {static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h)};
     renderer.Draw(world, view, SceneLighting(world));
+    if (camera.targetTexture) renderer.BindTarget(nullptr);
 }
 
 bool WriteScreenshot(const std::string& path, int width, int height) {

@@ -6,6 +6,9 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/RenderTexture.h"
+#include "platform/render/Texture2D.h"
 
 namespace tolvan::gl {
 namespace {
@@ -44,9 +47,18 @@ uniform vec3 uAmbient;
 uniform int uFog;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
+uniform sampler2D uReflection;
+uniform int uHasReflection;
+uniform vec4 uViewport;
 out vec4 fragColor;
 void main() {
     vec4 base = uColor * vColor * texture(uTexture, vUv);
+    if (uHasReflection != 0) {
+        // A planar mirror's texture is the scene seen from the mirrored camera: it lines up
+        // with the screen, so it is read at the fragment's place in the viewport.
+        vec2 screen = (gl_FragCoord.xy - uViewport.xy) / uViewport.zw;
+        base.rgb = mix(base.rgb, texture(uReflection, screen).rgb, 0.6);
+    }
     vec3 n = normalize(vNormal);
     float diffuse = max(dot(n, -uSunDirection), 0.0);
     vec3 lit = base.rgb * (uAmbient + uSunColor * diffuse);
@@ -73,6 +85,11 @@ SceneRenderer::~SceneRenderer() {
     };
     for (auto& [key, gpu] : meshes_) release(gpu);
     release(scratch_);
+    for (auto& [key, t] : textures_) {
+        if (t.framebuffer) glDeleteFramebuffers(1, &t.framebuffer);
+        if (t.depth) glDeleteRenderbuffers(1, &t.depth);
+        if (t.texture) glDeleteTextures(1, &t.texture);
+    }
     if (white_) glDeleteTextures(1, &white_);
 }
 
@@ -145,7 +162,75 @@ SceneRenderer::GpuMesh* SceneRenderer::Upload(const std::shared_ptr<Mesh>& mesh)
     return &gpu;
 }
 
-GLuint SceneRenderer::TextureOf(const std::shared_ptr<Texture>&) { return white_; }
+SceneRenderer::GpuTexture& SceneRenderer::Slot(const std::shared_ptr<Texture>& texture) {
+    auto [it, added] = textures_.try_emplace(texture.get());
+    GpuTexture& gpu = it->second;
+    if (!added && gpu.source.lock() != texture) {  // the address was reused by a new texture
+        if (gpu.framebuffer) glDeleteFramebuffers(1, &gpu.framebuffer);
+        if (gpu.depth) glDeleteRenderbuffers(1, &gpu.depth);
+        if (gpu.texture) glDeleteTextures(1, &gpu.texture);
+        gpu = GpuTexture{};
+    }
+    gpu.source = texture;
+    if (!gpu.texture) glGenTextures(1, &gpu.texture);
+    return gpu;
+}
+
+GLuint SceneRenderer::TextureOf(const std::shared_ptr<Texture>& texture) {
+    if (!texture) return white_;
+    GpuTexture& gpu = Slot(texture);
+    if (auto* t2 = dynamic_cast<Texture2D*>(texture.get())) {
+        if (gpu.updates != t2->updateCount() || gpu.width != t2->width() || gpu.height != t2->height()) {
+            glBindTexture(GL_TEXTURE_2D, gpu.texture);
+            const auto& pixels = t2->GetPixels32();
+            if (pixels.size() == static_cast<size_t>(t2->width()) * static_cast<size_t>(t2->height()))
+                glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, t2->width(), t2->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+            bool linear = texture->filterMode != FilterMode::Point;
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, linear ? GL_LINEAR : GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
+            GLint wrap = texture->wrapMode == TextureWrapMode::Clamp ? GL_CLAMP_TO_EDGE : GL_REPEAT;
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+            gpu.updates = t2->updateCount();
+            gpu.width = t2->width();
+            gpu.height = t2->height();
+        }
+        return gpu.texture;
+    }
+    if (dynamic_cast<RenderTexture*>(texture.get())) return gpu.width > 0 ? gpu.texture : white_;
+    return white_;
+}
+
+bool SceneRenderer::BindTarget(const std::shared_ptr<RenderTexture>& target) {
+    if (!target) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return true;
+    }
+    GpuTexture& gpu = Slot(target);
+    if (gpu.width != target->width() || gpu.height != target->height() || !gpu.framebuffer) {
+        glBindTexture(GL_TEXTURE_2D, gpu.texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, target->width(), target->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        if (!gpu.framebuffer) glGenFramebuffers(1, &gpu.framebuffer);
+        if (!gpu.depth) glGenRenderbuffers(1, &gpu.depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, gpu.depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, target->width(), target->height());
+        glBindFramebuffer(GL_FRAMEBUFFER, gpu.framebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, gpu.texture, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, gpu.depth);
+        gpu.width = target->width();
+        gpu.height = target->height();
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, gpu.framebuffer);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return false;
+    }
+    return true;
+}
 
 void SceneRenderer::Setup(const View& view, const Lighting& lighting) {
     program_.Use();
@@ -159,19 +244,25 @@ void SceneRenderer::Setup(const View& view, const Lighting& lighting) {
     program_.Set("uFogColor", Vec3(lighting.fogColor.r, lighting.fogColor.g, lighting.fogColor.b));
     program_.Set("uFogRange", Vec2(lighting.fogStart, lighting.fogEnd));
     program_.Set("uTexture", 0);
+    program_.Set("uReflection", 1);
+    program_.Set("uViewport", view.viewport);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
-    glFrontFace(GL_CW);  // the view mirrors Z, so the game's clockwise fronts stay clockwise on screen
+    // The view mirrors Z, so the game's clockwise fronts stay clockwise on screen; a mirror pass swaps them.
+    glFrontFace(view.mirrored != GL::invertCulling ? GL_CCW : GL_CW);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
 
-void SceneRenderer::DrawGpu(const GpuMesh& gpu, const Mat4& model, Color color, GLuint texture) {
+void SceneRenderer::DrawGpu(const GpuMesh& gpu, const Mat4& model, Color color, GLuint texture, GLuint reflection) {
     if (gpu.indexCount == 0) return;
     program_.Set("uModel", model);
     program_.Set("uColor", color.ToVec4());
+    program_.Set("uHasReflection", reflection ? 1 : 0);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, reflection ? reflection : white_);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture);
     glBindVertexArray(gpu.vao);
@@ -191,7 +282,11 @@ void SceneRenderer::Draw(World& world, const View& view, const Lighting& lightin
         auto material = renderer->sharedMaterial();
         Color color = material ? material->color() : Color::white();
         GLuint texture = material ? TextureOf(material->mainTexture()) : white_;
-        DrawGpu(*Upload(filter->sharedMesh), object.transform().localToWorldMatrix(), color, texture);
+        GLuint reflection = 0;
+        if (material && material->HasProperty("_ReflectionTex"))
+            if (auto tex = material->GetTexture("_ReflectionTex")) reflection = TextureOf(tex);
+        if (reflection == white_) reflection = 0;
+        DrawGpu(*Upload(filter->sharedMesh), object.transform().localToWorldMatrix(), color, texture, reflection);
     }
     glBindVertexArray(0);
 }
@@ -199,11 +294,21 @@ void SceneRenderer::Draw(World& world, const View& view, const Lighting& lightin
 void SceneRenderer::DrawMesh(const Mesh& mesh, const Mat4& model, Color color, const View& view, const Lighting& lighting) {
     Setup(view, lighting);
     Fill(scratch_, mesh);
-    DrawGpu(scratch_, model, color, white_);
+    DrawGpu(scratch_, model, color, white_, 0);
     glBindVertexArray(0);
 }
 
 void SceneRenderer::ReleaseUnused() {
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second.source.expired()) {
+            if (it->second.framebuffer) glDeleteFramebuffers(1, &it->second.framebuffer);
+            if (it->second.depth) glDeleteRenderbuffers(1, &it->second.depth);
+            if (it->second.texture) glDeleteTextures(1, &it->second.texture);
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
     for (auto it = meshes_.begin(); it != meshes_.end();) {
         if (it->second.source.expired()) {
             glDeleteBuffers(1, &it->second.vbo);

@@ -15,6 +15,7 @@
 namespace tolvan {
 class World;
 class Texture;
+class RenderTexture;
 }
 
 namespace tolvan::gl {
@@ -25,6 +26,8 @@ struct View {
     Vec3 eye{0, 0, 0};
     int cullingMask = ~0;
     float farClip = 1000;
+    Vec4 viewport{0, 0, 1, 1};  // pixels: x, y, width, height of the target drawn
+    bool mirrored = false;      // a reflection pass: front faces swap
 };
 
 struct Lighting {
@@ -51,7 +54,10 @@ public:
     void Draw(World& world, const View& view, const Lighting& lighting);
     // Draws one mesh with a colour (the window's own markers and debug shapes).
     void DrawMesh(const Mesh& mesh, const Mat4& model, Color color, const View& view, const Lighting& lighting);
-    void ReleaseUnused();  // frees GPU copies of meshes that no longer exist
+    void ReleaseUnused();  // frees GPU copies of meshes and textures that no longer exist
+    // Makes a render texture the target of what follows (null: the window). False if the
+    // driver refused the framebuffer.
+    bool BindTarget(const std::shared_ptr<RenderTexture>& target);
 
     int drawCalls() const { return drawCalls_; }
 
@@ -64,12 +70,19 @@ private:
     };
     GpuMesh* Upload(const std::shared_ptr<Mesh>& mesh);
     void Fill(GpuMesh& gpu, const Mesh& mesh);
+    struct GpuTexture {
+        std::weak_ptr<Texture> source;
+        GLuint texture = 0, framebuffer = 0, depth = 0;
+        int width = 0, height = 0, updates = -1;
+    };
     GLuint TextureOf(const std::shared_ptr<Texture>& texture);
+    GpuTexture& Slot(const std::shared_ptr<Texture>& texture);
     void Setup(const View& view, const Lighting& lighting);
-    void DrawGpu(const GpuMesh& gpu, const Mat4& model, Color color, GLuint texture);
+    void DrawGpu(const GpuMesh& gpu, const Mat4& model, Color color, GLuint texture, GLuint reflection);
 
     Program program_;
     std::unordered_map<const Mesh*, GpuMesh> meshes_;
+    std::unordered_map<const Texture*, GpuTexture> textures_;
     GpuMesh scratch_;
     GLuint white_ = 0;
     int drawCalls_ = 0;

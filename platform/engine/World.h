@@ -56,6 +56,8 @@ public:
     float timeScale() const { return timeScale_; }
     int frameCount() const { return frameCount_; }
     bool inFixedStep() const { return inFixedStep_; }
+    // How far the clock has gone into the next physics step, 0..1: drawing blends poses by it.
+    float fixedStepFraction() const { return static_cast<float>(accumulator_ / fixedDeltaTime_); }
     void SetTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
     void SetFixedDeltaTime(float dt) { fixedDeltaTime_ = dt > 0 ? dt : kDefaultFixedDeltaTime; }
     static constexpr float kDefaultFixedDeltaTime = 0.02f;

@@ -570,6 +570,9 @@ void PhysicsWorld::WriteBack() {
         Quat q = glm::normalize(bt::Q(x.getRotation()));
         Vec3 p = bt::V(x.getOrigin()) - Rotate(q, b->centerOfMass_);
         Transform& t = b->transform();
+        b->previousStepPosition_ = t.position();
+        b->previousStepRotation_ = t.rotation();
+        b->hasPreviousStep_ = true;
         t.SetPositionAndRotation(p, q);
         b->lastPosition_ = t.position();
         b->lastRotation_ = t.rotation();

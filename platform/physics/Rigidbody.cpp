@@ -224,4 +224,13 @@ void Rigidbody::WakeUp() {
 
 bool Rigidbody::IsSleeping() const { return EnsureBody() && !isKinematic_ && !body_->isActive(); }
 
+bool Rigidbody::interpolatedPose(float fraction, Vec3& position, Quat& rotation) const {
+    if (!hasPreviousStep_ || isKinematic_) return false;
+    Vec3 now = transform().position();
+    if (Distance(now, previousStepPosition_) > 10) return false;  // a teleport, not motion
+    position = LerpUnclamped(previousStepPosition_, now, Clamp01(fraction));
+    rotation = Slerp(previousStepRotation_, transform().rotation(), fraction);
+    return true;
+}
+
 }  // namespace tolvan

@@ -104,9 +104,15 @@ public:
     // The Bullet body, for engine code (null until the first step after enabling).
     btRigidBody* bulletBody() const { return body_.get(); }
 
+    // The pose before the last physics step, so drawing can blend between steps.
+    bool interpolatedPose(float fraction, Vec3& position, Quat& rotation) const;
+
 private:
     friend class PhysicsWorld;
     friend class WheelCollider;
+    Vec3 previousStepPosition_{0, 0, 0};
+    Quat previousStepRotation_{1, 0, 0, 0};
+    bool hasPreviousStep_ = false;
 
     bool EnsureBody() const;  // builds pending physics objects; false while not simulated
     void ApplyMassProps();

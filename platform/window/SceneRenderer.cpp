@@ -5,7 +5,10 @@
 #include "platform/engine/World.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshFilter.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Texture2D.h"
@@ -49,6 +52,7 @@ uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 uniform sampler2D uReflection;
 uniform int uHasReflection;
+uniform int uUnlit;
 uniform vec4 uViewport;
 out vec4 fragColor;
 void main() {
@@ -61,7 +65,7 @@ void main() {
     }
     vec3 n = normalize(vNormal);
     float diffuse = max(dot(n, -uSunDirection), 0.0);
-    vec3 lit = base.rgb * (uAmbient + uSunColor * diffuse);
+    vec3 lit = uUnlit != 0 ? base.rgb : base.rgb * (uAmbient + uSunColor * diffuse);
     if (uFog != 0) {
         float f = clamp((uFogRange.y - vDepth) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
         lit = mix(uFogColor, lit, f);
@@ -261,6 +265,7 @@ void SceneRenderer::DrawGpu(const GpuMesh& gpu, const Mat4& model, Color color, 
     program_.Set("uModel", model);
     program_.Set("uColor", color.ToVec4());
     program_.Set("uHasReflection", reflection ? 1 : 0);
+    program_.Set("uUnlit", 0);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, reflection ? reflection : white_);
     glActiveTexture(GL_TEXTURE0);
@@ -273,6 +278,7 @@ void SceneRenderer::DrawGpu(const GpuMesh& gpu, const Mat4& model, Color color, 
 void SceneRenderer::Draw(World& world, const View& view, const Lighting& lighting) {
     drawCalls_ = 0;
     Setup(view, lighting);
+    const float fraction = world.fixedStepFraction();
     for (MeshRenderer* renderer : world.FindObjectsOfType<MeshRenderer>()) {
         if (!renderer->enabled()) continue;
         SceneObject& object = renderer->gameObject();
@@ -286,9 +292,77 @@ void SceneRenderer::Draw(World& world, const View& view, const Lighting& lightin
         if (material && material->HasProperty("_ReflectionTex"))
             if (auto tex = material->GetTexture("_ReflectionTex")) reflection = TextureOf(tex);
         if (reflection == white_) reflection = 0;
-        DrawGpu(*Upload(filter->sharedMesh), object.transform().localToWorldMatrix(), color, texture, reflection);
+        Mat4 model = object.transform().localToWorldMatrix();
+        // Bodies move in fixed steps; between them the drawn pose is blended so motion stays smooth.
+        if (auto* body = object.GetComponentInParent<Rigidbody>()) {
+            Vec3 p;
+            Quat q;
+            if (body->interpolatedPose(fraction, p, q)) {
+                const Transform& bt = body->transform();
+                Mat4 now = glm::translate(Mat4(1.0f), bt.position()) * glm::mat4_cast(bt.rotation());
+                Mat4 then = glm::translate(Mat4(1.0f), p) * glm::mat4_cast(q);
+                model = then * glm::inverse(now) * model;
+            }
+        }
+        DrawGpu(*Upload(filter->sharedMesh), model, color, texture, reflection);
     }
+    DrawEffects(world, view);
     glBindVertexArray(0);
+}
+
+void SceneRenderer::DrawEffects(World& world, const View& view) {
+    // Particles as quads facing the camera and lines as flat ribbons, all in one unlit batch.
+    Mesh& batch = effects_;
+    batch.Clear();
+    batch.MarkDynamic();
+    Mat4 cameraToWorld = glm::inverse(view.view);
+    Vec3 right = Normalized(Vec3(cameraToWorld[0]));
+    Vec3 up = Normalized(Vec3(cameraToWorld[1]));
+    auto quad = [&](Vec3 a, Vec3 b, Vec3 c, Vec3 d, Color ca, Color cb) {
+        int base = batch.vertexCount();
+        for (Vec3 v : {a, b, c, d}) batch.vertices.push_back(v);
+        batch.colors.insert(batch.colors.end(), {ca, ca, cb, cb});
+        batch.triangles.insert(batch.triangles.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    };
+    for (ParticleSystem* ps : world.FindObjectsOfType<ParticleSystem>()) {
+        if (!ps->enabled() || !(view.cullingMask & Layers::Mask(ps->gameObject().layer()))) continue;
+        bool local = ps->simulationSpace == ParticleSystemSimulationSpace::Local;
+        const Transform& t = ps->transform();
+        for (const Particle& p : ps->particles()) {
+            Vec3 at = local ? t.TransformPoint(p.position) : p.position;
+            float h = p.size * 0.5f;
+            quad(at - right * h - up * h, at - right * h + up * h, at + right * h + up * h, at + right * h - up * h, p.color,
+                 p.color);
+        }
+    }
+    for (LineRenderer* line : world.FindObjectsOfType<LineRenderer>()) {
+        if (!line->enabled() || !(view.cullingMask & Layers::Mask(line->gameObject().layer()))) continue;
+        std::vector<Vec3> points = line->WorldPositions();
+        for (size_t i = 0; i + 1 < points.size(); ++i) {
+            float t0 = static_cast<float>(i) / static_cast<float>(points.size() - 1);
+            float t1 = static_cast<float>(i + 1) / static_cast<float>(points.size() - 1);
+            Vec3 dir = points[i + 1] - points[i];
+            Vec3 side = Normalized(Cross(dir, view.eye - points[i]));
+            float w0 = line->WidthAt(t0) * 0.5f, w1 = line->WidthAt(t1) * 0.5f;
+            quad(points[i] - side * w0, points[i] + side * w0, points[i + 1] + side * w1, points[i + 1] - side * w1,
+                 line->ColorAt(t0), line->ColorAt(t1));
+        }
+    }
+    if (batch.triangles.empty()) return;
+    Fill(scratch_, batch);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    program_.Set("uModel", Mat4(1.0f));
+    program_.Set("uColor", Vec4(1, 1, 1, 1));
+    program_.Set("uHasReflection", 0);
+    program_.Set("uUnlit", 1);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, white_);
+    glBindVertexArray(scratch_.vao);
+    glDrawElements(GL_TRIANGLES, scratch_.indexCount, GL_UNSIGNED_INT, nullptr);
+    ++drawCalls_;
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
 }
 
 void SceneRenderer::DrawMesh(const Mesh& mesh, const Mat4& model, Color color, const View& view, const Lighting& lighting) {

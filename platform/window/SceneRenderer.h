@@ -79,11 +79,13 @@ private:
     GpuTexture& Slot(const std::shared_ptr<Texture>& texture);
     void Setup(const View& view, const Lighting& lighting);
     void DrawGpu(const GpuMesh& gpu, const Mat4& model, Color color, GLuint texture, GLuint reflection);
+    void DrawEffects(World& world, const View& view);
 
     Program program_;
     std::unordered_map<const Mesh*, GpuMesh> meshes_;
     std::unordered_map<const Texture*, GpuTexture> textures_;
     GpuMesh scratch_;
+    Mesh effects_;  // this frame's particles and lines
     GLuint white_ = 0;
     int drawCalls_ = 0;
 };

@@ -5,11 +5,10 @@
 
 #include "platform/engine/Component.h"
 #include "platform/render/Color.h"
+#include "platform/render/TextAnchor.h"
 
 namespace tolvan {
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft,
-                        LowerCenter, LowerRight };
 enum class TextAlignment { Left, Center, Right };
 
 class TextMesh : public Component {

@@ -5,6 +5,7 @@
 
 #include "platform/core/math.h"
 #include "platform/render/Rect.h"
+#include "platform/render/TextAnchor.h"
 
 namespace tolvan {
 
@@ -16,12 +17,6 @@ inline Rect Intersection(const Rect& a, const Rect& b) {
     Vec2 hi{std::min(a.xMax(), b.xMax()), std::min(a.yMax(), b.yMax())};
     return RectFromMinMax(lo, {std::max(lo.x, hi.x), std::max(lo.y, hi.y)});
 }
-
-enum class TextAnchor {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight,
-};
 
 // Where inside a box the anchor puts its content: x 0 left .. 1 right, y 0 bottom .. 1 top.
 inline Vec2 AnchorFactors(TextAnchor a) {

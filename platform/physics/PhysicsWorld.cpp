@@ -821,9 +821,16 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit* hit, float m
     const bool hitTriggers = HitTriggers(triggers);
     RayCollector cb;
     cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;  // the default cast is centimetres off on boxes
-    cb.acceptObject = [&](const btCollisionObject* o) { return AcceptForQuery(o, mask, hitTriggers, nullptr); };
-    cb.acceptChild = [&](const btCollisionObject* o, int child) {
-        return AcceptColliderForQuery(ColliderOf(o, o->getUserIndex() == bt::kBodyObject ? child : -1), mask, hitTriggers);
+    // One pointer per filter keeps the std::function inside its small buffer: no allocation per query.
+    struct Filter {
+        PhysicsWorld* world;
+        uint32_t mask;
+        bool hitTriggers;
+    } filter{this, mask, hitTriggers};
+    cb.acceptObject = [f = &filter](const btCollisionObject* o) { return f->world->AcceptForQuery(o, f->mask, f->hitTriggers, nullptr); };
+    cb.acceptChild = [f = &filter](const btCollisionObject* o, int child) {
+        return f->world->AcceptColliderForQuery(
+            f->world->ColliderOf(o, o->getUserIndex() == bt::kBodyObject ? child : -1), f->mask, f->hitTriggers);
     };
     btVector3 from = bt::V(origin), to = bt::V(origin + dir * length);
     dynamics_->rayTest(from, to, cb);
@@ -849,9 +856,16 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, fl
     cb.all = true;
     cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     cb.hits = &hits;
-    cb.acceptObject = [&](const btCollisionObject* o) { return AcceptForQuery(o, mask, hitTriggers, nullptr); };
-    cb.acceptChild = [&](const btCollisionObject* o, int child) {
-        return AcceptColliderForQuery(ColliderOf(o, o->getUserIndex() == bt::kBodyObject ? child : -1), mask, hitTriggers);
+    // One pointer per filter keeps the std::function inside its small buffer: no allocation per query.
+    struct Filter {
+        PhysicsWorld* world;
+        uint32_t mask;
+        bool hitTriggers;
+    } filter{this, mask, hitTriggers};
+    cb.acceptObject = [f = &filter](const btCollisionObject* o) { return f->world->AcceptForQuery(o, f->mask, f->hitTriggers, nullptr); };
+    cb.acceptChild = [f = &filter](const btCollisionObject* o, int child) {
+        return f->world->AcceptColliderForQuery(
+            f->world->ColliderOf(o, o->getUserIndex() == bt::kBodyObject ? child : -1), f->mask, f->hitTriggers);
     };
     dynamics_->rayTest(bt::V(origin), bt::V(origin + dir * length), cb);
     std::stable_sort(hits.begin(), hits.end(), [](auto& a, auto& b) { return a.fraction < b.fraction; });
@@ -892,9 +906,16 @@ bool PhysicsWorld::SphereCast(Vec3 origin, float radius, Vec3 direction, Raycast
     const bool hitTriggers = HitTriggers(triggers);
     btVector3 from = bt::V(origin), to = bt::V(origin + dir * length);
     SweepCollector cb(from, to);
-    cb.acceptObject = [&](const btCollisionObject* o) { return AcceptForQuery(o, mask, hitTriggers, nullptr); };
-    cb.acceptChild = [&](const btCollisionObject* o, int child) {
-        return AcceptColliderForQuery(ColliderOf(o, o->getUserIndex() == bt::kBodyObject ? child : -1), mask, hitTriggers);
+    // One pointer per filter keeps the std::function inside its small buffer: no allocation per query.
+    struct Filter {
+        PhysicsWorld* world;
+        uint32_t mask;
+        bool hitTriggers;
+    } filter{this, mask, hitTriggers};
+    cb.acceptObject = [f = &filter](const btCollisionObject* o) { return f->world->AcceptForQuery(o, f->mask, f->hitTriggers, nullptr); };
+    cb.acceptChild = [f = &filter](const btCollisionObject* o, int child) {
+        return f->world->AcceptColliderForQuery(
+            f->world->ColliderOf(o, o->getUserIndex() == bt::kBodyObject ? child : -1), f->mask, f->hitTriggers);
     };
     btSphereShape sphere(radius);
     btTransform a(btQuaternion::getIdentity(), from), b(btQuaternion::getIdentity(), to);

@@ -57,6 +57,7 @@ std::vector<AxisBinding> DefaultAxisBindings() {
         Button("Fire2", KeyCode::LeftAlt, KeyCode::Mouse1),
         Button("Fire3", KeyCode::Mouse2),
         Button("Jump", KeyCode::Space),
+        Button("Hupe", KeyCode::H, KeyCode::JoystickButton3),  // the horn
         Button("Submit", KeyCode::Return, KeyCode::KeypadEnter),
         Button("Submit", KeyCode::JoystickButton0),
         Button("Cancel", KeyCode::Escape, KeyCode::JoystickButton1),

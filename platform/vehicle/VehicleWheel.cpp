@@ -1,0 +1,26 @@
+#include "platform/vehicle/VehicleWheel.h"
+
+#include "platform/engine/SceneObject.h"
+
+namespace tolvan {
+
+void VehicleWheel::Awake() {
+    if (!wheelCollider) wheelCollider = GetComponent<WheelCollider>();
+}
+
+void VehicleWheel::LateUpdate() { UpdateModel(); }
+
+void VehicleWheel::UpdateModel() {
+    WheelCollider* wc = wheelCollider.get();
+    SceneObject* model = wheelModel.get();
+    if (!wc || !model) return;
+    Vec3 position;
+    Quat rotation;
+    wc->GetWorldPose(position, rotation);
+    // Camber leans the wheel about the car's forward axis, mirrored on the left side.
+    const float lean = leftSide ? -camber : camber;
+    if (lean != 0) rotation = AngleAxis(lean, wc->transform().forward()) * rotation;
+    model->transform().SetPositionAndRotation(position, rotation);
+}
+
+}  // namespace tolvan

@@ -1,0 +1,50 @@
+#include "scenes/PlayerCarTemplates.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+#include "platform/assets/Resources.h"
+#include "platform/core/Log.h"
+#include "platform/engine/World.h"
+#include "platform/vehicle/VehicleBuilder.h"
+#include "race/PlayerControl.h"
+#include "race/ProgressTracker.h"
+#include "race/Statistics.h"
+
+namespace tolvan::scenes {
+
+std::vector<std::string> RegisterPlayerCarTemplates() {
+    std::vector<std::string> names;
+    const std::filesystem::path folder = Resources::Root() / "PlayerVehicles";
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
+        names.push_back(entry.path().stem().string());
+    }
+    if (error) Log::Errorf("No player cars: cannot read {} ({})", folder.string(), error.message());
+    std::sort(names.begin(), names.end());
+    std::vector<std::string> registered;
+    for (const std::string& name : names) {
+        auto definition = Resources::LoadJson("PlayerVehicles/" + name + ".json");
+        if (!definition) continue;  // the parse error is logged
+        // The recipe keeps the parsed record: every spawn builds from memory.
+        auto shared = std::make_shared<const nlohmann::json>(std::move(*definition));
+        World::RegisterTemplate("PlayerVehicles/" + name, [shared, name](SceneObject& root) {
+            BuildVehicle(root, *shared);
+            // What the race framework expects on the player's car.
+            root.SetTag("Player");
+            auto& stats = root.AddComponent<Vrak::Statistics>();
+            stats.racerDetails.vehicleName = shared->value("displayName", name);
+            root.AddComponent<Vrak::ProgressTracker>();
+            root.AddComponent<Vrak::PlayerControl>().inputType = Vrak::PlayerControl::InputTypes::Desktop;
+        });
+        registered.push_back(name);
+    }
+    if (std::find(registered.begin(), registered.end(), "DefaultCar") == registered.end())
+        Log::Error("No player car \"DefaultCar\": races without a stored car cannot start");
+    return registered;
+}
+
+}  // namespace tolvan::scenes

@@ -6,7 +6,7 @@ namespace Vrak {
 
 class OrbitAroundCamera : public Component {
 public:
-    void StartAnimation(SceneObject& target) { (void)target; }
+    void StartAnimation(SceneObject& target);
 };
 
 }  // namespace Vrak

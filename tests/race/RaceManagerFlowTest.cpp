@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "common/Keys.h"
 #include "platform/audio/AudioListener.h"
 #include "race/ReplayManager.h"
 #include "race/SoundManager.h"
@@ -257,14 +258,14 @@ TEST_F(RaceFlow, AnOpponentsKnockOutLeavesTheStateAlone) {
 }
 
 TEST_F(RaceFlow, WithAutoReplayTheReplayPlaysBehindTheResults) {
+    Vrak::Keys::Set(Vrak::Keys::kTrailerMode, 1);  // the replay is kept only when it records
     auto scene = StartRaceScene(world, "Circuit", 1, [&](RaceManager& r) {
         r.autoStartReplay = true;
         world.Spawn<ReplayManager>("Replay");
     });
     StepUntil(world, 5.5);
+    ASSERT_TRUE(ReplayManager::instance);
     ReplayManager& replay = *ReplayManager::instance;
-    replay.TotalFrames = 120;
-    replay.racers = {{scene.race->_PlayerCar}};
     scene.race->EndRace(1);
     world.StepSeconds(3.1);
     EXPECT_EQ(scene.race->_raceState, RaceState::Complete);

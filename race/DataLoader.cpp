@@ -4,6 +4,7 @@
 
 #include "common/Keys.h"
 #include "garage/TextureOffSet.h"
+#include "platform/net/Network.h"
 #include "race/RaceManager.h"
 #include "race/RaceUI.h"
 #include "race/SoundManager.h"
@@ -98,6 +99,18 @@ Routine DataLoader::SendRacePreferences() {
 
 void DataLoader::ShareRacePreferencesMultiplayer(int laps, std::string raceTypeName, int rev) {
     StartCoroutine(ApplySharedPreferences(laps, std::move(raceTypeName), rev));
+}
+
+void DataLoader::ShareRacePreferencesMultiplayer(int laps, std::string raceTypeName, int rev, const MessageInfo& info) {
+    NetClient& net = NetworkSystem::ClientOf(gameObject().world());
+    if (info.senderActor != 0 && net.InRoom()) {
+        const auto master = net.MasterClient();
+        if (!master || master->ActorNumber() != info.senderActor) {
+            Log::Warningf("Ignored the race settings of player {}: only the master client shares them", info.senderActor);
+            return;
+        }
+    }
+    ShareRacePreferencesMultiplayer(laps, std::move(raceTypeName), rev);
 }
 
 Routine DataLoader::ApplySharedPreferences(int laps, std::string raceTypeName, int rev) {

@@ -29,9 +29,13 @@ public:
     void LoadRacePreferencesMultiplayer();
     // Handler of the master's "ShareRacePreferencesMultiplayer".
     void ShareRacePreferencesMultiplayer(int laps, std::string raceTypeName, int rev);
+    // The same from the network: only the room's master decides the race.
+    void ShareRacePreferencesMultiplayer(int laps, std::string raceTypeName, int rev, const MessageInfo& info);
 
     static void BindMethods(MethodTable<DataLoader>& t) {
-        t.Bind("ShareRacePreferencesMultiplayer", &DataLoader::ShareRacePreferencesMultiplayer);
+        t.Bind("ShareRacePreferencesMultiplayer",
+               static_cast<void (DataLoader::*)(int, std::string, int, const MessageInfo&)>(
+                   &DataLoader::ShareRacePreferencesMultiplayer));
     }
 
 private:

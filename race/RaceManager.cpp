@@ -79,6 +79,13 @@ void RaceManager::SetDriftPoints() {
 void RaceManager::Start() {
     if (Keys::Get(Keys::kMultiplayer) == 1) {
         IsMultiplayer = true;
+        StartCoroutine(JoinCheck());
+        view = GetComponent<NetworkView>();
+        if (auto* loader = GetComponent<DataLoader>(); loader && !loader->view) loader->view = view;
+        if (RaceUI::instance) {
+            RaceUI::instance->DisableStart();
+            if (RaceUI::instance->WaitingForPlayerTXT) RaceUI::instance->WaitingForPlayerTXT->gameObject().SetActive(true);
+        }
         SwitchRaceState(RaceState::Null);
         return;
     }
@@ -343,7 +350,5 @@ void RaceManager::CreateGhostVehicle(SceneObject& racer) {
     DisableRacerInput(ghost);
     if (auto* playback = ghost.GetComponent<GhostVehicle>()) playback->StartGhost();
 }
-
-void RaceManager::StartMP() {}
 
 }  // namespace Vrak

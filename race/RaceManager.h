@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/Platform.h"
+#include "platform/net/NetworkBehaviour.h"
 #include "platform/net/NetworkView.h"
 #include "platform/render/Material.h"
 #include "common/RaceEnums.h"
@@ -19,7 +20,7 @@ class Localization;
 class MinimapFollowTarget;
 class Statistics;
 
-class RaceManager : public Component {
+class RaceManager : public NetworkBehaviour {
 public:
     using RaceType = Vrak::RaceType;
     using RaceState = Vrak::RaceState;
@@ -118,7 +119,22 @@ public:
     static int SetValue(int val, int otherVal);
     void SetRacerAndLaps(int racerz);
     void CreateGhostVehicle(SceneObject& racer);
-    void StartMP();  // the online set-up
+
+    // The online race: set-up, spawn handshake, waiting room and the master's start signal.
+    void StartMP();
+    void SpawnPlayerMP();
+    Routine WaitingPlayerCount();
+    void SetVoiceChat(int mul);
+    void CallRemovePlayer();
+    // Handlers of the session's peer messages; each checks that its sender may send it.
+    void StartCountDown(const MessageInfo& info);
+    void AddPlayer(int placarWiev, const MessageInfo& info);
+    void RemovePlayer(int placarWiev, const MessageInfo& info);
+    void AssignPlayerName(std::string Name, int rep, int placarWiev, const MessageInfo& info);
+    void AssignOthersPointer(int placarWiev, const MessageInfo& info);
+    void OnJoinedRoom() override;
+    void OnPlayerEnteredRoom(const Player& player) override;
+    void OnPlayerLeftRoom(const Player& player) override;
 
     // The race flow.
     void SwitchRaceState(RaceState state);
@@ -138,7 +154,12 @@ public:
     void CalculateRaceRewards(int pos);
 
     static void BindMethods(MethodTable<RaceManager>& t) {
-        t.Bind("EnableRandomObjects", &RaceManager::EnableRandomObjects);
+        t.Bind("EnableRandomObjects", &RaceManager::EnableRandomObjectsMP);
+        t.Bind("StartCountDown", &RaceManager::StartCountDown);
+        t.Bind("AddPlayer", &RaceManager::AddPlayer);
+        t.Bind("RemovePlayer", &RaceManager::RemovePlayer);
+        t.Bind("AssignPlayerName", &RaceManager::AssignPlayerName);
+        t.Bind("AssignOthersPointer", &RaceManager::AssignOthersPointer);
         t.Bind("Countdown", &RaceManager::Countdown);
         t.Bind("PauseRace", &RaceManager::PauseRace);
     }
@@ -151,6 +172,19 @@ private:
     std::string PickOpponentTemplate();
     void PreparePlayerCar(SceneObject& car);
     std::string Localized(int line) const;
+
+    // The online flow.
+    Routine OnlineSetUp();
+    Routine OnlineSpawn();
+    Routine JoinCheck();
+    Routine NameTagFor(std::string name, int rep, int viewId, int sender);
+    Routine PointerFor(int viewId, int sender);
+    void EnableRandomObjectsMP(int _index, const MessageInfo& info);
+    void StartOnlineCountdown();
+    int ChooseGridSlot() const;
+    SceneObject* CarOf(int viewId, int sender, std::string_view message) const;
+    bool FromMaster(const MessageInfo& info, std::string_view message) const;
+    bool onlineCountdownStarted_ = false;
     bool reportedBand_ = false;
     bool reportedNames_ = false;
 };

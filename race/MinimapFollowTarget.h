@@ -1,5 +1,5 @@
 #pragma once
-// The minimap camera that follows a car from high above.
+// The minimap camera that follows a car from high above, turning with it.
 #include "common/Platform.h"
 
 namespace Vrak {
@@ -7,6 +7,10 @@ namespace Vrak {
 class MinimapFollowTarget : public Component {
 public:
     Ref<SceneObject> target;
+    float height = 100;  // metres; the first frame sets 280
+
+    void Start() override;
+    void LateUpdate() override;
 };
 
 }  // namespace Vrak

@@ -1,0 +1,15 @@
+#include "race/RacerPointer.h"
+
+namespace Vrak {
+
+void RacerPointer::Update() {
+    if (!target) {
+        Destroy(gameObject());
+        return;
+    }
+    const Transform& car = target->transform();
+    const Vec3 p = car.position();
+    transform().SetPositionAndRotation({p.x, height, p.z}, Euler(0, car.eulerAngles().y, 0));
+}
+
+}  // namespace Vrak

@@ -1,0 +1,16 @@
+#pragma once
+// The HUD's speed readout: the player's car speed in whole km/h.
+#include "platform/engine/Component.h"
+#include "platform/engine/Ref.h"
+#include "platform/ui/Text.h"
+
+namespace tolvan::scenes {
+
+class HudSpeedometer : public Component {
+public:
+    Ref<Text> speedText;
+
+    void Update() override;
+};
+
+}  // namespace tolvan::scenes

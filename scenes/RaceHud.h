@@ -1,0 +1,15 @@
+#pragma once
+// The race HUD of a track scene, made in code at the 1920x1080 reference size: the canvas,
+// the panels of every race state and their texts and buttons, the fade, the minimap, the
+// direction arrow and the wreck notice, wired into RaceUI, TotaledUI and the race session.
+namespace tolvan {
+class World;
+class Scene;
+}  // namespace tolvan
+
+namespace tolvan::scenes {
+
+// Call after the scene's race session exists, so the minimap and markers reach it too.
+void BuildRaceHud(World& world, Scene& scene);
+
+}  // namespace tolvan::scenes

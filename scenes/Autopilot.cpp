@@ -5,9 +5,14 @@
 
 #include "platform/engine/SceneObject.h"
 #include "platform/vehicle/VehicleController.h"
+#include "race/PlayerControl.h"
 #include "race/Statistics.h"
 
 namespace tolvan::scenes {
+
+void Autopilot::Start() {
+    if (auto* input = GetComponent<Vrak::PlayerControl>()) input->SetEnabled(false);
+}
 
 void Autopilot::FixedUpdate() {
     auto* car = GetComponent<VehicleController>();

@@ -11,6 +11,7 @@ public:
     float cornerSpeed = 70;      // km/h held through the sharpest corners
     float straightSpeed = 220;   // km/h allowed when the way ahead is straight
 
+    void Start() override;  // takes the wheel from the player's input
     void FixedUpdate() override;
 };
 

@@ -1,6 +1,9 @@
 #include "scenes/SceneCatalog.h"
 
 #include "platform/engine/World.h"
+#include "race/VehicleHooks.h"
+#include "scenes/OpponentCarTemplates.h"
+#include "scenes/PlayerCarTemplates.h"
 #include "scenes/TrackScene.h"
 
 namespace tolvan::scenes {
@@ -13,6 +16,9 @@ std::vector<std::string>& Tracks() {
 }  // namespace
 
 void RegisterAll() {
+    Vrak::InstallVehicleHooks();
+    RegisterPlayerCarTemplates();
+    RegisterOpponentCarTemplates();
     Tracks() = RegisterTrackScenes();
 }
 

@@ -15,15 +15,18 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/vehicle/VehicleCamera.h"
 #include "race/Checkpoint.h"
 #include "race/CheckpointContainer.h"
 #include "race/DataLoader.h"
+#include "race/InputManager.h"
 #include "race/Localization.h"
 #include "race/RaceManager.h"
 #include "race/Reflection.h"
 #include "race/RankManager.h"
 #include "race/SoundManager.h"
 #include "race/WaypointCircuit.h"
+#include "scenes/RaceHud.h"
 #include "scenes/TrackGeometry.h"
 #include "world/RandomWeather.h"
 
@@ -114,6 +117,7 @@ void BuildTrackScene(World& world, Scene& scene, const Json& t) {
     camera.farClipPlane = 1300;
     camera.backgroundColor = RenderSettings::fogColor;
     cameraObject.AddComponent<AudioListener>();
+    cameraObject.AddComponent<VehicleCamera>();  // follows the player's car once it is spawned
     TrackFrame start = track.At(0);
     cameraObject.transform().SetPosition(start.position - start.forward * 25.0f + Vec3(0, 10, 0));
     cameraObject.transform().LookAt(start.position);
@@ -200,7 +204,8 @@ void BuildTrackScene(World& world, Scene& scene, const Json& t) {
 
     // The session.
     SceneObject& services = world.CreateObject("Race Services", scene);
-    services.AddComponent<Vrak::Localization>();
+    auto& localization = services.AddComponent<Vrak::Localization>();
+    services.AddComponent<Vrak::InputManager>();
     services.AddComponent<Vrak::SoundManager>();
     SceneObject& weather = world.CreateObject("Weather", scene);
     auto& randomWeather = weather.AddComponent<::RandomWeather>();
@@ -225,11 +230,14 @@ void BuildTrackScene(World& world, Scene& scene, const Json& t) {
     race.CheckPointsContainer = timed;
     race.RandomElements = nightObjects;
     race.Weather = randomWeather;
+    race.LocalizationManager = localization;
     race.playerCar = "PlayerVehicles/DefaultCar";
     for (const auto& o : t.value("opponents", Json::array()))
         if (o.is_string()) race.opponentCars.push_back(o.get<std::string>());
     for (const auto& r : t.value("rewards", Json::array()))
         race.raceRewards.push_back({r.value("currency", 0), r.value("vehicleUnlock", ""), r.value("trackUnlock", "")});
+
+    BuildRaceHud(world, scene);
 }
 
 std::vector<std::string> RegisterTrackScenes() {

@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
         if (seconds > 0) raceOptions.maxSeconds = seconds;
         scenes::RaceResult result = scenes::RunRace(world, raceOptions);
         Settings::Flush();
-        return result.finished ? 0 : 1;
+        return result.ended() ? 0 : 1;
     }
 
     if (sceneName.empty()) sceneName = scenes::StartScene();

@@ -4,14 +4,22 @@
 #include <cmath>
 
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/World.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/vehicle/VehicleController.h"
 #include "race/PlayerControl.h"
+#include "race/RaceManager.h"
 #include "race/Statistics.h"
 
 namespace tolvan::scenes {
 
 void Autopilot::Start() {
     if (auto* input = GetComponent<Vrak::PlayerControl>()) input->SetEnabled(false);
+    // A drift set-up slides: take the corners slower so the racing line holds.
+    if (auto* race = Vrak::RaceManager::instance.get(); race && race->_raceType == Vrak::RaceType::Drift) {
+        cornerSpeed *= 0.7f;
+        straightSpeed *= 0.7f;
+    }
 }
 
 void Autopilot::FixedUpdate() {
@@ -25,6 +33,29 @@ void Autopilot::FixedUpdate() {
     forward.y = 0;
     if (SqrMagnitude(toTarget) < 0.01f || SqrMagnitude(forward) < 0.01f) return;
     float heading = SignedAngle(forward, toTarget, Vector3::up);
+    const float dt = Time::fixedDeltaTime();
+    if (reversingFor_ > 0) {
+        reversingFor_ -= dt;
+        car->steerInput = -std::clamp(heading / maxSteerAngle, -1.0f, 1.0f);
+        car->gasInput = 0;
+        car->brakeInput = 1;  // the brake pedal reverses a stopped car
+        car->handbrakeInput = 0;
+        return;
+    }
+    const bool racing = car->canControl && !car->NGear;
+    sinceReverse_ += dt;
+    slowFor_ = racing && std::fabs(car->speed) < 4 ? slowFor_ + dt : 0;
+    if (slowFor_ > stuckSeconds) {
+        slowFor_ = 0;
+        if (sinceReverse_ < 8) {
+            PutBackOnTrack();
+            sinceReverse_ = 1e9f;
+        } else {
+            reversingFor_ = reverseSeconds;
+            sinceReverse_ = 0;
+        }
+        return;
+    }
     car->steerInput = std::clamp(heading / maxSteerAngle, -1.0f, 1.0f);
     // Slow down for what the marker already turns into, not only for the present error.
     float turn = std::fabs(heading);
@@ -33,6 +64,18 @@ void Autopilot::FixedUpdate() {
     car->gasInput = speed < wanted ? 1.0f : 0.0f;
     car->brakeInput = speed > wanted + 15 ? 1.0f : 0.0f;
     car->handbrakeInput = 0;
+}
+
+void Autopilot::PutBackOnTrack() {
+    auto* stats = GetComponent<Vrak::Statistics>();
+    if (!stats || !stats->target) return;
+    const Transform& marker = stats->target->transform();
+    Vec3 ahead = marker.forward();
+    transform().SetPositionAndRotation(marker.position() + Vec3(0, 1, 0), LookRotation(Normalized(Vec3(ahead.x, 0, ahead.z))));
+    if (auto* body = GetComponent<Rigidbody>()) {
+        body->SetVelocity(Vector3::zero);
+        body->SetAngularVelocity(Vector3::zero);
+    }
 }
 
 }  // namespace tolvan::scenes

@@ -11,8 +11,17 @@ public:
     float cornerSpeed = 70;      // km/h held through the sharpest corners
     float straightSpeed = 220;   // km/h allowed when the way ahead is straight
 
+    float stuckSeconds = 2;      // this long below walking pace counts as stuck
+    float reverseSeconds = 1.5f; // then it backs out, steering the other way
+
     void Start() override;  // takes the wheel from the player's input
     void FixedUpdate() override;
+
+private:
+    void PutBackOnTrack();
+    float slowFor_ = 0;
+    float reversingFor_ = 0;
+    float sinceReverse_ = 1e9f;  // stuck again soon after backing out: put the car back on the track
 };
 
 }  // namespace tolvan::scenes

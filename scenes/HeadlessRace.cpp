@@ -1,14 +1,20 @@
 #include "scenes/HeadlessRace.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "common/Keys.h"
 #include "common/RaceEnums.h"
 #include "platform/core/Log.h"
 #include "platform/engine/World.h"
 #include "platform/store/SettingsStore.h"
+#include "platform/vehicle/VehicleController.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Collider.h"
 #include "race/PlayerData.h"
+#include "race/ProgressTracker.h"
 #include "race/RaceManager.h"
+#include "race/RaceUI.h"
 #include "race/RankManager.h"
 #include "race/Statistics.h"
 #include "scenes/Autopilot.h"
@@ -50,6 +56,7 @@ RaceResult RunRace(World& world, const RaceOptions& options) {
 
     Ref<Vrak::Statistics> player;
     bool autopilotFitted = false;
+    bool startPressed = false;
     const long frameLimit = static_cast<long>(options.maxSeconds / options.frameTime);
     for (long frame = 0; frame < frameLimit; ++frame) {
         world.Step(options.frameTime);
@@ -60,9 +67,31 @@ RaceResult RunRace(World& world, const RaceOptions& options) {
             race->_PlayerCar->AddComponent<Autopilot>();
             autopilotFitted = true;
         }
+        // A race that waits on its grid for the start button gets it pressed after a second.
+        if (race->_raceState == Vrak::RaceState::StartingGrid && race->showStartingGrid && !startPressed &&
+            world.timeAsDouble() > 1.0 && Vrak::RaceUI::instance) {
+            Vrak::RaceUI::instance->StartCountDown();
+            startPressed = true;
+        }
+        // A line of progress every minute of game time, so a long race shows it is alive.
+        if (player && frame > 0 && frame % static_cast<long>(60.0f / options.frameTime) == 0) {
+            auto* tracker = player->GetComponent<Vrak::ProgressTracker>();
+            if (std::getenv("TOLVAN_RACE_DEBUG")) {
+                Vec3 at = player->transform().position();
+                auto* vc = player->GetComponent<VehicleController>();
+                std::printf("  at %.1f %.1f %.1f speed %.1f gas %.2f brake %.2f steer %.2f\n", at.x, at.y, at.z, vc ? vc->speed : -1.0f,
+                            vc ? vc->gasInput : 0.0f, vc ? vc->brakeInput : 0.0f, vc ? vc->steerInput : 0.0f);
+                for (Collider* c : Physics::OverlapSphere(at, 5))
+                    std::printf("    near %s\n", c->gameObject().name().c_str());
+            }
+            std::printf("  %.0f s: lap %d, %.1f%% done, %s\n", world.timeAsDouble(), player->lap,
+                        tracker ? tracker->raceCompletion : 0.0f, std::string(Vrak::ToString(race->_raceState)).c_str());
+            std::fflush(stdout);
+        }
         if (player && (player->finishedRace || player->knockedOut)) {
             world.StepFrames(static_cast<int>(1.0f / options.frameTime), options.frameTime);  // rewards are paid at once
             result.finished = player->finishedRace;
+            result.knockedOut = player->knockedOut && !player->finishedRace;
             result.place = race->_Finishedposition;
             break;
         }
@@ -89,6 +118,8 @@ RaceResult RunRace(World& world, const RaceOptions& options) {
     }
     if (result.finished)
         std::printf("Finished in place %d after %.1f s\n", result.place, result.seconds);
+    else if (result.knockedOut)
+        std::printf("Knocked out after %.1f s\n", result.seconds);
     else
         std::printf("Did not finish (%.1f s of game time)\n", result.seconds);
     std::printf("Money paid: %d  Reputation paid: %d  Balance: %d\n", result.moneyPaid, result.reputationPaid, result.balance);

@@ -24,6 +24,8 @@ struct RaceOptions {
 
 struct RaceResult {
     bool finished = false;
+    bool knockedOut = false;  // the race ended for the player before the line
+    bool ended() const { return finished || knockedOut; }
     int place = 0;
     int moneyPaid = 0;
     int reputationPaid = 0;

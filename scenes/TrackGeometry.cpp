@@ -128,12 +128,33 @@ std::shared_ptr<Mesh> TrackGeometry::KerbMesh() const {
     return mesh;
 }
 
+std::shared_ptr<Mesh> TrackGeometry::ShoulderMesh() const {
+    auto mesh = std::make_shared<Mesh>("Shoulders");
+    const float half = shape_.width * 0.5f;
+    const float outer = half + shape_.kerbWidth + shape_.wallOffset + 0.5f;  // a little under the wall
+    const size_t n = frames_.size();
+    const Color verge{0.36f, 0.46f, 0.3f, 1};
+    for (size_t i = 0; i < n; ++i) {
+        const TrackFrame& a = frames_[i];
+        const TrackFrame& b = frames_[(i + 1) % n];
+        const Vec3 drop(0, -0.01f, 0);  // just under the road and kerbs, so they draw on top
+        for (float side : {-1.0f, 1.0f}) {
+            Quad(*mesh, a.position + a.right * (side * half) + drop, b.position + b.right * (side * half) + drop,
+                 b.position + b.right * (side * outer) + drop, a.position + a.right * (side * outer) + drop, Vector3::up, verge);
+        }
+    }
+    mesh->RecalculateBounds();
+    return mesh;
+}
+
 std::shared_ptr<Mesh> TrackGeometry::WallMesh(bool leftSide) const {
     auto mesh = std::make_shared<Mesh>(leftSide ? "WallLeft" : "WallRight");
     const float offset = shape_.width * 0.5f + shape_.kerbWidth + shape_.wallOffset;
     const float side = leftSide ? -1.0f : 1.0f;
     const Vec3 up(0, shape_.wallHeight, 0);
-    const Vec3 sink(0, -0.5f, 0);  // walls reach below the road so nothing slips under
+    // Walls reach down to the lowest point of the track, so where the road climbs nothing slips under.
+    float lowest = 1e9f;
+    for (const auto& f : frames_) lowest = std::min(lowest, f.position.y);
     const size_t n = frames_.size();
     for (size_t i = 0; i < n; ++i) {
         const TrackFrame& a = frames_[i];
@@ -141,8 +162,9 @@ std::shared_ptr<Mesh> TrackGeometry::WallMesh(bool leftSide) const {
         Vec3 pa = a.position + a.right * (side * offset), pb = b.position + b.right * (side * offset);
         Vec3 inward = a.right * -side;
         Color c = (i / 4) % 2 == 0 ? Color{0.75f, 0.75f, 0.78f, 1} : Color{0.25f, 0.35f, 0.7f, 1};
-        Quad(*mesh, pa + sink, pa + up, pb + up, pb + sink, inward, c);
-        Quad(*mesh, pa + sink, pa + up, pb + up, pb + sink, -inward, c);
+        Vec3 da(pa.x, lowest - 0.5f, pa.z), db(pb.x, lowest - 0.5f, pb.z);
+        Quad(*mesh, da, pa + up, pb + up, db, inward, c);
+        Quad(*mesh, da, pa + up, pb + up, db, -inward, c);
     }
     mesh->RecalculateBounds();
     return mesh;

@@ -43,6 +43,7 @@ public:
 
     std::shared_ptr<Mesh> RoadMesh() const;                 // with uv: u across, v along in metres / width
     std::shared_ptr<Mesh> KerbMesh() const;                 // red and white blocks at both edges
+    std::shared_ptr<Mesh> ShoulderMesh() const;             // the verge from each road edge to its wall
     std::shared_ptr<Mesh> WallMesh(bool leftSide) const;    // facing the road
     // A grid slot behind the start line: row by row, two abreast, staggered; reverse faces
     // the other way with the slots ahead of the line.

@@ -25,6 +25,7 @@
 #include "race/Reflection.h"
 #include "race/RankManager.h"
 #include "race/SoundManager.h"
+#include "race/TimeTrialConfig.h"
 #include "race/WaypointCircuit.h"
 #include "scenes/RaceHud.h"
 #include "scenes/TrackGeometry.h"
@@ -34,6 +35,18 @@ namespace tolvan::scenes {
 namespace {
 
 using Json = nlohmann::json;
+
+// The scene carries the time-trial start: it goes onto the player's car once it is spawned.
+class TimeTrialCarrier : public Component {
+public:
+    void Update() override {
+        auto* race = Vrak::RaceManager::instance.get();
+        if (!race || race->_raceType != Vrak::RaceType::TimeTrial) return;
+        if (!race->_PlayerCar) return;
+        if (!race->_PlayerCar->GetComponent<Vrak::TimeTrialConfig>()) race->_PlayerCar->AddComponent<Vrak::TimeTrialConfig>();
+        SetEnabled(false);
+    }
+};
 
 Vec3 ReadVec3(const Json& j) {
     if (!j.is_array() || j.size() != 3) return Vector3::zero;
@@ -130,6 +143,7 @@ void BuildTrackScene(World& world, Scene& scene, const Json& t) {
     groundObject.transform().SetPosition({0, lo - 0.3f, 0});
     Solid(world, scene, "Road", track.RoadMesh(), Color::white());
     Visual(world, scene, "Kerbs", track.KerbMesh(), Color::white());
+    Solid(world, scene, "Shoulders", track.ShoulderMesh(), Color::white());
     Solid(world, scene, "Wall Left", track.WallMesh(true), Color::white()).SetTag("Wall");
     Solid(world, scene, "Wall Right", track.WallMesh(false), Color::white()).SetTag("Wall");
 
@@ -221,6 +235,8 @@ void BuildTrackScene(World& world, Scene& scene, const Json& t) {
     race.totalRacers = std::clamp(defaults.value("opponents", 3) + 1, 1, slots);
     race.isReverse = defaults.value("reverse", 0) != 0;
     race.loadRacePreferences = true;
+    race.timeTrialAutoDrive = false;  // the player drives the timed lap
+    session.AddComponent<TimeTrialCarrier>();
     race.pathContainer = path;
     race.pathContainerReverse = reversePath;
     race.spawnpointContainer = grid;

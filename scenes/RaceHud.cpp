@@ -246,7 +246,8 @@ void BuildRaceHud(World& world, Scene& scene) {
     ui.racingUI.normalColor = Color::white();
 
     // Bottom left: the minimap, drawn by a camera that follows the player's car.
-    SceneObject& minimap = Box(canvas, "Minimap", kBottomLeft, {30, 30}, {320, 320}, Color::white()).gameObject();
+    // The window draws widgets as plain boxes, so the map frame is a dark glass until pictures are drawn.
+    SceneObject& minimap = Box(canvas, "Minimap", kBottomLeft, {30, 30}, {320, 320}, Color{0, 0, 0, 0.35f}).gameObject();
     minimap.SetActive(false);
     ui.MiniMapObj = minimap;
     auto mapTexture = std::make_shared<RenderTexture>(kMinimapTexture, kMinimapTexture, 16);

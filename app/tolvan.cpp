@@ -51,6 +51,8 @@ int main(int argc, char** argv) {
     app.add_flag("--reverse", reverse, "Drive the track the other way");
     app.add_option("--car", car, "Player car name under PlayerVehicles/");
     app.add_flag("--autopilot", raceOptions.autopilot, "Let the player's car drive itself");
+    app.add_flag("--online", raceOptions.online,
+                 "Race other players in a room of the room server ($TOLVAN_ROOMS, else one started on loopback)");
     CLI11_PARSE(app, argc, argv);
 
     if (version) {

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/net/NetworkView.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Color.h"
@@ -247,7 +248,7 @@ void Statistics::CheckForBestTime() {
     else if (bestLapCounter > prevLapCounter) bestLapCounter = prevLapCounter;
     bestLapTime = RaceManager::FormatTime(bestLapCounter);
 
-    if (!gameObject().CompareTag("Player")) return;
+    if (!IsLocalPlayer()) return;
     RaceManager* race = RaceManager::instance.get();
     const bool messages = race && race->showRaceInfoMessages;
     const std::string scene = SceneManager::ActiveSceneName();
@@ -263,7 +264,10 @@ void Statistics::CheckForBestTime() {
 }
 
 bool Statistics::IsLocalPlayer() const {
-    return gameObject().CompareTag("Player");
+    // Online every player's car carries the tag; only the one this client owns is local.
+    if (!gameObject().CompareTag("Player")) return false;
+    auto* view = GetComponent<NetworkView>();
+    return !view || view->IsMine();
 }
 
 }  // namespace Vrak

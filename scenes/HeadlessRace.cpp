@@ -1,7 +1,9 @@
 #include "scenes/HeadlessRace.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 #include "common/Keys.h"
 #include "common/RaceEnums.h"
@@ -17,7 +19,9 @@
 #include "race/RaceUI.h"
 #include "race/RankManager.h"
 #include "race/Statistics.h"
+#include "platform/net/Network.h"
 #include "scenes/Autopilot.h"
+#include "scenes/OnlineJoiner.h"
 #include "scenes/SceneCatalog.h"
 
 namespace tolvan::scenes {
@@ -52,14 +56,36 @@ RaceResult RunRace(World& world, const RaceOptions& options) {
     const int reputationBefore = Settings::GetInt(K::kReputation.name, K::kReputation.missing);
     Vrak::PlayerData::LoadCurrency();
     const int moneyBefore = Vrak::PlayerData::currency;
-    world.LoadSceneNow(track);
+    const int wasOnline = Vrak::Keys::Get(K::kMultiplayer);
+    if (options.online) {
+        // As the menu does it: the mode switch first, then the room, and the track loads at once.
+        Vrak::Keys::Set(K::kMultiplayer, 1);
+        SceneObject& holder = world.CreateObject("Online");
+        world.DontDestroyOnLoad(holder);
+        auto& joiner = holder.AddComponent<OnlineJoiner>();
+        joiner.track = track;
+        std::string name = Settings::GetString(K::kPlayerName.name, "Player");
+        if (name.empty()) name = "Player";
+        const std::string type = options.raceType.value_or("Circuit");
+        const int laps = options.laps.value_or(3);
+        joiner.roomName = track + " | " + type + " | " + std::to_string(laps) + " laps | " + name;
+        Network::SetNickName(name);
+        Network::ConnectUsingSettings("TOLVAN");
+    } else {
+        Vrak::Keys::Set(K::kMultiplayer, 0);
+        world.LoadSceneNow(track);
+    }
 
     Ref<Vrak::Statistics> player;
     bool autopilotFitted = false;
     bool startPressed = false;
     const long frameLimit = static_cast<long>(options.maxSeconds / options.frameTime);
+    const auto wallStart = std::chrono::steady_clock::now();
     for (long frame = 0; frame < frameLimit; ++frame) {
         world.Step(options.frameTime);
+        // Other players live in real time: online, the race runs at the clock's pace.
+        if (options.online)
+            std::this_thread::sleep_until(wallStart + std::chrono::duration<double>(options.frameTime * (frame + 1)));
         auto* race = Vrak::RaceManager::instance.get();
         if (!race) continue;
         if (!player && race->_PlayerCar) player = race->_PlayerCar->GetComponent<Vrak::Statistics>();
@@ -97,6 +123,11 @@ RaceResult RunRace(World& world, const RaceOptions& options) {
         }
     }
     result.seconds = world.timeAsDouble();
+    if (options.online) {
+        Network::Disconnect();
+        world.StepFrames(5, options.frameTime);
+    }
+    Vrak::Keys::Set(K::kMultiplayer, wasOnline);
     Vrak::PlayerData::LoadCurrency();
     result.balance = Vrak::PlayerData::currency;
     result.moneyPaid = result.balance - moneyBefore;

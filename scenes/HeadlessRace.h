@@ -18,6 +18,7 @@ struct RaceOptions {
     std::optional<bool> reverse;
     std::optional<std::string> car;       // player car resource name under "PlayerVehicles/"
     bool autopilot = false;
+    bool online = false;                  // race other players through the room service
     double maxSeconds = 1800;             // game time after which an unfinished race gives up
     float frameTime = 1.0f / 60.0f;
 };

@@ -8,6 +8,7 @@
 #include "platform/assets/Resources.h"
 #include "platform/core/Log.h"
 #include "platform/engine/World.h"
+#include "platform/net/NetworkView.h"
 #include "platform/vehicle/VehicleBuilder.h"
 #include "race/PlayerControl.h"
 #include "race/ProgressTracker.h"
@@ -35,6 +36,7 @@ std::vector<std::string> RegisterPlayerCarTemplates() {
             BuildVehicle(root, *shared);
             // What the race framework expects on the player's car.
             root.SetTag("Player");
+            root.AddComponent<NetworkView>();  // removes itself offline
             auto& stats = root.AddComponent<Vrak::Statistics>();
             stats.racerDetails.vehicleName = shared->value("displayName", name);
             root.AddComponent<Vrak::ProgressTracker>();

@@ -7,6 +7,7 @@
 #include "platform/audio/AudioListener.h"
 #include "platform/core/Log.h"
 #include "platform/engine/World.h"
+#include "platform/net/NetworkView.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/render/Camera.h"
@@ -226,6 +227,7 @@ void BuildTrackScene(World& world, Scene& scene, const Json& t) {
     world.CreateObject("Standings", scene).AddComponent<Vrak::RankManager>();
 
     SceneObject& session = world.CreateObject("RaceManager", scene);
+    session.AddComponent<NetworkView>();  // the online race's messages go through it; gone offline
     auto& race = session.AddComponent<Vrak::RaceManager>();
     session.AddComponent<Vrak::DataLoader>();
     const Json defaults = t.value("race", Json::object());

@@ -14,20 +14,7 @@
 
 using namespace tolvan;
 
-namespace {
-std::atomic<long> allocations{0};
-}  // namespace
-
-// Counting replacements of the global allocator; GCC cannot see that they pair up.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "bench/CountingAllocator.h"
 
 namespace {
 
@@ -71,12 +58,12 @@ void BM_VehicleControllerAllocationsPerStep(benchmark::State& state) {
     Rig rig(1);
     VehicleController& car = *rig.cars[0];
     long steps = 0;
-    const long before = allocations.load();
+    const long before = gAllocations.load();
     for (auto _ : state) {
         car.FixedUpdate();
         ++steps;
     }
-    state.counters["allocs_per_step"] = static_cast<double>(allocations.load() - before) / static_cast<double>(steps);
+    state.counters["allocs_per_step"] = static_cast<double>(gAllocations.load() - before) / static_cast<double>(steps);
 }
 BENCHMARK(BM_VehicleControllerAllocationsPerStep);
 

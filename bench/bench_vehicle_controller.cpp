@@ -10,6 +10,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/vehicle/VehicleController.h"
+#include "race/PlayerControl.h"
 #include "scenes/PlayerCarTemplates.h"
 
 using namespace tolvan;
@@ -30,6 +31,8 @@ struct Rig {
         ground.AddComponent<BoxCollider>().SetSize({400, 1, 400});
         for (int i = 0; i < count; ++i) {
             SceneObject* car = world.Instantiate("PlayerVehicles/DefaultCar", {i * 4.0f - count * 2.0f, 0.6f, -150}, Identity());
+            // The bench sets the inputs itself, as a script would, so the player's input stands down.
+            if (auto* input = car->GetComponent<Vrak::PlayerControl>()) input->SetEnabled(false);
             auto* controller = car->GetComponent<VehicleController>();
             controller->gasInput = 0.4f;  // a tight circle keeps it on the ground for ever
             controller->steerInput = 1.0f;

@@ -42,6 +42,8 @@ int main(int argc, char** argv) {
     app.add_option("--seed", seed, "Seed of the world's random generator");
     app.add_option("--data", dataDir, "Folder of the saved settings (default $TOLVAN_DATA or $XDG_DATA_HOME/tolvan)");
     app.add_option("--screenshot", screenshot, "With a window and --frames: save the last frame as this PNG");
+    bool fullscreen = false;
+    app.add_flag("--fullscreen", fullscreen, "Fill the screen");
     app.add_flag("--race", race, "Run one race from the stored race settings (or the options below) and print the results");
     app.add_option("--track", raceOptions.track, "Track scene of the race");
     app.add_option("--race-type", raceType, "Circuit, LapKnockout, TimeTrial, SpeedTrap, Checkpoints, Elimination or Drift");
@@ -105,12 +107,14 @@ int main(int argc, char** argv) {
         WindowRunOptions wo;
         wo.maxFrames = limit;
         wo.screenshot = screenshot;
+        wo.fullscreen = fullscreen;
         std::string error;
         if (RunWindowed(world, wo, error)) {
             Settings::Flush();
             return 0;
         }
-        Log::Warningf("No window ({}); running headless", error);
+        Log::Errorf("No window can be opened ({}). Without a display, run with --headless.", error);
+        return 1;
     }
 
     const float dt = static_cast<float>(frameTime);

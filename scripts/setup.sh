@@ -8,7 +8,7 @@ packages=(
   libglm-dev libbullet-dev libsqlite3-dev nlohmann-json3-dev libenet-dev
   libfmt-dev libcli11-dev
   libsdl2-dev libepoxy-dev libimgui-dev libstb-dev
-  xvfb xauth libgl1-mesa-dri
+  xvfb xauth libgl1-mesa-dri python3
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 

@@ -108,6 +108,7 @@ bool RunWindowed(World& world, const WindowRunOptions& options, std::string& err
     wo.width = options.width;
     wo.height = options.height;
     wo.hidden = options.hidden;
+    wo.fullscreen = options.fullscreen;
     auto window = Window::Open(wo, error);
     if (!window) return false;
     gl::SceneRenderer renderer;
@@ -120,6 +121,8 @@ bool RunWindowed(World& world, const WindowRunOptions& options, std::string& err
     world.System<RenderSystem>().drawer = [&](Camera& camera) { DrawCamera(world, camera, renderer, width, height); };
 
     auto last = std::chrono::steady_clock::now();
+    const auto began = last;
+    long drawn = 0;
     bool pressed = false;
     for (long frame = 0; options.maxFrames < 0 || frame < options.maxFrames; ++frame) {
         bool open = window->PumpEvents([&](const SDL_Event& e) {
@@ -158,7 +161,11 @@ bool RunWindowed(World& world, const WindowRunOptions& options, std::string& err
             if (!WriteScreenshot(options.screenshot, width, height)) Log::Errorf("Could not write {}", options.screenshot);
         window->Present();
         renderer.ReleaseUnused();
+        ++drawn;
     }
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    if (drawn > 0 && seconds > 0)
+        Log::Infof("Drew {} frames in {:.2f} s: {:.1f} frames per second", drawn, seconds, static_cast<double>(drawn) / seconds);
     world.System<RenderSystem>().drawer = nullptr;
     return true;
 }

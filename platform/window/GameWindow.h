@@ -11,6 +11,7 @@ class World;
 struct WindowRunOptions {
     int width = 1280, height = 720;
     bool hidden = false;
+    bool fullscreen = false;
     long maxFrames = -1;              // -1: until the window closes
     std::string screenshot;           // a PNG of the last frame, for checks under a virtual display
     std::function<void()> perFrame;   // called after each step (the headless race's bookkeeping)

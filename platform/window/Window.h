@@ -16,6 +16,7 @@ public:
         int width = 1280, height = 720;
         bool vsync = true;
         bool hidden = false;  // for tests under a virtual display
+        bool fullscreen = false;
     };
 
     // Null with error filled when no display or no GL 3.3 context is available.

@@ -148,6 +148,24 @@ void BuildTrackScene(World& world, Scene& scene, const Json& t) {
     Solid(world, scene, "Wall Left", track.WallMesh(true), Color::white()).SetTag("Wall");
     Solid(world, scene, "Wall Right", track.WallMesh(false), Color::white()).SetTag("Wall");
 
+    // Scenery beyond the walls, so the eye can tell one part of the track from another.
+    {
+        const float beyond = shape.width * 0.5f + shape.kerbWidth + shape.wallOffset + 10;
+        const int count = static_cast<int>(track.length() / 35);
+        for (int i = 0; i < count; ++i) {
+            TrackFrame f = track.At(track.length() * static_cast<float>(i) / static_cast<float>(count));
+            const bool tree = i % 3 != 0;
+            const float side = (i * 7) % 2 == 0 ? 1.0f : -1.0f;
+            const float height = tree ? 6.0f + static_cast<float>(i % 4) : 10.0f + static_cast<float>((i * 5) % 14);
+            Vec3 size = tree ? Vec3(3, height, 3) : Vec3(12, height, 10);
+            Color c = tree ? Color{0.16f, 0.38f + 0.05f * static_cast<float>(i % 3), 0.18f, 1}
+                           : Color{0.62f + 0.04f * static_cast<float>(i % 4), 0.6f, 0.56f, 1};
+            SceneObject& block = Visual(world, scene, tree ? "Tree" : "Building", Mesh::Cube(size), c);
+            Vec3 at = f.position + f.right * (side * (beyond + static_cast<float>((i * 13) % 12)));
+            block.transform().SetPosition({at.x, lo - 0.3f + height * 0.5f, at.z});
+        }
+    }
+
     // A mirror-like lake, where the track has one.
     if (t.contains("water")) {
         const Json& w = t["water"];

@@ -2,24 +2,20 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <thread>
 
 #include "common/Keys.h"
 #include "common/RaceEnums.h"
 #include "platform/core/Log.h"
 #include "platform/engine/World.h"
+#include "platform/net/Network.h"
 #include "platform/store/SettingsStore.h"
-#include "platform/vehicle/VehicleController.h"
-#include "platform/physics/Physics.h"
-#include "platform/physics/Collider.h"
 #include "race/PlayerData.h"
 #include "race/ProgressTracker.h"
 #include "race/RaceManager.h"
 #include "race/RaceUI.h"
 #include "race/RankManager.h"
 #include "race/Statistics.h"
-#include "platform/net/Network.h"
 #include "scenes/Autopilot.h"
 #include "scenes/OnlineJoiner.h"
 #include "scenes/SceneCatalog.h"
@@ -102,14 +98,6 @@ RaceResult RunRace(World& world, const RaceOptions& options) {
         // A line of progress every minute of game time, so a long race shows it is alive.
         if (player && frame > 0 && frame % static_cast<long>(60.0f / options.frameTime) == 0) {
             auto* tracker = player->GetComponent<Vrak::ProgressTracker>();
-            if (std::getenv("TOLVAN_RACE_DEBUG")) {
-                Vec3 at = player->transform().position();
-                auto* vc = player->GetComponent<VehicleController>();
-                std::printf("  at %.1f %.1f %.1f speed %.1f gas %.2f brake %.2f steer %.2f\n", at.x, at.y, at.z, vc ? vc->speed : -1.0f,
-                            vc ? vc->gasInput : 0.0f, vc ? vc->brakeInput : 0.0f, vc ? vc->steerInput : 0.0f);
-                for (Collider* c : Physics::OverlapSphere(at, 5))
-                    std::printf("    near %s\n", c->gameObject().name().c_str());
-            }
             std::printf("  %.0f s: lap %d, %.1f%% done, %s\n", world.timeAsDouble(), player->lap,
                         tracker ? tracker->raceCompletion : 0.0f, std::string(Vrak::ToString(race->_raceState)).c_str());
             std::fflush(stdout);

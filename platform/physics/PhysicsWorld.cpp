@@ -748,6 +748,13 @@ bool PhysicsWorld::AcceptColliderForQuery(const Collider* c, uint32_t mask, bool
 namespace {
 
 // Keeps the nearest hit (or every hit) that passes the world's query filter.
+// One pointer per callback keeps each std::function inside its small buffer: no allocation per query.
+template <typename Callback, typename Filter>
+void UseFilter(Callback& cb, const Filter& filter) {
+    cb.acceptObject = [f = &filter](const btCollisionObject* o) { return f->AcceptObject(o); };
+    cb.acceptChild = [f = &filter](const btCollisionObject* o, int child) { return f->AcceptChild(o, child); };
+}
+
 struct RayCollector : btCollisionWorld::RayResultCallback {
     struct Hit {
         const btCollisionObject* object;
@@ -821,17 +828,8 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit* hit, float m
     const bool hitTriggers = HitTriggers(triggers);
     RayCollector cb;
     cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;  // the default cast is centimetres off on boxes
-    // One pointer per filter keeps the std::function inside its small buffer: no allocation per query.
-    struct Filter {
-        PhysicsWorld* world;
-        uint32_t mask;
-        bool hitTriggers;
-    } filter{this, mask, hitTriggers};
-    cb.acceptObject = [f = &filter](const btCollisionObject* o) { return f->world->AcceptForQuery(o, f->mask, f->hitTriggers, nullptr); };
-    cb.acceptChild = [f = &filter](const btCollisionObject* o, int child) {
-        return f->world->AcceptColliderForQuery(
-            f->world->ColliderOf(o, o->getUserIndex() == bt::kBodyObject ? child : -1), f->mask, f->hitTriggers);
-    };
+    const QueryFilter filter{this, mask, hitTriggers};
+    UseFilter(cb, filter);
     btVector3 from = bt::V(origin), to = bt::V(origin + dir * length);
     dynamics_->rayTest(from, to, cb);
     if (!cb.best.object) return false;
@@ -856,17 +854,8 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, fl
     cb.all = true;
     cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     cb.hits = &hits;
-    // One pointer per filter keeps the std::function inside its small buffer: no allocation per query.
-    struct Filter {
-        PhysicsWorld* world;
-        uint32_t mask;
-        bool hitTriggers;
-    } filter{this, mask, hitTriggers};
-    cb.acceptObject = [f = &filter](const btCollisionObject* o) { return f->world->AcceptForQuery(o, f->mask, f->hitTriggers, nullptr); };
-    cb.acceptChild = [f = &filter](const btCollisionObject* o, int child) {
-        return f->world->AcceptColliderForQuery(
-            f->world->ColliderOf(o, o->getUserIndex() == bt::kBodyObject ? child : -1), f->mask, f->hitTriggers);
-    };
+    const QueryFilter filter{this, mask, hitTriggers};
+    UseFilter(cb, filter);
     dynamics_->rayTest(bt::V(origin), bt::V(origin + dir * length), cb);
     std::stable_sort(hits.begin(), hits.end(), [](auto& a, auto& b) { return a.fraction < b.fraction; });
     for (auto& h : hits) {
@@ -906,17 +895,8 @@ bool PhysicsWorld::SphereCast(Vec3 origin, float radius, Vec3 direction, Raycast
     const bool hitTriggers = HitTriggers(triggers);
     btVector3 from = bt::V(origin), to = bt::V(origin + dir * length);
     SweepCollector cb(from, to);
-    // One pointer per filter keeps the std::function inside its small buffer: no allocation per query.
-    struct Filter {
-        PhysicsWorld* world;
-        uint32_t mask;
-        bool hitTriggers;
-    } filter{this, mask, hitTriggers};
-    cb.acceptObject = [f = &filter](const btCollisionObject* o) { return f->world->AcceptForQuery(o, f->mask, f->hitTriggers, nullptr); };
-    cb.acceptChild = [f = &filter](const btCollisionObject* o, int child) {
-        return f->world->AcceptColliderForQuery(
-            f->world->ColliderOf(o, o->getUserIndex() == bt::kBodyObject ? child : -1), f->mask, f->hitTriggers);
-    };
+    const QueryFilter filter{this, mask, hitTriggers};
+    UseFilter(cb, filter);
     btSphereShape sphere(radius);
     btTransform a(btQuaternion::getIdentity(), from), b(btQuaternion::getIdentity(), to);
     dynamics_->convexSweepTest(&sphere, a, b, cb);
@@ -1005,6 +985,14 @@ bool PhysicsWorld::CastForWheel(Vec3 from, Vec3 to, uint32_t layerMask, const Ri
     out.collider = ColliderOf(cb.m_collisionObject, cb.child);
     out.body = BodyOf(cb.m_collisionObject);
     return out.collider != nullptr;
+}
+
+bool PhysicsWorld::QueryFilter::AcceptObject(const btCollisionObject* o) const {
+    return world->AcceptForQuery(o, mask, hitTriggers, nullptr);
+}
+
+bool PhysicsWorld::QueryFilter::AcceptChild(const btCollisionObject* o, int child) const {
+    return world->AcceptColliderForQuery(ColliderOf(o, o->getUserIndex() == bt::kBodyObject ? child : -1), mask, hitTriggers);
 }
 
 }  // namespace tolvan

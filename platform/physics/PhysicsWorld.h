@@ -117,6 +117,14 @@ private:
     static Collider* ColliderOfWrapper(const btCollisionObjectWrapper* w, int index);
     bool AcceptForQuery(const btCollisionObject* o, uint32_t mask, bool hitTriggers, const Rigidbody* exclude) const;
     bool AcceptColliderForQuery(const Collider* c, uint32_t mask, bool hitTriggers) const;
+    // What a ray or sweep query lets through; the queries' callbacks hold a pointer to one.
+    struct QueryFilter {
+        const PhysicsWorld* world;
+        uint32_t mask;
+        bool hitTriggers;
+        bool AcceptObject(const btCollisionObject* o) const;
+        bool AcceptChild(const btCollisionObject* o, int child) const;
+    };
     bool HitTriggers(QueryTriggerInteraction q) const {
         return q == QueryTriggerInteraction::Collide || (q == QueryTriggerInteraction::UseGlobal && queriesHitTriggers);
     }

@@ -33,7 +33,7 @@ public:
     void ShareRacePreferencesMultiplayer(int laps, std::string raceTypeName, int rev, const MessageInfo& info);
 
     static void BindMethods(MethodTable<DataLoader>& t) {
-        t.Bind("ShareRacePreferencesMultiplayer",
+        t.BindRemote("ShareRacePreferencesMultiplayer",
                static_cast<void (DataLoader::*)(int, std::string, int, const MessageInfo&)>(
                    &DataLoader::ShareRacePreferencesMultiplayer));
     }

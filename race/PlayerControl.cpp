@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/input/Input.h"
+#include "platform/net/NetworkView.h"
 #include "platform/vehicle/VehicleController.h"
 #include "race/Car_Controller.h"
 #include "race/InputManager.h"
@@ -26,6 +27,11 @@ void PlayerControl::Awake() {
 }
 
 void PlayerControl::Start() {
+    // Another player's car online: its owner drives it, and this client's keys must not.
+    if (auto* view = GetComponent<NetworkView>(); view && !view->IsMine()) {
+        SetEnabled(false);
+        return;
+    }
     if (!InputManager::instance) {
         Log::Error("No Input Manager Found! Please Create an Input Manager by going to Window/Vrakmond/RaceComponents");
         SetEnabled(false);

@@ -132,6 +132,15 @@ public:
     void RemovePlayer(int placarWiev, const MessageInfo& info);
     void AssignPlayerName(std::string Name, int rep, int placarWiev, const MessageInfo& info);
     void AssignOthersPointer(int placarWiev, const MessageInfo& info);
+    // A car crossed the line for the last time, as its owner reports it; every client
+    // hears the reports in the room's one order, which is the finishing order.
+    void RacerFinished(int placarWiev, float speedRecord, const MessageInfo& info);
+    // Online, sends the finish of a car this client drives (true), or waits for the owner
+    // of another player's car to report it (true); false offline.
+    bool ReportFinishOnline(Statistics& racer);
+    // A name from another player as shown and printed: no control characters, no markup,
+    // well-formed UTF-8, bounded length.
+    static std::string ShownName(std::string_view name);
     void OnJoinedRoom() override;
     void OnPlayerEnteredRoom(const Player& player) override;
     void OnPlayerLeftRoom(const Player& player) override;
@@ -154,12 +163,13 @@ public:
     void CalculateRaceRewards(int pos);
 
     static void BindMethods(MethodTable<RaceManager>& t) {
-        t.Bind("EnableRandomObjects", &RaceManager::EnableRandomObjectsMP);
-        t.Bind("StartCountDown", &RaceManager::StartCountDown);
-        t.Bind("AddPlayer", &RaceManager::AddPlayer);
-        t.Bind("RemovePlayer", &RaceManager::RemovePlayer);
-        t.Bind("AssignPlayerName", &RaceManager::AssignPlayerName);
-        t.Bind("AssignOthersPointer", &RaceManager::AssignOthersPointer);
+        t.BindRemote("EnableRandomObjects", &RaceManager::EnableRandomObjectsMP);
+        t.BindRemote("StartCountDown", &RaceManager::StartCountDown);
+        t.BindRemote("AddPlayer", &RaceManager::AddPlayer);
+        t.BindRemote("RemovePlayer", &RaceManager::RemovePlayer);
+        t.BindRemote("AssignPlayerName", &RaceManager::AssignPlayerName);
+        t.BindRemote("AssignOthersPointer", &RaceManager::AssignOthersPointer);
+        t.BindRemote("RacerFinished", &RaceManager::RacerFinished);
         t.Bind("Countdown", &RaceManager::Countdown);
         t.Bind("PauseRace", &RaceManager::PauseRace);
     }
@@ -168,6 +178,8 @@ private:
     Routine EndRaceRoutine();
     void TickElimination();
     bool IsLocalPlayer(const SceneObject& car) const;
+    // Offline every car; online only the cars this client owns.
+    static bool DrivenHere(const SceneObject& car);
     std::string NextOpponentName(int opponentNumber);
     std::string PickOpponentTemplate();
     void PreparePlayerCar(SceneObject& car);
@@ -185,6 +197,12 @@ private:
     SceneObject* CarOf(int viewId, int sender, std::string_view message) const;
     bool FromMaster(const MessageInfo& info, std::string_view message) const;
     bool onlineCountdownStarted_ = false;
+    struct Finisher {
+        int car;
+        float speedRecord;
+    };
+    std::vector<Finisher> finishers_;  // in the room's order
+    std::vector<int> finishesSent_;
     bool reportedBand_ = false;
     bool reportedNames_ = false;
 };

@@ -78,7 +78,8 @@ void RaceManager::StartRace() {
     for (Statistics* racer : racers) {
         if (auto* kit = racer->GetComponent<Car_Controller>()) kit->controllable = true;
         if (auto* bike = racer->GetComponent<Motorbike_Controller>()) bike->controllable = true;
-        if (auto* vehicle = racer->GetComponent<VehicleController>()) {
+        // Another player's car is moved by its owner's motion, never by this client's controls.
+        if (auto* vehicle = racer->GetComponent<VehicleController>(); vehicle && DrivenHere(racer->gameObject())) {
             vehicle->canControl = true;
             vehicle->NGear = false;
         }
@@ -141,6 +142,11 @@ void RaceManager::AutoStartReplay() {
     if (CameraManager::instance) CameraManager::instance->ActivateCinematicCamera();
     for (auto& slot : replay->racers)
         if (slot.racer) DisableRacerInput(*slot.racer);
+}
+
+bool RaceManager::DrivenHere(const SceneObject& car) {
+    const auto* carView = car.GetComponent<NetworkView>();
+    return !carView || carView->IsMine();
 }
 
 bool RaceManager::IsLocalPlayer(const SceneObject& car) const {

@@ -1,6 +1,8 @@
 // The handlers of the spawn handshake that dress another player's car: its name tag and
 // its map pointer.
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/net/Network.h"
 #include "race/CameraManager.h"
@@ -14,21 +16,42 @@ namespace Vrak {
 namespace {
 constexpr size_t kMaxShownNameBytes = 32;
 
-// A peer's name reaches rich-text tags and the standings: no markup, bounded length,
-// cut on a character boundary.
-std::string ShownName(const std::string& name) {
-    std::string out;
-    for (char c : name)
-        if (c != '<' && c != '>' && static_cast<unsigned char>(c) >= 0x20) out += c;
-    if (out.size() > kMaxShownNameBytes) {
-        size_t cut = kMaxShownNameBytes;
-        while (cut > 0 && (static_cast<unsigned char>(out[cut]) & 0xC0) == 0x80) --cut;
-        out.resize(cut);
+// The length of the well-formed UTF-8 sequence at `i`, 0 when there is none.
+size_t SequenceAt(std::string_view s, size_t i, uint32_t& code) {
+    const auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned char lead = byte(i);
+    size_t length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 0;
+    if (length == 0 || i + length > s.size()) return 0;
+    code = length == 1 ? lead : lead & (0x7F >> length);
+    for (size_t k = 1; k < length; ++k) {
+        if ((byte(i + k) & 0xC0) != 0x80) return 0;
+        code = (code << 6) | (byte(i + k) & 0x3F);
     }
-    return out;
+    static constexpr uint32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < kSmallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+    return length;
 }
 
 }  // namespace
+
+std::string RaceManager::ShownName(std::string_view name) {
+    std::string out;
+    for (size_t i = 0; i < name.size();) {
+        uint32_t code = 0;
+        const size_t length = SequenceAt(name, i, code);
+        if (length == 0) {  // a broken byte could start a terminal's control sequence
+            ++i;
+            continue;
+        }
+        const bool control = code < 0x20 || (code >= 0x7F && code <= 0x9F);
+        if (!control && code != '<' && code != '>') {
+            if (out.size() + length > kMaxShownNameBytes) break;
+            out.append(name.substr(i, length));
+        }
+        i += length;
+    }
+    return out;
+}
 
 void RaceManager::AssignPlayerName(std::string Name, int rep, int placarWiev, const MessageInfo& info) {
     StartCoroutine(NameTagFor(ShownName(Name), rep, placarWiev, info.senderActor));

@@ -83,7 +83,7 @@ Routine RaceManager::OnlineSetUp() {
     co_await EndOfFrame();
 
     for (auto& racer : racers)
-        if (racer)
+        if (racer && DrivenHere(racer->gameObject()))
             if (auto* vehicle = racer->GetComponent<VehicleController>()) {
                 vehicle->canControl = true;
                 vehicle->NGear = true;
@@ -206,14 +206,11 @@ Routine RaceManager::OnlineSpawn() {
 
     // A start signal that came during the spawn has already run the countdown: the grid would undo it.
     if (onlineCountdownStarted_) co_return;
-    if (showStartingGrid) {
-        if (CameraManager::instance) CameraManager::instance->ActivateStartingGridCamera();
-        SwitchRaceState(RaceState::StartingGrid);
-        if (RaceUI::instance) RaceUI::instance->UpdateRaceInformationUI();
-    } else {
-        onlineCountdownStarted_ = true;
-        StartCoroutine(Countdown());
-    }
+    // Every player waits on the grid for the master's start signal, whatever the track's
+    // own start: a race that counted down on its own would start each client at another time.
+    if (CameraManager::instance) CameraManager::instance->ActivateStartingGridCamera();
+    SwitchRaceState(RaceState::StartingGrid);
+    if (RaceUI::instance) RaceUI::instance->UpdateRaceInformationUI();
 }
 
 Routine RaceManager::WaitingPlayerCount() {
@@ -309,6 +306,38 @@ void RaceManager::AddPlayer(int placarWiev, const MessageInfo& info) {
     SceneObject* car = CarOf(placarWiev, info.senderActor, "AddPlayer");
     if (!car || !RankManager::instance) return;
     if (auto* stats = car->GetComponent<Statistics>()) RankManager::instance->AddPlayer(*stats);
+}
+
+bool RaceManager::ReportFinishOnline(Statistics& racer) {
+    if (!IsMultiplayer || !Net(*this).InRoom()) return false;
+    if (!DrivenHere(racer.gameObject())) return true;  // its owner reports it
+    auto* carView = racer.GetComponent<NetworkView>();
+    if (!carView || !view) return false;
+    if (std::find(finishesSent_.begin(), finishesSent_.end(), carView->viewID) != finishesSent_.end()) return true;
+    finishesSent_.push_back(carView->viewID);
+    // The room's order is the same for everybody, the sender included.
+    view->RPC("RacerFinished", RpcTarget::AllBufferedViaServer, carView->viewID, racer.speedRecord);
+    return true;
+}
+
+void RaceManager::RacerFinished(int placarWiev, float speedRecord, const MessageInfo& info) {
+    SceneObject* car = CarOf(placarWiev, info.senderActor, "RacerFinished");
+    Statistics* stats = car ? car->GetComponent<Statistics>() : nullptr;
+    if (!stats) return;
+    if (std::any_of(finishers_.begin(), finishers_.end(), [&](const Finisher& f) { return f.car == placarWiev; })) return;
+    int place = 1;
+    if (_raceType == RaceType::SpeedTrap) {
+        // Ahead are the earlier finishers that were at least as fast through the traps.
+        for (const Finisher& f : finishers_)
+            if (f.speedRecord >= speedRecord) ++place;
+        stats->speedRecord = speedRecord;
+    } else {
+        place += static_cast<int>(finishers_.size());
+    }
+    finishers_.push_back({placarWiev, speedRecord});
+    // A drift race pays the medal of the car's own points.
+    if (_raceType == RaceType::Drift) place = stats->rank;
+    stats->FinishInPlace(place);
 }
 
 void RaceManager::RemovePlayer(int placarWiev, const MessageInfo& info) {

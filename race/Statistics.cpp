@@ -218,8 +218,14 @@ int Statistics::FinishingPlace() const {
 
 void Statistics::FinishRace() {
     if (finishedRace) return;
+    // Online every client must agree on the order: the room decides it from the owners' reports.
+    if (RaceManager* race = RaceManager::instance.get(); race && race->ReportFinishOnline(*this)) return;
+    FinishInPlace(FinishingPlace());
+}
+
+void Statistics::FinishInPlace(int place) {
+    if (finishedRace) return;
     RaceManager* race = RaceManager::instance.get();
-    const int place = FinishingPlace();
     finishedRace = true;
     rank = place;
     if (!race) return;

@@ -49,6 +49,10 @@ public:
     void NewLap();
     void RegisterCheckpoint(int type, float timeAdd);
     void FinishRace();
+    // Ends this racer's race in that place: the local player's result is paid.
+    void FinishInPlace(int place);
+    // The place this racer would take if it finished now.
+    int FinishingPlace() const;
     void AIMode();
     void PlayerMode();
     void CheckForBestTime();
@@ -61,7 +65,6 @@ private:
     void RegisterNodes();
     void RunLapTimer(float elapsed);
     void TestWrongWay(float elapsed);
-    int FinishingPlace() const;
     float BodySpeed(float elapsed) const;  // metres per second
     Vec3 lastCarPosition_{0, 0, 0};
 };

@@ -73,6 +73,7 @@ RaceResult RunRace(World& world, const RaceOptions& options) {
     }
 
     Ref<Vrak::Statistics> player;
+    bool sawSession = false, sawConnection = false;
     bool autopilotFitted = false;
     bool startPressed = false;
     const long frameLimit = static_cast<long>(options.maxSeconds / options.frameTime);
@@ -83,14 +84,31 @@ RaceResult RunRace(World& world, const RaceOptions& options) {
         if (options.online)
             std::this_thread::sleep_until(wallStart + std::chrono::duration<double>(options.frameTime * (frame + 1)));
         auto* race = Vrak::RaceManager::instance.get();
+        if (options.online) {
+            // Waiting on in real time for a race that is gone would only idle to the time limit.
+            sawConnection = sawConnection || Network::IsConnected();
+            if (sawSession && !race) {
+                std::printf("The online race is gone (now in \"%s\"): the race did not end\n",
+                            world.activeScene().name().c_str());
+                break;
+            }
+            if (!race && Network::State() == ClientState::Idle) {
+                std::printf(sawConnection ? "The connection to the room server was lost before the race\n"
+                                          : "The room server could not be reached\n");
+                break;
+            }
+        }
         if (!race) continue;
+        sawSession = true;
         if (!player && race->_PlayerCar) player = race->_PlayerCar->GetComponent<Vrak::Statistics>();
         if (options.autopilot && !autopilotFitted && race->_PlayerCar) {
             race->_PlayerCar->AddComponent<Autopilot>();
             autopilotFitted = true;
         }
         // A race that waits on its grid for the start button gets it pressed after a second.
-        if (race->_raceState == Vrak::RaceState::StartingGrid && race->showStartingGrid && !startPressed &&
+        // Online only the master's signal starts the race.
+        if (race->_raceState == Vrak::RaceState::StartingGrid && race->showStartingGrid && !race->IsMultiplayer &&
+            !startPressed &&
             world.timeAsDouble() > 1.0 && Vrak::RaceUI::instance) {
             Vrak::RaceUI::instance->StartCountDown();
             startPressed = true;
@@ -130,7 +148,9 @@ RaceResult RunRace(World& world, const RaceOptions& options) {
         for (const auto& entry : ranks->racerRanks) {
             if (!entry.racer) continue;
             auto* stats = entry.racer->GetComponent<Vrak::Statistics>();
-            std::printf("  %d. %-20s %s%s\n", position++, stats ? stats->racerDetails.racerName.c_str() : entry.racer->name().c_str(),
+            // Names come from other players: nothing of theirs reaches the terminal as a control character.
+            const std::string shown = Vrak::RaceManager::ShownName(stats ? stats->racerDetails.racerName : entry.racer->name());
+            std::printf("  %d. %-20s %s%s\n", position++, shown.c_str(),
                         stats && stats->finishedRace ? "finished" : "racing",
                         stats && stats->knockedOut ? ", knocked out" : "");
         }

@@ -8,6 +8,8 @@
 #include "platform/assets/Resources.h"
 #include "platform/core/Log.h"
 #include "platform/engine/World.h"
+#include "platform/net/NetClient.h"
+#include "platform/net/NetworkTransformSync.h"
 #include "platform/net/NetworkView.h"
 #include "platform/vehicle/VehicleBuilder.h"
 #include "race/PlayerControl.h"
@@ -37,11 +39,14 @@ std::vector<std::string> RegisterPlayerCarTemplates() {
             // What the race framework expects on the player's car.
             root.SetTag("Player");
             root.AddComponent<NetworkView>();  // removes itself offline
+            // Online, another player's copy is moved by its owner's motion alone.
+            root.AddComponent<NetworkTransformSync>();
             auto& stats = root.AddComponent<Vrak::Statistics>();
             stats.racerDetails.vehicleName = shared->value("displayName", name);
             root.AddComponent<Vrak::ProgressTracker>();
             root.AddComponent<Vrak::PlayerControl>().inputType = Vrak::PlayerControl::InputTypes::Desktop;
         });
+        NetClient::RegisterNetworkTemplate("PlayerVehicles/" + name);
         registered.push_back(name);
     }
     if (std::find(registered.begin(), registered.end(), "DefaultCar") == registered.end())

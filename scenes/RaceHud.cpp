@@ -14,6 +14,7 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderTexture.h"
+#include "platform/render/TextMesh.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -24,6 +25,7 @@
 #include "race/MinimapFollowTarget.h"
 #include "race/RaceManager.h"
 #include "race/RaceUI.h"
+#include "race/RacerName.h"
 #include "race/RacerPointer.h"
 #include "race/ReplayManager.h"
 #include "race/TotaledUI.h"
@@ -38,6 +40,7 @@ constexpr int kTableRows = 6;  // the most racers a track grid holds
 constexpr int kMinimapTexture = 512;
 const std::string kPlayerPointer = "Markers/PlayerPointer";
 const std::string kOpponentPointer = "Markers/OpponentPointer";
+const std::string kNameTag = "Markers/RacerName";
 
 const Vec2 kTopLeft{0, 1}, kTop{0.5f, 1}, kTopRight{1, 1}, kCentre{0.5f, 0.5f};
 const Vec2 kBottomLeft{0, 0}, kBottom{0.5f, 0}, kBottomRight{1, 0};
@@ -153,6 +156,19 @@ void RegisterPointerTemplates() {
     };
     if (!World::HasTemplate(kPlayerPointer)) World::RegisterTemplate(kPlayerPointer, pointer(Color::green()));
     if (!World::HasTemplate(kOpponentPointer)) World::RegisterTemplate(kOpponentPointer, pointer(Color::red()));
+    // The floating tag over another online player's car: the name, shown at close range.
+    if (!World::HasTemplate(kNameTag))
+        World::RegisterTemplate(kNameTag, [](SceneObject& root) {
+            auto& tag = root.AddComponent<Vrak::RacerName>();
+            SceneObject& label = root.CreateChild("Name");
+            auto& text = label.AddComponent<TextMesh>();
+            text.anchor = TextAnchor::MiddleCenter;
+            text.alignment = TextAlignment::Center;
+            text.characterSize = 0.1f;
+            text.richText = false;
+            tag.racerName = text;
+            tag.MP.emplace_back(&label);
+        });
 }
 
 void BuildRacePanel(SceneObject& canvas, RaceUI& ui) {
@@ -373,6 +389,7 @@ void BuildRaceHud(World& world, Scene& scene) {
         race->MiniMapCam = follower;
         if (race->playerPointer.empty()) race->playerPointer = kPlayerPointer;
         if (race->opponentPointer.empty()) race->opponentPointer = kOpponentPointer;
+        if (race->racerName.empty()) race->racerName = kNameTag;
     }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Methods addressed by name. A class binds its named methods once; timers, messages,
 // routines started by name and remote calls all dispatch through the same table,
-// choosing the overload whose parameter types match the arguments.
+// choosing the overload whose parameter types match the arguments. Only the overloads
+// bound with BindRemote may be reached from the network.
 #include <functional>
 #include <span>
 #include <string>
@@ -55,6 +56,7 @@ enum class CallStatus { Called, NoSuchMethod, WrongArguments };
 struct MethodOverload {
     std::vector<ValueType> params;
     bool returnsRoutine = false;
+    bool remote = false;  // reachable from other players too
     // Calls the method; a method that is a routine hands back its Routine.
     std::function<Routine(Component&, std::span<const Value>)> call;
 };
@@ -66,6 +68,18 @@ public:
         return it == methods_.end() ? nullptr : &it->second;
     }
     const MethodOverload* Match(std::string_view name, std::span<const Value> args) const;
+    // The overload a peer's call reaches: one bound with BindRemote, or none.
+    const MethodOverload* MatchRemote(std::string_view name, std::span<const Value> args) const {
+        const auto* overloads = Find(name);
+        if (!overloads) return nullptr;
+        for (const auto& o : *overloads) {
+            if (!o.remote || o.params.size() != args.size()) continue;
+            bool same = true;
+            for (size_t i = 0; i < args.size() && same; ++i) same = o.params[i] == TypeOf(args[i]);
+            if (same) return &o;
+        }
+        return nullptr;
+    }
     bool Has(std::string_view name) const { return Find(name) != nullptr; }
 
 protected:
@@ -78,6 +92,19 @@ public:
     template <typename C, typename R, typename... Args>
         requires std::is_base_of_v<C, T>
     MethodTable& Bind(const std::string& name, R (C::*method)(Args...)) {
+        return Add(name, method, false);
+    }
+    // A handler other players may call through the object's network view; it checks who
+    // sent the call (a last parameter `const MessageInfo&` tells it).
+    template <typename C, typename R, typename... Args>
+        requires std::is_base_of_v<C, T>
+    MethodTable& BindRemote(const std::string& name, R (C::*method)(Args...)) {
+        return Add(name, method, true);
+    }
+
+private:
+    template <typename C, typename R, typename... Args>
+    MethodTable& Add(const std::string& name, R (C::*method)(Args...), bool remote) {
         static_assert(std::is_void_v<R> || std::is_same_v<R, Routine>,
                       "methods called by name return nothing or a Routine");
         constexpr bool takesInfo = TakesInfo<Args...>();
@@ -86,6 +113,7 @@ public:
         MethodOverload o;
         o.params = ParamTypes<Params>(Valued{});
         o.returnsRoutine = std::is_same_v<R, Routine>;
+        o.remote = remote;
         o.call = [method](Component& self, std::span<const Value> args) -> Routine {
             return Apply<Params, takesInfo>(static_cast<T&>(self), method, args, Valued{});
         };
@@ -93,7 +121,6 @@ public:
         return *this;
     }
 
-private:
     template <typename... Args>
     static constexpr bool TakesInfo() {
         if constexpr (sizeof...(Args) == 0) return false;

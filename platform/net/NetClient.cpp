@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <exception>
+#include <set>
+#include <utility>
 
 #include "platform/core/Log.h"
 #include "platform/engine/World.h"
@@ -18,7 +21,30 @@ namespace {
 double SteadySeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
+
+std::set<std::string, std::less<>>& NetworkTemplates() {
+    static std::set<std::string, std::less<>> paths;
+    return paths;
+}
+
+bool Finite(const Value& v) {
+    if (const float* f = std::get_if<float>(&v)) return std::isfinite(*f);
+    if (const auto* fs = std::get_if<std::vector<float>>(&v))
+        return std::all_of(fs->begin(), fs->end(), [](float f) { return std::isfinite(f); });
+    return true;
+}
+
+// A rotation from a peer: unit length within rounding, which is then made exact.
+constexpr float kUnitTolerance = 0.01f;
+std::optional<Quat> UnitRotation(float x, float y, float z, float w) {
+    Quat q(w, x, y, z);
+    const float length = glm::length(q);
+    if (!std::isfinite(length) || std::fabs(length - 1.0f) > kUnitTolerance) return std::nullopt;
+    return q / length;
+}
 }  // namespace
+
+std::optional<Quat> ReceivedRotation(float x, float y, float z, float w) { return UnitRotation(x, y, z, w); }
 
 // A queued server message, or a step of ours that must wait its turn behind them.
 struct NetClient::Pending {
@@ -419,7 +445,20 @@ void NetClient::ProcessMessage(const Json& m) {
                 r.Fail("views not owned by their creator");
                 break;
             }
-            Spawn(path, Vec3(p[0], p[1], p[2]), Quat(q[3], q[0], q[1], q[2]), sender, std::move(ids));
+            if (!IsNetworkTemplate(path)) {
+                r.Fail("an instantiation of \"" + path + "\", which is no network template");
+                break;
+            }
+            if (!std::all_of(p.begin(), p.end(), [](float f) { return std::isfinite(f); })) {
+                r.Fail("an instantiation at a position out of range");
+                break;
+            }
+            auto rotation = UnitRotation(q[0], q[1], q[2], q[3]);
+            if (!rotation) {
+                r.Fail("an instantiation whose rotation is not a unit quaternion");
+                break;
+            }
+            Spawn(path, Vec3(p[0], p[1], p[2]), *rotation, sender, std::move(ids));
             break;
         }
         case kDestroyed: {
@@ -436,6 +475,10 @@ void NetClient::ProcessMessage(const Json& m) {
             std::string method = r.String(kMaxMethodLength, false);
             std::vector<Value> args = r.Args();
             if (!r.Done() || !InRoom()) break;
+            if (!std::all_of(args.begin(), args.end(), Finite)) {
+                r.Fail("remote call \"" + method + "\" with a number that is not finite");
+                break;
+            }
             NetworkView* view = GetView(viewId);
             if (!view) {
                 Log::Warningf("Remote call \"{}\" for view {}, which does not exist here", method, viewId);
@@ -454,6 +497,15 @@ void NetClient::ProcessMessage(const Json& m) {
             if (!r.Done() || !InRoom()) break;
             NetworkView* view = GetView(viewId);
             if (!view) break;
+            // Only whoever moves the object streams its motion.
+            const int mover = view->isSceneView() ? masterActor_ : view->ownerActor();
+            if (sender != mover) {
+                static bool reported = false;
+                if (!std::exchange(reported, true))
+                    Log::Warningf("Multiplayer: ignored the motion of view {} from player {}, who does not move it",
+                                  viewId, sender);
+                break;
+            }
             auto player = FindPlayer(sender);
             MessageInfo info{sender, player ? player->NickName() : "", player && player->IsModerator(), time / 1000.0};
             view->DispatchStream(bytes, info);
@@ -700,9 +752,19 @@ SceneObject* NetClient::Spawn(const std::string& path, Vec3 position, Quat rotat
     return root;
 }
 
+void NetClient::RegisterNetworkTemplate(const std::string& path) { NetworkTemplates().insert(path); }
+
+bool NetClient::IsNetworkTemplate(std::string_view path) {
+    return NetworkTemplates().find(path) != NetworkTemplates().end();
+}
+
 SceneObject* NetClient::Instantiate(const std::string& path, Vec3 position, Quat rotation) {
     if (!InRoom()) {
         Log::Errorf("Network instantiation of \"{}\" needs a room", path);
+        return nullptr;
+    }
+    if (!IsNetworkTemplate(path)) {
+        Log::Errorf("\"{}\" is no network template: other players could not create it", path);
         return nullptr;
     }
     SceneObject* root = Spawn(path, position, rotation, localActor_, {});

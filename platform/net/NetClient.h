@@ -30,6 +30,10 @@ class World;
 class SceneObject;
 class NetworkView;
 
+// A rotation received from another player: unit length within rounding (made exact), or
+// none for a zero, non-finite or plainly scaled quaternion.
+std::optional<Quat> ReceivedRotation(float x, float y, float z, float w);
+
 class NetClient {
 public:
     explicit NetClient(World& world);
@@ -82,8 +86,13 @@ public:
     bool IsLoadingLevel() const;
 
     // ---- Objects and calls
+    // The template paths other players may instantiate here: a peer's instantiation of any
+    // other path is refused.
+    static void RegisterNetworkTemplate(const std::string& path);
+    static bool IsNetworkTemplate(std::string_view path);
     // Instantiates the template at that path here and on every client in the room (and
-    // later joiners); its views get ids owned by this player. Null outside a room.
+    // later joiners); its views get ids owned by this player. Null outside a room or for a
+    // path that is no network template.
     SceneObject* Instantiate(const std::string& path, Vec3 position, Quat rotation);
     // Destroys a network-instantiated object everywhere (its creator or the master only).
     void Destroy(SceneObject& object);

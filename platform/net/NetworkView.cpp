@@ -1,5 +1,7 @@
 #include "platform/net/NetworkView.h"
 
+#include <set>
+
 #include "platform/core/Log.h"
 #include "platform/engine/World.h"
 #include "platform/net/Network.h"
@@ -46,23 +48,45 @@ void NetworkView::SendStream(const Bytes& data) {
     if (client_ && IsMine()) client_->SendStream(*this, data);
 }
 
+namespace {
+// A call by a name that is no remote call is dropped; its first arrival is logged.
+void ReportNotRemote(std::string_view type, std::string_view method, const std::string& object) {
+    static std::set<std::string> reported;
+    if (reported.insert(std::string(type) + "." + std::string(method)).second)
+        Log::Warningf("Ignored the remote call \"{}\" on \"{}\": {}.{} may not be called by other players", method,
+                      object, type, method);
+}
+}  // namespace
+
 bool NetworkView::Dispatch(std::string_view method, std::span<const Value> args, const MessageInfo& info) {
-    std::vector<Ref<Component>> receivers;
+    struct Receiver {
+        Ref<Component> component;
+        const MethodOverload* overload;
+    };
+    std::vector<Receiver> receivers;
+    std::string_view boundLocally;
     for (auto& c : gameObject().components()) {
         const MethodTableBase* table = c->type() ? c->type()->methods : nullptr;
-        if (table && table->Match(method, args)) receivers.emplace_back(c.get());
+        if (!table) continue;
+        if (const MethodOverload* o = table->MatchRemote(method, args)) receivers.push_back({Ref<Component>(c.get()), o});
+        else if (boundLocally.empty() && table->Has(method)) boundLocally = c->typeName();
     }
     if (receivers.empty()) {
+        if (!boundLocally.empty()) {
+            ReportNotRemote(boundLocally, method, name());
+            return false;
+        }
         std::string types;
         for (const Value& v : args) types += (types.empty() ? "" : ", ") + std::string(ValueTypeName(TypeOf(v)));
         Log::Warningf("Remote call \"{}\"({}) found no receiver on \"{}\"", method, types, name());
         return false;
     }
     MessageInfoScope scope(info);
-    for (auto& c : receivers) {
+    for (auto& [c, overload] : receivers) {
         if (!c) continue;
         try {
-            c->CallMethod(method, args);
+            Routine routine = overload->call(*c, args);
+            if (overload->returnsRoutine && routine.valid()) c->StartCoroutine(std::move(routine));
         } catch (const std::exception& e) {
             Log::Errorf("Remote call {}.{} on \"{}\" failed: {}", c->typeName(), method, name(), e.what());
         }

@@ -2,7 +2,8 @@
 // An object's identity in a room. Views placed in a scene take the same ids on every
 // client (the lowest free id, in the scene's build order, unless one is set) and belong to
 // the master client; views of a network instantiation take ids owned by their creator.
-// Remote calls go out through a view and reach the components of the view's object.
+// Remote calls go out through a view and reach the remote-call handlers of the components
+// of the view's object.
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -48,8 +49,9 @@ public:
     // The owner's motion stream: unreliable, newest wins.
     void SendStream(const Bytes& data);
 
-    // Calls every component of this object whose class binds the method for these
-    // argument types; false when none did.
+    // Calls every component of this object whose class binds the method as a remote call
+    // for these argument types; false when none did. Methods bound only for local calls
+    // are never reached this way.
     bool Dispatch(std::string_view method, std::span<const Value> args, const MessageInfo& info);
     void DispatchStream(const Bytes& data, const MessageInfo& info);
 

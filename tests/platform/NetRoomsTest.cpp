@@ -21,7 +21,7 @@ public:
         notes.push_back(std::move(text));
         senders.push_back(info.senderActor);
     }
-    static void BindMethods(MethodTable<Probe>& t) { t.Bind("Note", &Probe::Note); }
+    static void BindMethods(MethodTable<Probe>& t) { t.BindRemote("Note", &Probe::Note); }
 };
 
 // Two handlers sharing a name, told apart by their argument types.
@@ -29,7 +29,7 @@ class PerformanceProbe : public Component {
 public:
     int calls = 0;
     void SetTuningMP(int, int, int, int, int, int, int, int, int) { ++calls; }
-    static void BindMethods(MethodTable<PerformanceProbe>& t) { t.Bind("SetTuningMP", &PerformanceProbe::SetTuningMP); }
+    static void BindMethods(MethodTable<PerformanceProbe>& t) { t.BindRemote("SetTuningMP", &PerformanceProbe::SetTuningMP); }
 };
 class StanceProbe : public Component {
 public:
@@ -39,7 +39,7 @@ public:
         ++calls;
         sender = info.senderNickName;
     }
-    static void BindMethods(MethodTable<StanceProbe>& t) { t.Bind("SetTuningMP", &StanceProbe::SetTuningMP); }
+    static void BindMethods(MethodTable<StanceProbe>& t) { t.BindRemote("SetTuningMP", &StanceProbe::SetTuningMP); }
 };
 
 const bool registered = [] {
@@ -50,6 +50,7 @@ const bool registered = [] {
         root.AddComponent<StanceProbe>();
         root.AddComponent<NetworkTransformSync>();
     });
+    NetClient::RegisterNetworkTemplate("NetTest/Car");
     return true;
 }();
 
@@ -353,7 +354,7 @@ public:
     void Start() override { started = true; }
     void OnJoinedRoom() override { journal->push_back(started ? "joined after start" : "joined before start"); }
     void Note(std::string text) { journal->push_back("note:" + text); }
-    static void BindMethods(MethodTable<ArenaProbe>& t) { t.Bind("Note", &ArenaProbe::Note); }
+    static void BindMethods(MethodTable<ArenaProbe>& t) { t.BindRemote("Note", &ArenaProbe::Note); }
     bool started = false;
 };
 

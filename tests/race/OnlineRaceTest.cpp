@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "platform/net/Network.h"
+#include "platform/net/NetworkTransformSync.h"
 #include "platform/net/RoomServer.h"
 #include "platform/ui/Text.h"
 #include "platform/vehicle/VehicleController.h"
@@ -39,10 +40,12 @@ const bool registered = [] {
     World::RegisterTemplate("PlayerVehicles/" + kCarName, [](SceneObject& root) {
         root.SetTag("Player");
         root.AddComponent<NetworkView>();
+        root.AddComponent<NetworkTransformSync>();
         root.AddComponent<VehicleController>();
         root.AddComponent<Statistics>();
         root.AddComponent<ProgressTracker>();
     });
+    NetClient::RegisterNetworkTemplate("PlayerVehicles/" + kCarName);
     RegisterTagTemplates();
     World::RegisterScene("CarMenu", [](World&, Scene&) {});
     World::RegisterScene(kTrack, [](World& world, Scene&) {

@@ -48,16 +48,6 @@ void NetworkView::SendStream(const Bytes& data) {
     if (client_ && IsMine()) client_->SendStream(*this, data);
 }
 
-namespace {
-// A call by a name that is no remote call is dropped; its first arrival is logged.
-void ReportNotRemote(std::string_view type, std::string_view method, const std::string& object) {
-    static std::set<std::string> reported;
-    if (reported.insert(std::string(type) + "." + std::string(method)).second)
-        Log::Warningf("Ignored the remote call \"{}\" on \"{}\": {}.{} may not be called by other players", method,
-                      object, type, method);
-}
-}  // namespace
-
 bool NetworkView::Dispatch(std::string_view method, std::span<const Value> args, const MessageInfo& info) {
     struct Receiver {
         Ref<Component> component;
@@ -73,7 +63,10 @@ bool NetworkView::Dispatch(std::string_view method, std::span<const Value> args,
     }
     if (receivers.empty()) {
         if (!boundLocally.empty()) {
-            ReportNotRemote(boundLocally, method, name());
+            // Dropped; logged on its first arrival, so a peer repeating it cannot flood the log.
+            if (refused_.insert(std::string(boundLocally) + "." + std::string(method)).second)
+                Log::Warningf("Ignored the remote call \"{}\" on \"{}\": {}.{} may not be called by other players",
+                              method, name(), boundLocally, method);
             return false;
         }
         std::string types;

@@ -4,6 +4,7 @@
 // the master client; views of a network instantiation take ids owned by their creator.
 // Remote calls go out through a view and reach the remote-call handlers of the components
 // of the view's object.
+#include <set>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -72,6 +73,7 @@ private:
     int ownerActor_ = 0;
     bool instantiated_ = false;
     bool registered_ = false;
+    std::set<std::string> refused_;  // local-only methods peers tried, each logged once
 };
 
 }  // namespace tolvan

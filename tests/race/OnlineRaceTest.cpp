@@ -16,6 +16,7 @@
 #include "platform/vehicle/VehicleController.h"
 #include "race/CameraManager.h"
 #include "race/DataLoader.h"
+#include "race/PlayerControl.h"
 #include "race/ProgressTracker.h"
 #include "race/RaceManager.h"
 #include "race/RaceUI.h"
@@ -44,6 +45,7 @@ const bool registered = [] {
         root.AddComponent<VehicleController>();
         root.AddComponent<Statistics>();
         root.AddComponent<ProgressTracker>();
+        root.AddComponent<PlayerControl>();
     });
     NetClient::RegisterNetworkTemplate("PlayerVehicles/" + kCarName);
     RegisterTagTemplates();
@@ -366,6 +368,7 @@ struct BadCall {
     std::function<std::vector<Value>(int ownCar, int otherCar)> args;
     bool fromMaster;  // else from the other player
     const char* logged;
+    bool toOwnCar = false;  // through the view of this client's car, else the session's
 };
 
 class OnlineBadCalls : public OnlineRace, public ::testing::WithParamInterface<BadCall> {};
@@ -385,11 +388,14 @@ TEST_P(OnlineBadCalls, AreIgnoredWithALogLine) {
     RaceManager& race = *a.race();
     const std::string ownName = a.car()->GetComponent<Statistics>()->racerDetails.racerName;
 
+    const Vec3 carAt = a.car()->transform().position();
+
     LogCapture log;
     Bind(*a.world);
     const auto args = GetParam().args(ownCar, otherCar);
     MessageInfo info{GetParam().fromMaster ? master : other, "", false, 0};
-    race.GetComponent<NetworkView>()->Dispatch(GetParam().method, args, info);
+    NetworkView* through = GetParam().toOwnCar ? a.car()->GetComponent<NetworkView>() : race.GetComponent<NetworkView>();
+    through->Dispatch(GetParam().method, args, info);
     for (int i = 0; i < 20; ++i) Pump();
 
     EXPECT_TRUE(log.Contains(GetParam().logged)) << GetParam().name;
@@ -398,7 +404,10 @@ TEST_P(OnlineBadCalls, AreIgnoredWithALogLine) {
     EXPECT_EQ(PointerCount(*a.world), 1u);
     EXPECT_EQ(a.car()->GetComponent<Statistics>()->racerDetails.racerName, ownName);
     EXPECT_EQ(race._raceState, RaceState::StartingGrid);
+    EXPECT_FALSE(race.startCountdown);
     EXPECT_EQ(race.totalLaps, 2);
+    EXPECT_FALSE(a.car()->GetComponent<Statistics>()->finishedRace);
+    EXPECT_EQ(Distance(a.car()->transform().position(), carAt), 0.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -422,7 +431,17 @@ INSTANTIATE_TEST_SUITE_P(
                 [](int, int) { return std::vector<Value>{Value(9), Value(std::string("Drift")), Value(1)}; }, false,
                 "only the master client"},
         BadCall{"NightObjectOutOfRange", "EnableRandomObjects", [](int, int) { return std::vector<Value>{Value(7)}; },
-                true, "No night object 7"}),
+                true, "No night object 7"},
+        BadCall{"FinishOfSomeoneElsesCar", "RacerFinished",
+                [](int own, int) { return std::vector<Value>{Value(own), Value(0.0f)}; }, false, "is not theirs"},
+        BadCall{"CountdownIsNoRemoteCall", "Countdown", [](int, int) { return std::vector<Value>{}; }, true,
+                "may not be called by other players"},
+        BadCall{"PauseIsNoRemoteCall", "PauseRace", [](int, int) { return std::vector<Value>{}; }, true,
+                "may not be called by other players"},
+        BadCall{"RespawnOfAnotherCarIsNoRemoteCall", "Respawn", [](int, int) { return std::vector<Value>{}; }, false,
+                "may not be called by other players", true},
+        BadCall{"HornOfAnotherCarIsNoRemoteCall", "PressHorn", [](int, int) { return std::vector<Value>{}; }, false,
+                "may not be called by other players", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -27,8 +27,10 @@ void PlayerControl::Awake() {
 }
 
 void PlayerControl::Start() {
-    // Another player's car online: its owner drives it, and this client's keys must not.
+    // Another player's car online: its owner drives it, and neither this client's keys nor
+    // its controller may.
     if (auto* view = GetComponent<NetworkView>(); view && !view->IsMine()) {
+        if (vehicle_controller) vehicle_controller->canControl = false;
         SetEnabled(false);
         return;
     }

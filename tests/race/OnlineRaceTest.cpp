@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -17,6 +19,7 @@
 #include "race/CameraManager.h"
 #include "race/DataLoader.h"
 #include "race/PlayerControl.h"
+#include "race/PlayerData.h"
 #include "race/ProgressTracker.h"
 #include "race/RaceManager.h"
 #include "race/RaceUI.h"
@@ -59,6 +62,7 @@ const bool registered = [] {
             node.transform().SetPosition(corner);
             circuit.waypointList.items.emplace_back(&node);
         }
+        world.CreateObject("Finish").SetTag("Finish");
         SceneObject& grid = world.CreateObject("Grid");
         for (Vec3 at : kSlots) grid.CreateChild("Slot").transform().SetPosition(at);
 
@@ -67,7 +71,7 @@ const bool registered = [] {
         auto& race = session.AddComponent<RaceManager>();
         session.AddComponent<DataLoader>();
         race.loadRacePreferences = true;
-        race.showStartingGrid = true;  // online tracks wait for the master's start signal
+        race.showStartingGrid = false;  // as the shipped tracks: only the master's signal holds the start
         race.pathContainer = path;
         race.pathContainerReverse = path;
         race.spawnpointContainer = grid;
@@ -279,11 +283,95 @@ TEST_F(OnlineRace, TwoPlayersSpawnWaitInTheRoomStartTogetherAndFinish) {
     EXPECT_GT(a.race()->Rewards, 0);
 }
 
+// Each owner drives its car along the racing line; the faster one is first on every client.
+TEST_F(OnlineRace, TwoPlayersRaceEachSeesTheOtherDriveAndAllAgreeOnTheOrderAndThePay) {
+    laps = 1;
+    Client& a = Host();
+    ASSERT_TRUE(PumpUntil([&] { return Spawned(a, 1); }));
+    Client& b = Join();
+    ASSERT_TRUE(PumpUntil([&] { return Spawned(b, 2) && a.cars().size() == 2; }));
+    ASSERT_TRUE(PumpUntil([&] { return a.race()->raceStarted && b.race()->raceStarted; }, 2000));
+    const int reputationBefore = Settings::GetInt("Reputation");
+    PlayerData::LoadCurrency();
+    const int currencyBefore = PlayerData::currency;
+
+    const int viewA = a.car()->GetComponent<NetworkView>()->viewID;
+    const int viewB = b.car()->GetComponent<NetworkView>()->viewID;
+    SceneObject& copyOfA = b.net->GetView(viewA)->gameObject();
+    SceneObject& copyOfB = a.net->GetView(viewB)->gameObject();
+    // A copy is moved by its owner's motion alone: no input, no controls of this client.
+    for (SceneObject* copy : {&copyOfA, &copyOfB}) {
+        EXPECT_FALSE(copy->GetComponent<PlayerControl>()->enabled());
+        EXPECT_FALSE(copy->GetComponent<VehicleController>()->canControl);
+        EXPECT_TRUE(copy->GetComponent<NetworkTransformSync>()->drivenRemotely());
+    }
+    EXPECT_TRUE(a.car()->GetComponent<VehicleController>()->canControl);
+
+    struct Driver {
+        Client* client;
+        float speed;     // metres per second
+        float distance;  // along the line, from the start line
+    };
+    // Slot 1 stands 10 m behind the line on the 1000 m line, slot 2 20 m.
+    std::vector<Driver> drivers = {{&a, 50, 990}, {&b, 40, 980}};
+    std::deque<Vec3> pathOfA;  // a's recent positions, newest last
+    float worstFollow = 0;
+    int followed = 0;
+    const float dt = 1.0f / 30.0f;
+    ASSERT_TRUE(PumpUntil([&] {
+        for (Driver& d : drivers) {
+            SceneObject* car = d.client->car();
+            auto* circuit = d.client->world->FindObjectOfType<WaypointCircuit>();
+            const float before = d.distance;
+            d.distance += d.speed * dt;
+            auto point = circuit->GetRoutePoint(d.distance);
+            car->transform().SetPositionAndRotation(point.position, LookRotation(point.direction));
+            if (std::floor(d.distance / 1000) != std::floor(before / 1000)) {
+                Bind(*d.client->world);
+                car->GetComponent<Statistics>()->EnteredTrigger(*d.client->world->FindWithTag("Finish"));
+            }
+        }
+        pathOfA.push_back(a.car()->transform().position());
+        if (pathOfA.size() > 10) pathOfA.pop_front();  // a third of a second
+        // Once the stream flows, b sees a's car where a drove it a moment ago.
+        if (drivers[0].distance > 1100 && !a.car()->GetComponent<Statistics>()->finishedRace) {
+            float nearest = 1e9f;
+            for (Vec3 p : pathOfA) nearest = std::min(nearest, Distance(p, copyOfA.transform().position()));
+            worstFollow = std::max(worstFollow, nearest);
+            ++followed;
+        }
+        return a.race()->_raceState == RaceState::Complete && b.race()->_raceState == RaceState::Complete;
+    }, 4000));
+    EXPECT_GT(followed, 300);
+    EXPECT_LT(worstFollow, 1.0f) << "metres between the copy and the owner's recent path";
+
+    // Both clients hold the same order: a first, b second.
+    EXPECT_EQ(a.race()->_Finishedposition, 1);
+    EXPECT_EQ(b.race()->_Finishedposition, 2);
+    for (Client* c : {&a, &b}) {
+        EXPECT_EQ(c->net->GetView(viewA)->GetComponent<Statistics>()->rank, 1);
+        EXPECT_EQ(c->net->GetView(viewB)->GetComponent<Statistics>()->rank, 2);
+        EXPECT_TRUE(c->net->GetView(viewB)->GetComponent<Statistics>()->finishedRace);
+    }
+    // Online pay: DifMul 3, 2 racers, 1 lap. First: 3 x (1000 x 2) + 500; second: 3 x (500 x 2) + 500.
+    EXPECT_EQ(a.race()->Rewards, 6500);
+    EXPECT_EQ(b.race()->Rewards, 3500);
+    // The two players share one store in this process: reputation + 8 x (2 x 3) for the win, - 5 x (2 x 3) for second.
+    EXPECT_EQ(Settings::GetInt("Reputation"), reputationBefore + 48 - 30);
+    PlayerData::LoadCurrency();
+    EXPECT_EQ(PlayerData::currency, currencyBefore + 6500 + 3500);
+}
+
 TEST_F(OnlineRace, ALonePlayerGetsTheStartSignalAfterThirtySeconds) {
     Client& a = Host();
     ASSERT_TRUE(PumpUntil([&] { return Spawned(a, 1); }));
+    // Long after its own spawn the player still waits on the grid for the signal.
+    ASSERT_TRUE(PumpUntil([&] { return a.waitingText() == "15"; }, 2000));
+    EXPECT_FALSE(a.race()->startCountdown);
+    EXPECT_FALSE(a.race()->raceStarted);
     ASSERT_TRUE(PumpUntil([&] { return a.waitingText() == "1"; }, 2000));
     EXPECT_EQ(a.race()->_raceState, RaceState::StartingGrid);
+    EXPECT_FALSE(a.race()->raceStarted);
     ASSERT_TRUE(PumpUntil([&] { return a.race()->raceStarted; }, 400));
     EXPECT_EQ(a.waitingText(), "0");
 }

@@ -92,8 +92,9 @@ RaceResult RunRace(World& world, const RaceOptions& options) {
                             world.activeScene().name().c_str());
                 break;
             }
-            if (!race && Network::State() == ClientState::Idle) {
-                std::printf(sawConnection ? "The connection to the room server was lost before the race\n"
+            // Without a connection a race with no car of ours cannot get one.
+            if (Network::State() == ClientState::Idle && !(race && race->_PlayerCar)) {
+                std::printf(sawConnection ? "The connection to the room server is gone: the race did not end\n"
                                           : "The room server could not be reached\n");
                 break;
             }

@@ -1,0 +1,81 @@
+// The headless run online: which rooms it joins, and how it ends when the race is gone.
+#include <gtest/gtest.h>
+
+#include "common/Keys.h"
+#include "platform/assets/Resources.h"
+#include "platform/net/Network.h"
+#include "scenes/HeadlessRace.h"
+#include "scenes/OnlineJoiner.h"
+#include "scenes/SceneCatalog.h"
+#include "support/TestWorld.h"
+
+using namespace tolvan;
+
+namespace {
+
+struct RoomCase {
+    const char* name;
+    std::vector<RoomInfo> rooms;
+    std::string joined;  // empty: it makes a room
+};
+
+class JoinerRooms : public ::testing::TestWithParam<RoomCase> {};
+
+TEST_P(JoinerRooms, JoinsOnlyAnOpenRoomOfTheChosenTrack) {
+    scenes::OnlineJoiner joiner;
+    joiner.track = "Ovalis";
+    EXPECT_EQ(joiner.RoomToJoin(GetParam().rooms), GetParam().joined) << GetParam().name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lobby, JoinerRooms,
+    ::testing::Values(
+        RoomCase{"NoRooms", {}, ""},
+        RoomCase{"OnlyOtherTracks",
+                 {{"FreeRoaming | Bob", 1, 4, true, true}, {"Dunes | Circuit | 3 laps | Ann", 1, 4, true, true}}, ""},
+        RoomCase{"ATrackWhoseNameStartsTheSame", {{"Ovalis2 | Circuit | 3 laps | Ann", 1, 4, true, true}}, ""},
+        RoomCase{"FirstOpenRoomOfTheTrack",
+                 {{"Dunes | Circuit | 3 laps | Ann", 1, 4, true, true},
+                  {"Ovalis | Drift | 2 laps | Bob", 2, 4, true, true},
+                  {"Ovalis | Circuit | 3 laps | Cy", 1, 4, true, true}},
+                 "Ovalis | Drift | 2 laps | Bob"},
+        RoomCase{"ClosedHiddenAndFullRoomsAreSkipped",
+                 {{"Ovalis | Circuit | 3 laps | Ann", 1, 4, false, true},
+                  {"Ovalis | Circuit | 3 laps | Bob", 1, 4, true, false},
+                  {"Ovalis | Circuit | 3 laps | Cy", 4, 4, true, true},
+                  {"Ovalis", 1, 4, true, true}},
+                 "Ovalis"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(HeadlessOnline, EndsAtOnceWithoutAReachableRoomServer) {
+    Resources::Initialise();
+    scenes::RegisterAll();
+    tolvan::testing::TestWorld world(1.0f / 60.0f);
+    Network::SetServerAddress("not-an-address");
+    scenes::RaceOptions options;
+    options.track = "Ovalis";
+    options.online = true;
+    const scenes::RaceResult result = scenes::RunRace(world, options);
+    Network::SetServerAddress("");
+    EXPECT_FALSE(result.ended());
+    EXPECT_LT(result.seconds, 1.0);
+}
+
+// With no car to race (the stored car is gone), the race gives up after its join check:
+// the run ends then, not at its time limit.
+TEST(HeadlessOnline, ARaceThatLostItsCarEndsSoonAfterTheJoinCheck) {
+    Resources::Initialise();
+    scenes::RegisterAll();
+    tolvan::testing::TestWorld world(1.0f / 30.0f);
+    Settings::SetString(Vrak::Keys::kPlayerVehicle.name, "NoSuchCar");
+    scenes::RaceOptions options;
+    options.track = "Ovalis";
+    options.online = true;
+    options.frameTime = 1.0f / 30.0f;
+    options.maxSeconds = 40;  // a run that idles on fails here, not half an hour later
+    const scenes::RaceResult result = scenes::RunRace(world, options);
+    EXPECT_FALSE(result.ended());
+    EXPECT_LT(result.seconds, 15.0);
+}
+
+}  // namespace

@@ -130,10 +130,6 @@ RaceResult RunRace(World& world, const RaceOptions& options) {
         }
     }
     result.seconds = world.timeAsDouble();
-    if (options.online) {
-        Network::Disconnect();
-        world.StepFrames(5, options.frameTime);
-    }
     Vrak::Keys::Set(K::kMultiplayer, wasOnline);
     Vrak::PlayerData::LoadCurrency();
     result.balance = Vrak::PlayerData::currency;
@@ -163,6 +159,11 @@ RaceResult RunRace(World& world, const RaceOptions& options) {
     else
         std::printf("Did not finish (%.1f s of game time)\n", result.seconds);
     std::printf("Money paid: %d  Reputation paid: %d  Balance: %d\n", result.moneyPaid, result.reputationPaid, result.balance);
+    // Leaving the room takes the other players' cars away: the standings are printed first.
+    if (options.online) {
+        Network::Disconnect();
+        world.StepFrames(5, options.frameTime);
+    }
     return result;
 }
 

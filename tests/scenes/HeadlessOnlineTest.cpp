@@ -5,7 +5,11 @@
 #include "platform/assets/Resources.h"
 #include "platform/net/Network.h"
 #include "scenes/HeadlessRace.h"
+#include "platform/net/NetworkTransformSync.h"
+#include "race/RaceManager.h"
+#include "race/RacerName.h"
 #include "scenes/OnlineJoiner.h"
+#include "scenes/PlayerCarTemplates.h"
 #include "scenes/SceneCatalog.h"
 #include "support/TestWorld.h"
 
@@ -46,6 +50,33 @@ INSTANTIATE_TEST_SUITE_P(
                   {"Ovalis", 1, 4, true, true}},
                  "Ovalis"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Every shipped car may be raced online and is moved by its owner's motion there; every
+// track dresses the other players' cars with name tags.
+TEST(ShippedOnlineData, CarsAreNetworkTemplatesWithMotionSyncAndTracksHaveNameTags) {
+    Resources::Initialise();
+    scenes::RegisterAll();
+    tolvan::testing::TestWorld world;
+    const auto cars = scenes::RegisterPlayerCarTemplates();
+    ASSERT_FALSE(cars.empty());
+    for (const std::string& car : cars) {
+        const std::string path = "PlayerVehicles/" + car;
+        EXPECT_TRUE(NetClient::IsNetworkTemplate(path)) << path;
+        SceneObject* copy = world.Instantiate(path, Vector3::zero, Identity());
+        ASSERT_NE(copy, nullptr) << path;
+        EXPECT_NE(copy->GetComponent<NetworkTransformSync>(), nullptr) << path;
+    }
+    for (const std::string& track : scenes::TrackScenes()) {
+        world.LoadSceneNow(track);
+        auto* race = world.FindObjectOfType<Vrak::RaceManager>();
+        ASSERT_NE(race, nullptr) << track;
+        SceneObject* tag = race->racerName.empty() ? nullptr : world.Instantiate(race->racerName);
+        ASSERT_NE(tag, nullptr) << track << " has no name tag template";
+        auto* name = tag->GetComponent<Vrak::RacerName>();
+        ASSERT_NE(name, nullptr) << track;
+        EXPECT_TRUE(name->racerName) << track << ": the tag has no text to show the name";
+    }
+}
 
 TEST(HeadlessOnline, EndsAtOnceWithoutAReachableRoomServer) {
     Resources::Initialise();

@@ -659,6 +659,7 @@ struct RoomServer::Impl {
             case ENET_EVENT_TYPE_CONNECT: {
                 auto p = std::make_unique<PeerState>();
                 p->enet = e.peer;
+                net::KeepFullRate(e.peer);
                 p->id = nextPeerId++;
                 e.peer->data = p.get();
                 peers.push_back(std::move(p));
@@ -725,6 +726,7 @@ bool RoomServer::Start() {
                                                 impl_->options.port));
         return false;
     }
+    net::WidenSocketBuffers(impl_->host);
     impl_->host->maximumPacketSize = impl_->options.maxPacketBytes;
     impl_->host->intercept = &Impl::Intercept;
     ENetAddress bound{};
@@ -739,13 +741,14 @@ void RoomServer::Service(int timeoutMs) {
     if (!s.host) return;
     Impl::servicing = &s;
     ENetEvent e;
-    // Wait only while nothing is ready, and not past a room list that falls due.
+    // Waits only while nothing is ready, and not past a room list that falls due; one read of
+    // the socket takes in every datagram waiting there, and their events are handled before
+    // the one flush. A transport pass walks every connection slot, so it runs once a turn.
     int64_t wait = std::clamp<int64_t>(timeoutMs, 0, s.UntilListDue());
     int got = enet_host_service(s.host, &e, static_cast<enet_uint32>(wait));
     while (got > 0) {
         s.OnEvent(e);
         got = enet_host_check_events(s.host, &e);
-        if (got == 0) got = enet_host_service(s.host, &e, 0);  // reads the socket again, without waiting
     }
     s.CloseMarked();  // datagrams refused before they became events
     s.PushRoomLists();

@@ -40,8 +40,9 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, OnSignal);
     while (!stopRequested) server.Service(10);
     auto s = server.stats();
-    Log::Infof("Room server stopping: {} clients, {} rooms, {} packets in, {} out, {} clients closed for bad packets",
-               s.peers, s.rooms, s.packetsIn, s.packetsOut, s.droppedPeers);
+    Log::Infof("Room server stopping: {} clients, {} rooms, {} packets in, {} out, {} clients closed for bad packets, "
+               "{} for not reading, {} calls refused",
+               s.peers, s.rooms, s.packetsIn, s.packetsOut, s.droppedPeers, s.overloadedPeers, s.refusedCalls);
     server.Stop();
     return 0;
 }

@@ -1,8 +1,13 @@
-// Load on the room server: bots fill rooms of four, each sending 20 calls a second to
-// the others. Prints the rooms held on the server's one thread, the relay latency, and
-// the server's CPU per call next to a bare ENet relay that only forwards packets; then a
-// Google Benchmark of a late joiner receiving a 300-call buffer.
-//   bench_rooms [--rooms N] [--seconds S] [benchmark flags]
+// Load on the room server with the traffic of online races. Bots fill rooms of four; each
+// one spawns its car as the race does (the instantiation and the buffered spawn calls),
+// then streams its car's motion 15 times a second on the unreliable channel and sends one
+// reliable call a second (more than a race sends between its start and its finish). The
+// room count ramps until a count fails: a count is held when every bot got in, the p99
+// relay latency of both kinds stays under 5 ms and (nearly) everything sent arrives. A bare
+// ENet relay that only forwards each packet to the same groups of four runs the same ramp,
+// for the transport's own limit. Then a Google Benchmark of a late joiner receiving a
+// 300-call buffer.
+//   bench_rooms [--quick] [--seconds S] [--max-rooms N] [benchmark flags]
 #include <benchmark/benchmark.h>
 #include <enet/enet.h>
 
@@ -12,7 +17,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <mutex>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -30,6 +35,15 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+constexpr int kPlayersPerRoom = 4;
+constexpr int64_t kMotionPeriodUs = 1'000'000 / 15;
+constexpr int64_t kCallPeriodUs = 1'000'000;
+constexpr double kGoalP99Ms = 5.0;
+constexpr int kServiceTimeoutMs = 10;  // as tolvan-rooms runs its loop
+constexpr size_t kMotionBytes = 40;     // position, rotation, velocity: ten floats
+constexpr size_t kStampBytes = 16;      // send time and a marker, at the end of every measured packet
+constexpr char kMarker[8] = {'T', 'O', 'L', 'V', 'A', 'N', 'B', 'M'};
+
 int64_t NowMicros() {
     return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now().time_since_epoch()).count();
 }
@@ -39,15 +53,41 @@ double ThreadCpuSeconds() {
     return static_cast<double>(ts.tv_sec) + ts.tv_nsec * 1e-9;
 }
 
-void SendTo(ENetPeer* peer, const Json& message, bool reliable = true) {
-    auto bytes = wire::Encode(message);
+void SendBytes(ENetPeer* peer, const std::vector<uint8_t>& bytes, bool reliable) {
     ENetPacket* p = enet_packet_create(bytes.data(), bytes.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
-    if (enet_peer_send(peer, 0, p) != 0) enet_packet_destroy(p);
+    if (enet_peer_send(peer, reliable ? wire::kReliableChannel : wire::kUnreliableChannel, p) != 0)
+        enet_packet_destroy(p);
 }
+void SendTo(ENetPeer* peer, const Json& message) { SendBytes(peer, wire::Encode(message), true); }
+
+// The measured packets end with their stamp, whichever server relays them: the stream's
+// bytes and a call's one byte-array argument are the last field of the message both ways.
+Bytes Stamp(size_t size) {
+    Bytes b(size, 0);
+    std::memcpy(b.data() + 8, kMarker, 8);
+    return b;
+}
+// Sets the send time inside a packet whose stamp sits `fromEnd` bytes before its end.
+void SetTime(std::vector<uint8_t>& packet, size_t fromEnd, int64_t micros) {
+    std::memcpy(packet.data() + packet.size() - fromEnd, &micros, 8);
+}
+bool ReadStamp(const ENetPacket* p, size_t fromEnd, int64_t& micros) {
+    if (p->dataLength < fromEnd) return false;
+    const uint8_t* s = p->data + p->dataLength - fromEnd;
+    if (std::memcmp(s + 8, kMarker, 8) != 0) return false;
+    std::memcpy(&micros, s, 8);
+    return true;
+}
+
+// The window in which sends are counted and their deliveries timed: every thread reads the
+// same two clock values, so a message counts on both sides or on neither.
+struct Window {
+    std::atomic<int64_t> from{INT64_MAX}, to{INT64_MAX};
+    bool In(int64_t t) const { return t >= from.load(std::memory_order_relaxed) && t < to.load(std::memory_order_relaxed); }
+};
 
 // ---------------------------------------------------------------- the two servers
 
-// Runs a service loop on its own thread and keeps its CPU time readable from outside.
 class ServerThread {
 public:
     template <typename Loop>
@@ -72,7 +112,8 @@ private:
     std::atomic<double> cpu_{0};
 };
 
-// The transport limit: every packet goes to the other three peers of its group of four.
+// The transport's limit: each packet goes, as it came, to the other peers of its sender's
+// room, which each peer names in its first packet.
 class BareRelay {
 public:
     bool Start(size_t peers) {
@@ -81,89 +122,108 @@ public:
         a.port = 0;
         host_ = enet_host_create(&a, peers, wire::kChannels, 0, 0);
         if (!host_) return false;
+        net::WidenSocketBuffers(host_);  // as the room server does
         ENetAddress bound{};
         enet_socket_get_address(host_->socket, &bound);
         port_ = bound.port;
         return true;
     }
-    void Service() {
+    void Service(int timeoutMs) {
         ENetEvent e;
-        int got = enet_host_service(host_, &e, 1);
+        int got = enet_host_service(host_, &e, static_cast<enet_uint32>(timeoutMs));
         while (got > 0) {
-            if (e.type == ENET_EVENT_TYPE_CONNECT) {
-                size_t index = order_.size();
-                order_.push_back(e.peer);
-                e.peer->data = reinterpret_cast<void*>(index);
-            } else if (e.type == ENET_EVENT_TYPE_RECEIVE) {
-                size_t index = reinterpret_cast<size_t>(e.peer->data);
-                size_t group = index / 4 * 4;
-                ENetPacket* out = enet_packet_create(e.packet->data, e.packet->dataLength, ENET_PACKET_FLAG_RELIABLE);
-                for (size_t i = group; i < group + 4 && i < order_.size(); ++i)
-                    if (i != index) enet_peer_send(order_[i], 0, out);
-                if (out->referenceCount == 0) enet_packet_destroy(out);
+            if (e.type == ENET_EVENT_TYPE_RECEIVE) {
+                Receive(e);
                 enet_packet_destroy(e.packet);
             }
-            got = enet_host_service(host_, &e, 0);
+            got = enet_host_check_events(host_, &e);
         }
         enet_host_flush(host_);
     }
     void Stop() {
         if (host_) enet_host_destroy(host_);
         host_ = nullptr;
-        order_.clear();
+        rooms_.clear();
     }
     uint16_t port() const { return port_; }
 
 private:
+    void Receive(const ENetEvent& e) {
+        if (!e.peer->data) {  // the first packet names the room
+            net::KeepFullRate(e.peer);  // as the room server sets every connection
+            auto m = wire::Parse({e.packet->data, e.packet->dataLength});
+            if (!m || m->size() < 4 || !(*m)[3].is_string()) return;
+            size_t room = std::stoul((*m)[3].get<std::string>());
+            if (rooms_.size() <= room) rooms_.resize(room + 1);
+            rooms_[room].push_back(e.peer);
+            e.peer->data = reinterpret_cast<void*>(room + 1);
+            return;
+        }
+        auto& members = rooms_[reinterpret_cast<size_t>(e.peer->data) - 1];
+        ENetPacket* out = enet_packet_create(e.packet->data, e.packet->dataLength, e.packet->flags & ENET_PACKET_FLAG_RELIABLE);
+        for (ENetPeer* p : members)
+            if (p != e.peer) enet_peer_send(p, e.channelID, out);
+        if (out->referenceCount == 0) enet_packet_destroy(out);
+    }
+
     ENetHost* host_ = nullptr;
     uint16_t port_ = 0;
-    std::vector<ENetPeer*> order_;
+    std::vector<std::vector<ENetPeer*>> rooms_;
 };
 
 // ---------------------------------------------------------------- bots
 
 struct Bot {
     ENetPeer* peer = nullptr;
-    int room = 0;
-    int slot = 0;
+    int room = 0, slot = 0, actor = 0;
     bool connected = false, inRoom = false, joinSent = false;
-    int64_t nextSend = 0;
+    int64_t nextMotion = 0, nextCall = 0;
+    std::vector<uint8_t> motion, call;  // encoded once; only the stamp changes
 };
 
-// One thread's bots, on one ENet host.
+struct Tally {
+    uint64_t motionSent = 0, callsSent = 0, motionReceived = 0, callsReceived = 0;
+    std::vector<int32_t> motionLatency, callLatency;  // microseconds
+};
+
+// One thread's bots on one ENet host.
 class BotGroup {
 public:
-    BotGroup(int firstRoom, int rooms, std::vector<std::atomic<bool>>& roomReady, bool bare)
-        : firstRoom_(firstRoom), rooms_(rooms), roomReady_(roomReady), bare_(bare) {}
+    BotGroup(int firstRoom, int rooms, std::vector<std::atomic<bool>>& roomReady, bool bare, const Window& window)
+        : firstRoom_(firstRoom), rooms_(rooms), roomReady_(roomReady), bare_(bare), window_(window) {}
 
     bool Connect(uint16_t port) {
-        host_ = enet_host_create(nullptr, static_cast<size_t>(rooms_) * 4, wire::kChannels, 0, 0);
+        host_ = enet_host_create(nullptr, static_cast<size_t>(rooms_) * kPlayersPerRoom, wire::kChannels, 0, 0);
         if (!host_) return false;
+        net::WidenSocketBuffers(host_);  // many players on one socket, unlike a game
         ENetAddress a{};
         enet_address_set_host_ip(&a, "127.0.0.1");
         a.port = port;
-        // Connected room by room, so a bare relay's groups of four are the same bots.
         for (int r = 0; r < rooms_; ++r)
-            for (int s = 0; s < 4; ++s) {
+            for (int s = 0; s < kPlayersPerRoom; ++s) {
                 Bot b;
                 b.room = firstRoom_ + r;
                 b.slot = s;
                 b.peer = enet_host_connect(host_, &a, wire::kChannels, 0);
                 if (!b.peer) return false;
                 b.peer->data = reinterpret_cast<void*>(bots_.size());
-                bots_.push_back(b);
+                bots_.push_back(std::move(b));
             }
         return true;
     }
 
-    void Service(bool traffic) {
+    // Waits for the network at most until the next send falls due.
+    void Service(bool traffic, int waitMs) {
         ENetEvent e;
-        while (enet_host_service(host_, &e, 0) > 0) {
-            if (e.type == ENET_EVENT_TYPE_CONNECT) OnConnect(e.peer);
+        int got = enet_host_service(host_, &e, static_cast<enet_uint32>(waitMs));
+        while (got > 0) {
+            if (e.type == ENET_EVENT_TYPE_CONNECT) OnConnect(Of(e.peer));
             else if (e.type == ENET_EVENT_TYPE_RECEIVE) {
-                OnReceive(e.peer, e.packet);
+                OnReceive(Of(e.peer), e.packet, e.channelID);
                 enet_packet_destroy(e.packet);
             }
+            got = enet_host_check_events(host_, &e);
+            if (got == 0) got = enet_host_service(host_, &e, 0);
         }
         int64_t now = NowMicros();
         for (Bot& b : bots_) {
@@ -171,20 +231,40 @@ public:
                 SendTo(b.peer, Json::array({wire::kJoinRoom, RoomName(b.room)}));
                 b.joinSent = true;
             }
-            if (traffic && b.inRoom && now >= b.nextSend) {
-                b.nextSend = (b.nextSend == 0 ? now + (now % 50000) : b.nextSend + 50000);
-                SendTo(b.peer, Json::array({wire::kRpc, 1, "Pos", static_cast<int>(RpcTarget::Others),
-                                            Json::array({static_cast<int>(now % 2'000'000'000)})}));
-                ++sent;
+            if (!traffic || !b.inRoom) continue;
+            if (b.nextMotion == 0) {  // players' clocks are independent: spread the phases
+                b.nextMotion = now + Phase(b, kMotionPeriodUs);
+                b.nextCall = now + Phase(b, kCallPeriodUs);
+            }
+            if (now >= b.nextMotion) {
+                b.nextMotion += kMotionPeriodUs;
+                int64_t t = NowMicros();
+                SetTime(b.motion, kMotionBytes, t);
+                SendBytes(b.peer, b.motion, false);
+                if (window_.In(t)) ++tally.motionSent;
+            }
+            if (now >= b.nextCall) {
+                b.nextCall += kCallPeriodUs;
+                int64_t t = NowMicros();
+                SetTime(b.call, kStampBytes, t);
+                SendBytes(b.peer, b.call, true);
+                if (window_.In(t)) ++tally.callsSent;
             }
         }
         enet_host_flush(host_);
     }
 
+    // Milliseconds until the next send of any bot, for the wait.
+    int UntilNextSendMs() const {
+        int64_t now = NowMicros(), next = now + 1000;
+        for (const Bot& b : bots_)
+            if (b.inRoom && b.nextMotion) next = std::min({next, b.nextMotion, b.nextCall});
+        return next <= now ? 0 : static_cast<int>((next - now) / 1000);
+    }
+
     bool AllInRoom() const {
         return std::all_of(bots_.begin(), bots_.end(), [](const Bot& b) { return b.inRoom; });
     }
-    void Measure(bool on) { measuring_ = on; }
     void Close() {
         if (host_) {
             for (Bot& b : bots_) enet_peer_disconnect_now(b.peer, 0);
@@ -193,38 +273,76 @@ public:
         host_ = nullptr;
     }
 
-    std::vector<int64_t> latencies;
-    uint64_t sent = 0, received = 0;
+    Tally tally;
 
     static std::string RoomName(int room) { return "Bench | " + std::to_string(room); }
 
 private:
     Bot& Of(ENetPeer* p) { return bots_[reinterpret_cast<size_t>(p->data)]; }
-
-    void OnConnect(ENetPeer* peer) {
-        Bot& b = Of(peer);
-        b.connected = true;
-        if (bare_) b.inRoom = true;
-        else SendTo(peer, Json::array({wire::kHello, "tolvan", "BENCH", "bot", ""}));
+    static int64_t Phase(const Bot& b, int64_t period) {
+        uint64_t h = (static_cast<uint64_t>(b.room) * 4 + static_cast<uint64_t>(b.slot)) * 0x9E3779B97F4A7C15ull;
+        return static_cast<int64_t>((h >> 33) % static_cast<uint64_t>(period));
     }
 
-    void OnReceive(ENetPeer* peer, ENetPacket* packet) {
+    void OnConnect(Bot& b) {
+        b.connected = true;
+        SendTo(b.peer, Json::array({wire::kHello, "tolvan", "BENCH", std::to_string(b.room), ""}));
+        if (bare_) EnterRace(b, b.slot + 1);
+    }
+
+    // What the race sends once a player's car exists, through the session's view (1) and the car's.
+    void EnterRace(Bot& b, int actor) {
+        b.actor = actor;
+        int car = actor * wire::kViewsPerActor + 1;
+        auto call = [&](int view, const char* method, RpcTarget target, std::vector<Value> args) {
+            SendTo(b.peer, Json::array({wire::kRpc, view, method, static_cast<int>(target), wire::EncodeArgs(args)}));
+        };
+        SendTo(b.peer, Json::array({wire::kInstantiate, "PlayerVehicles/PlayerVehicle", {10.f * b.slot, 0.f, 0.f},
+                                    {0.f, 0.f, 0.f, 1.f}, {car}}));
+        if (b.slot == 0)
+            call(1, "ShareRacePreferencesMultiplayer", RpcTarget::AllBufferedViaServer, {3, std::string("Circuit"), 0});
+        call(car, "UpdateTuningMultiplayer", RpcTarget::AllBuffered, {1, 2, 3, 4, 5, 6, 7, 8});
+        call(car, "SetTuningMP", RpcTarget::AllBuffered, {1, 2, 3, 4, 5, 6, 7, 8, 9});
+        call(car, "SetTuningMP", RpcTarget::AllBuffered, {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f});
+        call(car, "UpdateBody", RpcTarget::AllBuffered, {4, 0xff2020, 0xffffff, 0.5f});
+        call(car, "UpdateGlass", RpcTarget::AllBuffered, {1, 2});
+        call(car, "UpdateWheel", RpcTarget::AllBuffered, {3});
+        call(car, "UpdateNeon", RpcTarget::AllBuffered, {2, 1.5f, 1});
+        call(car, "UpdateSmoke", RpcTarget::AllBuffered, {5});
+        call(car, "UpdateHupeMP", RpcTarget::AllBuffered, {2, 1.0f});
+        call(1, "AddPlayer", RpcTarget::AllBufferedViaServer, {car});
+        call(1, "AssignPlayerName", RpcTarget::OthersBuffered, {std::string("Driver") + std::to_string(actor), 120, car});
+        call(1, "AssignOthersPointer", RpcTarget::OthersBuffered, {car});
+        b.motion = wire::Encode(Json::array({wire::kSync, car, Json::binary(Stamp(kMotionBytes))}));
+        b.call = wire::Encode(Json::array({wire::kRpc, car, "UpdateHupeMP", static_cast<int>(RpcTarget::Others),
+                                           wire::EncodeArgs(std::vector<Value>{Stamp(kStampBytes)})}));
+        b.inRoom = true;
+    }
+
+    void OnReceive(Bot& b, const ENetPacket* packet, uint8_t channel) {
+        bool motion = channel == wire::kUnreliableChannel;
+        int64_t sent;
+        if (ReadStamp(packet, motion ? kMotionBytes : kStampBytes, sent)) {
+            if (!window_.In(sent)) return;
+            int64_t latency = NowMicros() - sent;
+            if (motion) {
+                ++tally.motionReceived;
+                tally.motionLatency.push_back(static_cast<int32_t>(std::min<int64_t>(latency, INT32_MAX)));
+            } else {
+                ++tally.callsReceived;
+                tally.callLatency.push_back(static_cast<int32_t>(std::min<int64_t>(latency, INT32_MAX)));
+            }
+            return;
+        }
+        if (bare_) return;
         auto m = wire::Parse({packet->data, packet->dataLength});
         if (!m) return;
-        Bot& b = Of(peer);
         int type = (*m)[0].get<int>();
         if (type == wire::kWelcome && b.slot == 0)
-            SendTo(peer, Json::array({wire::kCreateRoom, RoomName(b.room), 4, true, true}));
-        else if (type == wire::kJoined) {
-            b.inRoom = true;
+            SendTo(b.peer, Json::array({wire::kCreateRoom, RoomName(b.room), kPlayersPerRoom, true, true}));
+        else if (type == wire::kJoined && !b.inRoom) {
+            EnterRace(b, (*m)[7].get<int>());
             if (b.slot == 0) roomReady_[b.room] = true;
-        } else if (type == wire::kCall || type == wire::kRpc) {
-            const Json& args = m->back();
-            if (!measuring_ || !args.is_array() || args.empty()) return;
-            int64_t sentAt = args[0].get<int64_t>();
-            int64_t now = NowMicros() % 2'000'000'000;
-            if (now >= sentAt) latencies.push_back(now - sentAt);
-            ++received;
         }
     }
 
@@ -232,109 +350,119 @@ private:
     int firstRoom_, rooms_;
     std::vector<std::atomic<bool>>& roomReady_;
     bool bare_;
-    bool measuring_ = false;
+    const Window& window_;
     std::vector<Bot> bots_;
 };
 
 struct LoadResult {
-    bool ok = false;
+    bool allIn = false;
     int rooms = 0;
-    double p50Ms = 0, p99Ms = 0;
-    double cpuPerCallUs = 0;
-    double serverLoad = 0;  // share of one core
-    double deliveredShare = 0;
+    double motionP50 = 0, motionP99 = 0, callP50 = 0, callP99 = 0;  // ms
+    double motionDelivered = 0, callsDelivered = 0;
+    double serverLoad = 0;     // share of one core
+    double cpuPerPacketUs = 0;  // server CPU per packet received
+
+    bool Held() const {
+        return allIn && motionP99 < kGoalP99Ms && callP99 < kGoalP99Ms && motionDelivered >= 0.99 &&
+               callsDelivered >= 0.999;
+    }
 };
+
+double Percentile(std::vector<int32_t>& v, double p) {
+    if (v.empty()) return 0;
+    size_t k = static_cast<size_t>(p * static_cast<double>(v.size() - 1));
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(k), v.end());
+    return v[k] / 1000.0;
+}
 
 LoadResult RunLoad(int rooms, double seconds, bool bare) {
     LoadResult result;
     result.rooms = rooms;
     RoomServerOptions options;
     options.port = 0;
-    options.maxPeers = static_cast<size_t>(rooms) * 4 + 16;
+    options.maxPeers = static_cast<size_t>(rooms) * kPlayersPerRoom + 16;
     RoomServer server(options);
     BareRelay relay;
     uint16_t port = 0;
-    if (bare) {
-        if (!relay.Start(options.maxPeers)) return result;
-        port = relay.port();
-    } else {
-        if (!server.Start()) return result;
-        port = server.port();
-    }
+    if (bare ? !relay.Start(options.maxPeers) : !server.Start()) return result;
+    port = bare ? relay.port() : server.port();
     ServerThread thread;
-    if (bare) thread.Start([&] { relay.Service(); });
-    else thread.Start([&] { server.Service(1); });
+    if (bare) thread.Start([&] { relay.Service(kServiceTimeoutMs); });
+    else thread.Start([&] { server.Service(kServiceTimeoutMs); });
 
-    int threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 2, 1, 8);
+    // Few bot threads, each waiting on its socket between sends, so the bots leave the
+    // server its core.
+    int threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()) / 4, 2, 4);
     threads = std::min(threads, rooms);
     std::vector<std::atomic<bool>> ready(static_cast<size_t>(rooms));
+    Window window;
     std::vector<std::unique_ptr<BotGroup>> groups;
-    int first = 0;
-    for (int t = 0; t < threads; ++t) {
+    for (int t = 0, first = 0; t < threads; ++t) {
         int count = rooms / threads + (t < rooms % threads ? 1 : 0);
-        groups.push_back(std::make_unique<BotGroup>(first, count, ready, bare));
+        groups.push_back(std::make_unique<BotGroup>(first, count, ready, bare, window));
         first += count;
     }
-    std::atomic<int> phase{0};  // 0 set up, 1 warm traffic, 2 measured traffic, 3 stop
     std::atomic<int> settled{0};
+    std::atomic<bool> traffic{false}, stop{false};
     std::vector<std::thread> workers;
     for (auto& g : groups)
         workers.emplace_back([&, g = g.get()] {
-            if (!g->Connect(port)) return;
-            auto deadline = Clock::now() + std::chrono::seconds(40);
-            while (!g->AllInRoom() && Clock::now() < deadline) {
-                g->Service(false);
-                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            if (g->Connect(port)) {
+                auto deadline = Clock::now() + std::chrono::seconds(20);
+                while (!g->AllInRoom() && Clock::now() < deadline) g->Service(false, 1);
             }
             ++settled;
-            while (phase < 1) {
-                g->Service(false);
-                std::this_thread::sleep_for(std::chrono::microseconds(500));
-            }
-            bool measuring = false;
-            while (phase < 3) {
-                if (!measuring && phase == 2) g->Measure(measuring = true);
-                g->Service(true);
-                std::this_thread::sleep_for(std::chrono::microseconds(200));
-            }
-            g->Measure(false);
+            while (!stop) g->Service(traffic, traffic ? g->UntilNextSendMs() : 1);
         });
-    while (settled < static_cast<int>(groups.size())) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    bool allIn = std::all_of(groups.begin(), groups.end(), [](auto& g) { return g->AllInRoom(); });
-    phase = 1;
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
-    uint64_t sentBefore = 0;
-    for (auto& g : groups) sentBefore += g->sent;  // read racy but only for a rough count
+    while (settled < static_cast<int>(groups.size())) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    result.allIn = std::all_of(groups.begin(), groups.end(), [](auto& g) { return g->AllInRoom(); });
+
+    traffic = true;
+    int64_t from = NowMicros() + 500'000;  // traffic settles first
+    int64_t to = from + static_cast<int64_t>(seconds * 1e6);
+    window.from = from;
+    window.to = to;
+    std::this_thread::sleep_until(Clock::time_point(std::chrono::microseconds(from)));
     double cpu0 = thread.cpu();
-    auto t0 = Clock::now();
-    phase = 2;
-    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    std::this_thread::sleep_until(Clock::time_point(std::chrono::microseconds(to)));
     double cpu1 = thread.cpu();
-    double wall = std::chrono::duration<double>(Clock::now() - t0).count();
-    phase = 3;
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // late arrivals of the window still count
+    stop = true;
     for (auto& w : workers) w.join();
-    uint64_t sent = 0, received = 0;
-    std::vector<int64_t> all;
+
+    Tally all;
     for (auto& g : groups) {
-        sent += g->sent;
-        received += g->received;
-        all.insert(all.end(), g->latencies.begin(), g->latencies.end());
+        const Tally& t = g->tally;
+        all.motionSent += t.motionSent;
+        all.callsSent += t.callsSent;
+        all.motionReceived += t.motionReceived;
+        all.callsReceived += t.callsReceived;
+        all.motionLatency.insert(all.motionLatency.end(), t.motionLatency.begin(), t.motionLatency.end());
+        all.callLatency.insert(all.callLatency.end(), t.callLatency.begin(), t.callLatency.end());
         g->Close();
     }
     thread.Stop();
     if (bare) relay.Stop();
     else server.Stop();
 
-    uint64_t callsInWindow = sent > sentBefore ? sent - sentBefore : 1;
-    std::sort(all.begin(), all.end());
-    auto pct = [&](double p) { return all.empty() ? 0.0 : all[static_cast<size_t>(p * (all.size() - 1))] / 1000.0; };
-    result.p50Ms = pct(0.50);
-    result.p99Ms = pct(0.99);
-    result.cpuPerCallUs = (cpu1 - cpu0) / static_cast<double>(callsInWindow) * 1e6;
-    result.serverLoad = (cpu1 - cpu0) / wall;
-    result.deliveredShare = static_cast<double>(received) / static_cast<double>(callsInWindow * 3);
-    result.ok = allIn;
+    const double others = kPlayersPerRoom - 1;
+    result.motionP50 = Percentile(all.motionLatency, 0.50);
+    result.motionP99 = Percentile(all.motionLatency, 0.99);
+    result.callP50 = Percentile(all.callLatency, 0.50);
+    result.callP99 = Percentile(all.callLatency, 0.99);
+    result.motionDelivered = all.motionSent ? all.motionReceived / (all.motionSent * others) : 0;
+    result.callsDelivered = all.callsSent ? all.callsReceived / (all.callsSent * others) : 0;
+    result.serverLoad = (cpu1 - cpu0) / seconds;
+    uint64_t packets = all.motionSent + all.callsSent;
+    result.cpuPerPacketUs = packets ? (cpu1 - cpu0) / static_cast<double>(packets) * 1e6 : 0;
     return result;
+}
+
+void PrintRow(const char* who, const LoadResult& r) {
+    std::printf("%-6s %6d %8.2f %8.2f %8.2f %8.2f %9.1f%% %8.1f%% %6.0f%% %7.2f%s\n", who, r.rooms, r.motionP50,
+                r.motionP99, r.callP50, r.callP99, r.motionDelivered * 100, r.callsDelivered * 100, r.serverLoad * 100,
+                r.cpuPerPacketUs, r.allIn ? (r.Held() ? "" : "  fails") : "  fails: not every bot got in");
+    std::fflush(stdout);
 }
 
 // ---------------------------------------------------------------- the late joiner
@@ -349,7 +477,7 @@ void BM_LateJoinerReceives300BufferedCalls(benchmark::State& state) {
         return;
     }
     ServerThread thread;
-    thread.Start([&] { server.Service(1); });
+    thread.Start([&] { server.Service(kServiceTimeoutMs); });
     ENetHost* host = enet_host_create(nullptr, 64, wire::kChannels, 0, 0);
     ENetAddress a{};
     enet_address_set_host_ip(&a, "127.0.0.1");
@@ -382,7 +510,8 @@ void BM_LateJoinerReceives300BufferedCalls(benchmark::State& state) {
     SendTo(owner, Json::array({wire::kCreateRoom, "Buffered", 0, true, true}));
     waitFor(owner, wire::kJoined);
     for (int i = 0; i < 300; ++i)
-        SendTo(owner, Json::array({wire::kRpc, 1, "UpdateBody", static_cast<int>(RpcTarget::AllBuffered), Json::array({i, 2, 3, 0.5f})}));
+        SendTo(owner, Json::array({wire::kRpc, 1, "UpdateBody", static_cast<int>(RpcTarget::AllBuffered),
+                                   Json::array({i, 2, 3, 0.5f})}));
     enet_host_flush(host);
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
 
@@ -403,47 +532,62 @@ BENCHMARK(BM_LateJoinerReceives300BufferedCalls)->UseManualTime()->Unit(benchmar
 }  // namespace
 
 int main(int argc, char** argv) {
-    int rooms = 1000;
-    double seconds = 3;
+    bool quick = false;
+    double seconds = 0;
+    int maxRooms = (ENET_PROTOCOL_MAXIMUM_PEER_ID - 16) / kPlayersPerRoom;  // one ENet host's peers
     std::vector<char*> rest{argv[0]};
     for (int i = 1; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--rooms") && i + 1 < argc) rooms = std::max(1, std::atoi(argv[++i]));
+        if (!std::strcmp(argv[i], "--quick")) quick = true;
         else if (!std::strcmp(argv[i], "--seconds") && i + 1 < argc) seconds = std::max(0.5, std::atof(argv[++i]));
+        else if (!std::strcmp(argv[i], "--max-rooms") && i + 1 < argc)
+            maxRooms = std::clamp(std::atoi(argv[++i]), 1, maxRooms);
         else rest.push_back(argv[i]);
     }
+    if (seconds == 0) seconds = quick ? 1.0 : 2.0;
     Log::SetQuiet(true);
     net::EnsureEnetInitialised();
 
-    std::printf("Rooms of 4 bots, 20 calls/s each to the other 3, %.1f s measured per step\n", seconds);
-    std::printf("%-8s %-6s %9s %9s %13s %12s %10s\n", "server", "rooms", "p50 ms", "p99 ms", "cpu/call us",
-                "core load", "delivered");
+    std::vector<int> steps = quick ? std::vector<int>{100, 250, 500, 750, 1000}
+                                   : std::vector<int>{100, 200, 300, 400, 500, 600, 700, 800, 900, 1000};
+    std::erase_if(steps, [&](int n) { return n > maxRooms; });
+    if (steps.empty() || steps.back() < maxRooms) steps.push_back(maxRooms);
+
+    std::printf("Rooms of %d bots: motion 15/s unreliable, one reliable call/s, after the race's spawn calls;\n"
+                "%.1f s measured per step; a count fails on a p99 of %.0f ms or more, or on lost traffic.\n",
+                kPlayersPerRoom, seconds, kGoalP99Ms);
+    std::printf("%-6s %6s %8s %8s %8s %8s %10s %9s %7s %7s\n", "server", "rooms", "mot p50", "mot p99", "call p50",
+                "call p99", "mot deliv", "call del", "core", "us/pkt");
     auto start = Clock::now();
-    int reached = 0;
-    LoadResult lastOurs, lastBare;
-    for (int step : {100, 250, 500, 1000, 2000}) {
-        int n = std::min(step, rooms);
-        LoadResult ours = RunLoad(n, seconds, false);
-        LoadResult bare = RunLoad(n, seconds, true);
-        for (auto* r : {&ours, &bare})
-            std::printf("%-8s %-6d %9.2f %9.2f %13.2f %11.0f%% %9.1f%%%s\n", r == &ours ? "rooms" : "bare", r->rooms,
-                        r->p50Ms, r->p99Ms, r->cpuPerCallUs, r->serverLoad * 100, r->deliveredShare * 100,
-                        r->ok ? "" : "  (not every bot got in)");
-        bool held = ours.ok && ours.p99Ms < 50 && ours.serverLoad < 0.95 && ours.deliveredShare > 0.95;
-        if (held) {
-            reached = n;
-            lastOurs = ours;
-            lastBare = bare;
+    int held[2] = {0, 0};
+    bool failed[2] = {false, false};
+    LoadResult light[2];
+    for (int n : steps) {
+        for (int bare = 0; bare < 2; ++bare) {
+            if (failed[bare]) continue;
+            LoadResult r = RunLoad(n, seconds, bare);
+            PrintRow(bare ? "bare" : "rooms", r);
+            if (!r.Held()) {  // a second try, so one unlucky step does not end the ramp
+                r = RunLoad(n, seconds, bare);
+                PrintRow(bare ? "bare" : "rooms", r);
+            }
+            if (n == steps.front()) light[bare] = r;
+            if (r.Held()) held[bare] = n;
+            else failed[bare] = true;
         }
-        double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-        if (!held || n >= rooms || elapsed > 40) break;
+        if (failed[0] && failed[1]) break;
     }
-    std::printf("\nRooms held on one server thread: %d (goal 1000)\n", reached);
-    if (reached > 0) {
-        std::printf("p99 relay latency at %d rooms: %.2f ms (goal under 5 ms)\n", reached, lastOurs.p99Ms);
-        std::printf("Server CPU per call: %.2f us, bare ENet relay %.2f us: %.2fx (goal under 2x)\n",
-                    lastOurs.cpuPerCallUs, lastBare.cpuPerCallUs,
-                    lastBare.cpuPerCallUs > 0 ? lastOurs.cpuPerCallUs / lastBare.cpuPerCallUs : 0.0);
-    }
+    double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+    auto heldText = [&](int i) {
+        return (failed[i] ? std::to_string(held[i]) : "at least " + std::to_string(held[i]) + " (the top of the ramp)");
+    };
+    std::printf("\nRooms held at p99 under %.0f ms: rooms server %s, bare ENet relay %s", kGoalP99Ms,
+                heldText(0).c_str(), heldText(1).c_str());
+    if (held[1] > 0) std::printf(": %.0f%% of the bare relay (goal at least 90%%)", 100.0 * held[0] / held[1]);
+    std::printf("\nAt %d rooms: motion p50 %.2f ms (bare %.2f), call p50 %.2f ms (bare %.2f), server core %.0f%% "
+                "(bare %.0f%%)\nRamp took %.0f s\n",
+                steps.front(), light[0].motionP50, light[1].motionP50, light[0].callP50, light[1].callP50,
+                light[0].serverLoad * 100, light[1].serverLoad * 100, elapsed);
+
     std::printf("\nLate joiner (goal under 50 ms):\n");
     int rc = static_cast<int>(rest.size());
     benchmark::Initialize(&rc, rest.data());

@@ -20,4 +20,15 @@ std::string AddressText(const ENetAddress& address) {
     return std::string(host) + ":" + std::to_string(address.port);
 }
 
+void WidenSocketBuffers(ENetHost* host) {
+    constexpr int kBytes = 4 << 20;
+    enet_socket_set_option(host->socket, ENET_SOCKOPT_RCVBUF, kBytes);
+    enet_socket_set_option(host->socket, ENET_SOCKOPT_SNDBUF, kBytes);
+}
+
+void KeepFullRate(ENetPeer* peer) {
+    enet_peer_throttle_configure(peer, ENET_PEER_PACKET_THROTTLE_INTERVAL, 0, 0);
+    peer->packetThrottle = ENET_PEER_PACKET_THROTTLE_SCALE;
+}
+
 }  // namespace tolvan::net

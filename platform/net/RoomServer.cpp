@@ -1,8 +1,15 @@
 #include "platform/net/RoomServer.h"
 
+#include <enet/protocol.h>
+
 #include <algorithm>
+#include <cstddef>
 #include <chrono>
+#include <functional>
+#include <map>
 #include <unordered_map>
+#include <unordered_set>
+#include <utility>
 
 #include "platform/net/EnetSupport.h"
 #include "platform/net/NetTypes.h"
@@ -28,6 +35,10 @@ struct PeerState {
     bool inLobby = false;
     RoomState* room = nullptr;
     int actor = 0;
+    size_t queuedEstimate = 0;  // bytes handed to the transport since its queue was last measured
+    bool overloaded = false;    // to be closed once the current message is handled
+    size_t oversize = 0;        // a packet of this many bytes is on its way; to be closed
+    bool refusalLogged = false;
 };
 
 struct Member {
@@ -35,11 +46,41 @@ struct Member {
     PeerState* peer;
 };
 
-// A buffered event: the bytes every later joiner receives, and what it hangs on.
+// One reference to a transport packet. The transport counts the queues a packet sits in
+// and frees it when the last one lets go; holding a count of our own keeps it for later
+// joiners, who then all share the one copy.
+class SharedPacket {
+public:
+    SharedPacket() = default;
+    explicit SharedPacket(ENetPacket* p) : p_(p) { ++p_->referenceCount; }
+    SharedPacket(SharedPacket&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
+    SharedPacket& operator=(SharedPacket&& o) noexcept {
+        if (this != &o) {
+            Reset();
+            p_ = std::exchange(o.p_, nullptr);
+        }
+        return *this;
+    }
+    SharedPacket(const SharedPacket&) = delete;
+    SharedPacket& operator=(const SharedPacket&) = delete;
+    ~SharedPacket() { Reset(); }
+
+    ENetPacket* get() const { return p_; }
+    size_t size() const { return p_ ? p_->dataLength : 0; }
+
+private:
+    void Reset() {
+        if (p_ && --p_->referenceCount == 0) enet_packet_destroy(p_);
+        p_ = nullptr;
+    }
+    ENetPacket* p_ = nullptr;
+};
+
+// A buffered event: what every later joiner receives, and what it hangs on.
 struct Buffered {
     int sender;
     std::vector<int> views;  // an instantiation's views, or the one view a call goes through
-    std::vector<uint8_t> bytes;
+    SharedPacket packet;
 };
 
 struct RoomState {
@@ -52,7 +93,12 @@ struct RoomState {
     int master = 0;
     std::vector<Member> members;
     std::vector<Buffered> instantiations, calls;
+    size_t bufferedBytes = 0;
     bool bufferFullLogged = false;
+    // The network-instantiated objects present now, by first view, and all their views;
+    // kept apart from the buffer, which may be full.
+    std::map<int, std::vector<int>> objects;
+    std::unordered_set<int> views;
 
     bool Full() const { return maxPlayers > 0 && static_cast<int>(members.size()) >= maxPlayers; }
     bool Listed() const { return open && visible; }
@@ -68,7 +114,83 @@ struct Partition {
     int generatedNames = 0;
 };
 
-constexpr int64_t kListPushIntervalMs = 50;  // bursts of changes go out as one list
+constexpr int64_t kListPushIntervalMs = 50;   // bursts of changes go out as one list
+constexpr int64_t kQueueMeasureIntervalMs = 100;
+
+bool OwnedBy(int view, int actor) { return view / kViewsPerActor == actor; }
+bool IsSceneView(int view) { return view < kViewsPerActor; }
+
+// Bytes of one peer's sends the transport still holds: waiting, or sent and not yet acknowledged.
+size_t QueuedBytes(ENetPeer* peer) {
+    size_t total = 0;
+    for (ENetList* list : {&peer->outgoingCommands, &peer->sentReliableCommands, &peer->sentUnreliableCommands})
+        for (ENetListIterator it = enet_list_begin(list); it != enet_list_end(list); it = enet_list_next(it))
+            total += reinterpret_cast<ENetOutgoingCommand*>(it)->fragmentLength;
+    return total;
+}
+
+// The size of each protocol command with its fixed fields, by command number.
+size_t CommandSize(int command) {
+    switch (command) {
+        case ENET_PROTOCOL_COMMAND_ACKNOWLEDGE: return sizeof(ENetProtocolAcknowledge);
+        case ENET_PROTOCOL_COMMAND_CONNECT: return sizeof(ENetProtocolConnect);
+        case ENET_PROTOCOL_COMMAND_VERIFY_CONNECT: return sizeof(ENetProtocolVerifyConnect);
+        case ENET_PROTOCOL_COMMAND_DISCONNECT: return sizeof(ENetProtocolDisconnect);
+        case ENET_PROTOCOL_COMMAND_PING: return sizeof(ENetProtocolPing);
+        case ENET_PROTOCOL_COMMAND_SEND_RELIABLE: return sizeof(ENetProtocolSendReliable);
+        case ENET_PROTOCOL_COMMAND_SEND_UNRELIABLE: return sizeof(ENetProtocolSendUnreliable);
+        case ENET_PROTOCOL_COMMAND_SEND_FRAGMENT:
+        case ENET_PROTOCOL_COMMAND_SEND_UNRELIABLE_FRAGMENT: return sizeof(ENetProtocolSendFragment);
+        case ENET_PROTOCOL_COMMAND_SEND_UNSEQUENCED: return sizeof(ENetProtocolSendUnsequenced);
+        case ENET_PROTOCOL_COMMAND_BANDWIDTH_LIMIT: return sizeof(ENetProtocolBandwidthLimit);
+        case ENET_PROTOCOL_COMMAND_THROTTLE_CONFIGURE: return sizeof(ENetProtocolThrottleConfigure);
+        default: return 0;
+    }
+}
+
+uint16_t Read16(const uint8_t* p) { return static_cast<uint16_t>((p[0] << 8) | p[1]); }
+uint32_t Read32(const uint8_t* p) { return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3]; }
+
+// The peer a datagram comes from, and the largest packet it announces in a fragment (0
+// when none), read from the datagram before the transport handles it.
+std::pair<ENetPeer*, size_t> AnnouncedPacket(ENetHost* host) {
+    const uint8_t* d = host->receivedData;
+    size_t n = host->receivedDataLength;
+    if (n < 2) return {nullptr, 0};
+    uint16_t word = Read16(d);
+    if (word & ENET_PROTOCOL_HEADER_FLAG_COMPRESSED) return {nullptr, 0};  // no compressor here: refused anyway
+    uint16_t peerId = word & ~(ENET_PROTOCOL_HEADER_FLAG_MASK | ENET_PROTOCOL_HEADER_SESSION_MASK);
+    if (peerId >= host->peerCount) return {nullptr, 0};
+    ENetPeer* peer = &host->peers[peerId];
+    if (peer->address.host != host->receivedAddress.host || peer->address.port != host->receivedAddress.port)
+        return {nullptr, 0};
+    size_t pos = (word & ENET_PROTOCOL_HEADER_FLAG_SENT_TIME) ? sizeof(ENetProtocolHeader) : sizeof(uint16_t);
+    size_t largest = 0;
+    while (pos + sizeof(ENetProtocolCommandHeader) <= n) {
+        int command = d[pos] & ENET_PROTOCOL_COMMAND_MASK;
+        size_t size = CommandSize(command);
+        if (size == 0 || pos + size > n) break;
+        const uint8_t* c = d + pos;
+        size_t data = 0;
+        switch (command) {
+            case ENET_PROTOCOL_COMMAND_SEND_RELIABLE: data = Read16(c + offsetof(ENetProtocolSendReliable, dataLength)); break;
+            case ENET_PROTOCOL_COMMAND_SEND_UNRELIABLE:
+                data = Read16(c + offsetof(ENetProtocolSendUnreliable, dataLength));
+                break;
+            case ENET_PROTOCOL_COMMAND_SEND_UNSEQUENCED:
+                data = Read16(c + offsetof(ENetProtocolSendUnsequenced, dataLength));
+                break;
+            case ENET_PROTOCOL_COMMAND_SEND_FRAGMENT:
+            case ENET_PROTOCOL_COMMAND_SEND_UNRELIABLE_FRAGMENT:
+                data = Read16(c + offsetof(ENetProtocolSendFragment, dataLength));
+                largest = std::max<size_t>(largest, Read32(c + offsetof(ENetProtocolSendFragment, totalLength)));
+                break;
+            default: break;
+        }
+        pos += size + data;
+    }
+    return {peer, largest};
+}
 
 }  // namespace
 
@@ -79,9 +201,14 @@ struct RoomServer::Impl {
     uint16_t port = 0;
     RoomServerStats stats;
     uint32_t nextPeerId = 1;
-    std::unordered_map<std::string, std::unique_ptr<Partition>> partitions;
+    std::map<std::pair<std::string, std::string>, std::unique_ptr<Partition>> partitions;
     std::vector<std::unique_ptr<PeerState>> peers;
+    std::vector<PeerState*> toClose;  // over a bound while a message was handled
+    uint64_t refusedHellos = 0;
+    int64_t lastQueueMeasure = 0;
     std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
+
+    static thread_local Impl* servicing;  // the server whose host is being serviced on this thread
 
     int64_t Now() const {
         return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();
@@ -93,7 +220,17 @@ struct RoomServer::Impl {
         return enet_packet_create(bytes.data(), bytes.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
     }
     void SendPacket(PeerState& p, ENetPacket* packet, uint8_t channel) {
-        if (enet_peer_send(p.enet, channel, packet) == 0) ++stats.packetsOut;
+        if (p.dropped || p.overloaded) return;
+        if (enet_peer_send(p.enet, channel, packet) != 0) return;
+        ++stats.packetsOut;
+        p.queuedEstimate += packet->dataLength;
+        if (p.queuedEstimate > options.maxQueuedBytesPerPeer) {
+            p.queuedEstimate = QueuedBytes(p.enet);
+            if (p.queuedEstimate > options.maxQueuedBytesPerPeer) {
+                p.overloaded = true;
+                toClose.push_back(&p);
+            }
+        }
     }
     static void Release(ENetPacket* packet) {
         if (packet->referenceCount == 0) enet_packet_destroy(packet);
@@ -103,32 +240,66 @@ struct RoomServer::Impl {
         SendPacket(p, packet, kReliableChannel);
         Release(packet);
     }
-    void Broadcast(RoomState& room, const std::vector<uint8_t>& bytes, const PeerState* except, bool reliable = true) {
-        ENetPacket* packet = Packet(bytes, reliable);
+    // Sends one packet to the room; the caller releases or keeps it.
+    void SendToRoom(RoomState& room, ENetPacket* packet, const PeerState* except, uint8_t channel) {
         for (const Member& m : room.members)
-            if (m.peer != except) SendPacket(*m.peer, packet, reliable ? kReliableChannel : kUnreliableChannel);
+            if (m.peer != except) SendPacket(*m.peer, packet, channel);
+    }
+    void Broadcast(RoomState& room, const Json& message, const PeerState* except) {
+        ENetPacket* packet = Packet(Encode(message), true);
+        SendToRoom(room, packet, except, kReliableChannel);
         Release(packet);
     }
-    void Broadcast(RoomState& room, const Json& message, const PeerState* except) { Broadcast(room, Encode(message), except); }
 
     // ---------------------------------------------------------------- peers
 
     void Drop(PeerState& p, const std::string& reason) {
+        if (p.dropped) return;
         log(LogLevel::Warning, fmt::format("Room server: closed client {} ({}): {}", p.id,
                                            net::AddressText(p.enet->address), reason));
         ++stats.droppedPeers;
         Forget(p);
         p.dropped = true;
-        enet_peer_disconnect_later(p.enet, kReasonMalformed);
+        enet_peer_disconnect_later(p.enet, kReasonMalformed);  // what is queued for it goes first
+    }
+
+    // Closes a client that lets its queue grow past the bound; what was queued is let go.
+    void CloseOverloaded(PeerState& p) {
+        if (p.dropped) return;
+        log(LogLevel::Warning, fmt::format("Room server: closed client {} ({}): more than {} bytes waited for it",
+                                           p.id, net::AddressText(p.enet->address), options.maxQueuedBytesPerPeer));
+        ++stats.overloadedPeers;
+        Forget(p);
+        p.dropped = true;
+        enet_peer_disconnect(p.enet, kReasonOverloaded);
+    }
+
+    void CloseMarked() {
+        while (!toClose.empty()) {
+            PeerState* p = toClose.back();
+            toClose.pop_back();
+            if (p->oversize)
+                Drop(*p, fmt::format("packet of {} bytes is over the limit of {}", p->oversize, options.maxPacketBytes));
+            else CloseOverloaded(*p);
+        }
     }
 
     void Forget(PeerState& p) {
         if (p.room) LeaveRoom(p);
         if (p.inLobby) LeaveLobby(p);
         if (p.greeted && p.partition) {
-            --p.partition->players;
-            p.partition->dirty = true;
+            Partition* part = p.partition;
+            --part->players;
+            part->dirty = true;
+            if (part->players == 0) {
+                for (auto it = partitions.begin(); it != partitions.end(); ++it)
+                    if (it->second.get() == part) {
+                        partitions.erase(it);
+                        break;
+                    }
+            }
         }
+        p.partition = nullptr;
         p.greeted = false;
     }
 
@@ -136,6 +307,16 @@ struct RoomServer::Impl {
         if (!p.inLobby) return;
         std::erase(p.partition->lobby, &p);
         p.inLobby = false;
+    }
+
+    // A call or stream through a view this sender may not use: not relayed, not kept.
+    std::string Refuse(PeerState& p, int view, const char* why) {
+        ++stats.refusedCalls;
+        if (!p.refusalLogged)
+            log(LogLevel::Warning, fmt::format("Room server: refused a message of client {} through view {}: {} "
+                                               "(further ones from it are not logged)", p.id, view, why));
+        p.refusalLogged = true;
+        return {};
     }
 
     // ---------------------------------------------------------------- rooms
@@ -156,13 +337,27 @@ struct RoomServer::Impl {
                              p.actor, room.master, std::move(players)}));
         // Instantiations first so every call finds the object it goes through.
         for (auto* list : {&room.instantiations, &room.calls})
-            for (const Buffered& b : *list) {
-                ENetPacket* packet = Packet(b.bytes, true);
-                SendPacket(p, packet, kReliableChannel);
-                Release(packet);
-            }
+            for (const Buffered& b : *list) SendPacket(p, b.packet.get(), kReliableChannel);
         Broadcast(room, Json::array({kPlayerEntered, p.actor, p.nick, p.moderator}), &p);
         room.partition->dirty = true;
+    }
+
+    void Unbuffer(RoomState& room, std::vector<Buffered>& list, const std::function<bool(const Buffered&)>& drop) {
+        std::erase_if(list, [&](const Buffered& b) {
+            if (!drop(b)) return false;
+            room.bufferedBytes -= b.packet.size();
+            return true;
+        });
+    }
+
+    void ForgetObject(RoomState& room, std::map<int, std::vector<int>>::iterator it) {
+        std::vector<int> views = std::move(it->second);
+        room.objects.erase(it);
+        for (int v : views) room.views.erase(v);
+        Unbuffer(room, room.instantiations, [&](const Buffered& b) { return b.views[0] == views[0]; });
+        Unbuffer(room, room.calls, [&](const Buffered& b) {
+            return std::find(views.begin(), views.end(), b.views[0]) != views.end();
+        });
     }
 
     void LeaveRoom(PeerState& p) {
@@ -177,9 +372,10 @@ struct RoomServer::Impl {
             return;
         }
         // Its objects vanish, and so do the calls it sent and the calls through its objects.
-        auto owned = [&](int view) { return view / kViewsPerActor == actor; };
-        std::erase_if(room.instantiations, [&](const Buffered& b) { return b.sender == actor; });
-        std::erase_if(room.calls, [&](const Buffered& b) { return b.sender == actor || owned(b.views[0]); });
+        for (auto it = room.objects.begin(); it != room.objects.end();)
+            if (OwnedBy(it->first, actor)) ForgetObject(room, it++);
+            else ++it;
+        Unbuffer(room, room.calls, [&](const Buffered& b) { return b.sender == actor; });
         if (room.master == actor) {
             room.master = std::min_element(room.members.begin(), room.members.end(),
                                            [](auto& a, auto& b) { return a.actor < b.actor; })->actor;
@@ -201,232 +397,219 @@ struct RoomServer::Impl {
         return {};
     }
 
-    void Buffer(RoomState& room, std::vector<Buffered>& list, Buffered entry) {
-        if (room.instantiations.size() + room.calls.size() >= options.maxBufferedPerRoom) {
+    void Buffer(RoomState& room, std::vector<Buffered>& list, int sender, std::vector<int> views, ENetPacket* packet) {
+        if (room.instantiations.size() + room.calls.size() >= options.maxBufferedPerRoom ||
+            room.bufferedBytes + packet->dataLength > options.maxBufferedBytesPerRoom) {
             if (!room.bufferFullLogged)
                 log(LogLevel::Warning, fmt::format("Room server: the buffer of room \"{}\" is full; later events "
                                                    "reach only the players present", room.name));
             room.bufferFullLogged = true;
             return;
         }
-        list.push_back(std::move(entry));
+        room.bufferedBytes += packet->dataLength;
+        list.push_back({sender, std::move(views), SharedPacket(packet)});
     }
 
     // ---------------------------------------------------------------- messages
 
     void Receive(PeerState& p, const ENetPacket& packet) {
         ++stats.packetsIn;
-        if (p.dropped) return;
+        if (p.dropped || p.overloaded) return;
         if (packet.dataLength > options.maxPacketBytes)
             return Drop(p, fmt::format("packet of {} bytes is over the limit of {}", packet.dataLength,
                                        options.maxPacketBytes));
-        auto message = Parse({packet.data, packet.dataLength});
-        if (!message) return Drop(p, "packet is not a well-formed message");
-        int type = (*message)[0].is_number_integer() ? (*message)[0].get<int>() : -1;
-        if (!p.greeted && type != kHello) return Drop(p, "first message is not a greeting");
-        Reader r(*message);
-        std::string error = Handle(p, type, *message, r);
+        std::string error;
+        auto message = DecodeClientMessage({packet.data, packet.dataLength}, error);
+        if (!message) return Drop(p, error);
+        if (!p.greeted && !std::holds_alternative<msg::Hello>(message->payload))
+            return Drop(p, "first message is not a greeting");
+        error = std::visit([&](const auto& m) { return On(p, message->raw, m); }, message->payload);
         if (!error.empty()) Drop(p, error);
     }
 
-    // Returns why the message is refused, or nothing.
-    std::string Handle(PeerState& p, int type, const Json& message, Reader& r) {
-        switch (type) {
-            case kHello: {
-                std::string app = r.String(kMaxNameLength, false);
-                std::string version = r.String(kMaxNameLength, false);
-                std::string nick = r.String(kMaxNameLength);
-                std::string token = r.String(kMaxNameLength);
-                if (!r.Done()) return r.reason();
-                if (p.greeted) return "second greeting";
-                auto& part = partitions[app + '\n' + version];
-                if (!part) part = std::make_unique<Partition>();
-                p.partition = part.get();
-                p.greeted = true;
-                p.nick = nick;
-                p.moderator = !token.empty() && std::find(options.moderatorTokens.begin(),
-                                                          options.moderatorTokens.end(), token) !=
-                                                    options.moderatorTokens.end();
-                ++part->players;
-                part->dirty = true;
-                Send(p, Json::array({kWelcome, Now(), part->players, part->rooms.size()}));
+    // Each returns why the message is refused, or nothing.
+    std::string On(PeerState& p, const Json&, const msg::Hello& m) {
+        if (p.greeted) return "second greeting";
+        auto& part = partitions[{m.app, m.version}];
+        if (!part) {
+            if (partitions.size() > options.maxPartitions) {
+                partitions.erase({m.app, m.version});
+                if (refusedHellos++ % 1000 == 0)
+                    log(LogLevel::Warning, fmt::format("Room server: refused client {}: {} application ids and "
+                                                       "versions are served already ({} refused so far)",
+                                                       p.id, options.maxPartitions, refusedHellos));
+                p.dropped = true;
+                enet_peer_disconnect_later(p.enet, kReasonServerFull);
                 return {};
             }
-            case kJoinLobby: {
-                if (!r.Done()) return r.reason();
-                if (p.room) return {};
-                if (!p.inLobby) p.partition->lobby.push_back(&p);
-                p.inLobby = true;
-                Send(p, Json::array({kJoinedLobby}));
-                Send(p, RoomList(*p.partition));
-                return {};
-            }
-            case kLeaveLobby: {
-                if (!r.Done()) return r.reason();
-                LeaveLobby(p);
-                Send(p, Json::array({kLeftLobby}));
-                return {};
-            }
-            case kCreateRoom: {
-                std::string name = r.String(kMaxNameLength);
-                int maxPlayers = r.Int(0, kMaxPlayersLimit);
-                bool open = r.Bool();
-                bool visible = r.Bool();
-                if (!r.Done()) return r.reason();
-                Partition& part = *p.partition;
-                if (p.room) return Fail(p, kCreateRoom, ErrorCode::kNotAllowedNow, "Already in a room");
-                if (name.empty())
-                    do name = "Room " + std::to_string(++part.generatedNames);
-                    while (part.byName.count(name));
-                if (part.byName.count(name))
-                    return Fail(p, kCreateRoom, ErrorCode::kRoomNameInUse,
-                                fmt::format("A room named \"{}\" already exists", name));
-                auto room = std::make_unique<RoomState>();
-                room->name = name;
-                room->partition = &part;
-                room->maxPlayers = maxPlayers;
-                room->open = open;
-                room->visible = visible;
-                RoomState& made = *room;
-                part.byName[name] = &made;
-                part.rooms.push_back(std::move(room));
-                Enter(made, p, true);
-                return {};
-            }
-            case kJoinRoom: {
-                std::string name = r.String(kMaxNameLength);
-                if (!r.Done()) return r.reason();
-                if (p.room) return Fail(p, kJoinRoom, ErrorCode::kNotAllowedNow, "Already in a room");
-                auto it = p.partition->byName.find(name);
-                if (it == p.partition->byName.end())
-                    return Fail(p, kJoinRoom, ErrorCode::kRoomNotFound, fmt::format("No room named \"{}\"", name));
-                RoomState& room = *it->second;
-                if (!room.open)
-                    return Fail(p, kJoinRoom, ErrorCode::kRoomClosed, fmt::format("Room \"{}\" is closed", name));
-                if (room.Full() || room.nextActor > kMaxActor)
-                    return Fail(p, kJoinRoom, ErrorCode::kRoomFull, fmt::format("Room \"{}\" is full", name));
-                Enter(room, p, false);
-                return {};
-            }
-            case kJoinRandom: {
-                if (!r.Done()) return r.reason();
-                if (p.room) return Fail(p, kJoinRandom, ErrorCode::kNotAllowedNow, "Already in a room");
-                for (auto& room : p.partition->rooms)
-                    if (room->Listed() && !room->Full() && room->nextActor <= kMaxActor) {
-                        Enter(*room, p, false);
-                        return {};
-                    }
-                return Fail(p, kJoinRandom, ErrorCode::kNoRoomToJoin, "No open room has a free place");
-            }
-            case kLeaveRoom: {
-                if (!r.Done()) return r.reason();
-                if (p.room) LeaveRoom(p);
-                Send(p, Json::array({kLeftRoom}));
-                return {};
-            }
-            case kSetNick: {
-                std::string nick = r.String(kMaxNameLength);
-                if (!r.Done()) return r.reason();
-                p.nick = nick;
-                if (p.room) Broadcast(*p.room, Json::array({kNickChanged, p.actor, nick}), &p);
-                return {};
-            }
-            case kSetRoomFlags: {
-                bool open = r.Bool();
-                bool visible = r.Bool();
-                if (!r.Done()) return r.reason();
-                if (!p.room || p.room->master != p.actor) return {};
-                p.room->open = open;
-                p.room->visible = visible;
-                p.room->partition->dirty = true;
-                Broadcast(*p.room, Json::array({kRoomFlags, open, visible}), nullptr);
-                return {};
-            }
-            case kSetScene:
-            case kLoadLevel: {
-                std::string scene = r.String(kMaxPathLength);
-                if (!r.Done()) return r.reason();
-                if (!p.room || p.room->master != p.actor) return {};
-                p.room->scene = scene;
-                if (type == kLoadLevel) Broadcast(*p.room, Json::array({kLevel, scene}), &p);
-                return {};
-            }
-            case kInstantiate: {
-                std::string path = r.String(kMaxPathLength, false);
-                std::vector<float> pos = r.Floats(3);
-                std::vector<float> rot = r.Floats(4);
-                std::vector<int> views = r.Ints(kMaxViewsPerObject, 1, int64_t(kMaxActor) * kViewsPerActor + 999);
-                if (!r.Done()) return r.reason();
-                if (!p.room) return {};
-                if (views.empty()) return "instantiation without views";
-                for (int v : views)
-                    if (v / kViewsPerActor != p.actor || v % kViewsPerActor == 0)
-                        return fmt::format("view id {} is not one of actor {}'s", v, p.actor);
-                RoomState& room = *p.room;
-                for (const Buffered& b : room.instantiations)
-                    for (int v : views)
-                        if (std::find(b.views.begin(), b.views.end(), v) != b.views.end())
-                            return fmt::format("view id {} is already in use", v);
-                auto bytes = Encode(Json::array({kInstantiated, p.actor, Now(), path, message[2], message[3], message[4]}));
-                Broadcast(room, bytes, &p);
-                Buffer(room, room.instantiations, {p.actor, std::move(views), std::move(bytes)});
-                return {};
-            }
-            case kDestroy: {
-                int first = r.Int(1, int64_t(kMaxActor) * kViewsPerActor + 999);
-                if (!r.Done()) return r.reason();
-                if (!p.room) return {};
-                RoomState& room = *p.room;
-                if (first / kViewsPerActor != p.actor && room.master != p.actor) return {};
-                auto it = std::find_if(room.instantiations.begin(), room.instantiations.end(),
-                                       [&](const Buffered& b) { return b.views[0] == first; });
-                if (it == room.instantiations.end()) return {};
-                std::vector<int> views = it->views;
-                room.instantiations.erase(it);
-                std::erase_if(room.calls, [&](const Buffered& b) {
-                    return std::find(views.begin(), views.end(), b.views[0]) != views.end();
-                });
-                Broadcast(room, Json::array({kDestroyed, p.actor, first}), &p);
-                return {};
-            }
-            case kRpc: {
-                int view = r.Int(1, int64_t(kMaxActor) * kViewsPerActor + 999);
-                r.String(kMaxMethodLength, false);
-                int target = r.Int(0, static_cast<int>(RpcTarget::AllBufferedViaServer));
-                r.Args();
-                if (!r.Done()) return r.reason();
-                if (!p.room) return {};
-                RoomState& room = *p.room;
-                auto t = static_cast<RpcTarget>(target);
-                auto bytes = Encode(Json::array({kCall, p.actor, Now(), view, message[2], message[4]}));
-                bool viaServer = t == RpcTarget::AllViaServer || t == RpcTarget::AllBufferedViaServer;
-                if (t == RpcTarget::MasterClient) {
-                    for (const Member& m : room.members)
-                        if (m.actor == room.master && m.peer != &p) {
-                            ENetPacket* packet = Packet(bytes, true);
-                            SendPacket(*m.peer, packet, kReliableChannel);
-                            Release(packet);
-                        }
-                } else {
-                    Broadcast(room, bytes, viaServer ? nullptr : &p);
-                }
-                if (t == RpcTarget::AllBuffered || t == RpcTarget::OthersBuffered || t == RpcTarget::AllBufferedViaServer)
-                    Buffer(room, room.calls, {p.actor, {view}, std::move(bytes)});
-                return {};
-            }
-            case kSync: {
-                int view = r.Int(1, int64_t(kMaxActor) * kViewsPerActor + 999);
-                r.Binary(kMaxSyncBytes);
-                if (!r.Done()) return r.reason();
-                if (!p.room) return {};
-                RoomState& room = *p.room;
-                bool owns = view / kViewsPerActor == p.actor || (view < kViewsPerActor && room.master == p.actor);
-                if (!owns) return {};
-                Broadcast(room, Encode(Json::array({kSynced, p.actor, Now(), view, message[2]})), &p, false);
-                return {};
-            }
-            default: return fmt::format("unknown message type {}", type);
+            part = std::make_unique<Partition>();
         }
+        p.partition = part.get();
+        p.greeted = true;
+        p.nick = m.nick;
+        p.moderator = !m.token.empty() && std::find(options.moderatorTokens.begin(), options.moderatorTokens.end(),
+                                                    m.token) != options.moderatorTokens.end();
+        ++part->players;
+        part->dirty = true;
+        Send(p, Json::array({kWelcome, Now(), part->players, part->rooms.size()}));
+        return {};
+    }
+
+    std::string On(PeerState& p, const Json&, const msg::JoinLobby&) {
+        if (p.room) return {};
+        if (!p.inLobby) p.partition->lobby.push_back(&p);
+        p.inLobby = true;
+        Send(p, Json::array({kJoinedLobby}));
+        Send(p, RoomList(*p.partition));
+        return {};
+    }
+
+    std::string On(PeerState& p, const Json&, const msg::LeaveLobby&) {
+        LeaveLobby(p);
+        Send(p, Json::array({kLeftLobby}));
+        return {};
+    }
+
+    std::string On(PeerState& p, const Json&, const msg::CreateRoom& m) {
+        Partition& part = *p.partition;
+        if (p.room) return Fail(p, kCreateRoom, ErrorCode::kNotAllowedNow, "Already in a room");
+        std::string name = m.name;
+        if (name.empty())
+            do name = "Room " + std::to_string(++part.generatedNames);
+            while (part.byName.count(name));
+        if (part.byName.count(name))
+            return Fail(p, kCreateRoom, ErrorCode::kRoomNameInUse, fmt::format("A room named \"{}\" already exists", name));
+        auto room = std::make_unique<RoomState>();
+        room->name = name;
+        room->partition = &part;
+        room->maxPlayers = m.maxPlayers;
+        room->open = m.open;
+        room->visible = m.visible;
+        RoomState& made = *room;
+        part.byName[name] = &made;
+        part.rooms.push_back(std::move(room));
+        Enter(made, p, true);
+        return {};
+    }
+
+    std::string On(PeerState& p, const Json&, const msg::JoinRoom& m) {
+        if (p.room) return Fail(p, kJoinRoom, ErrorCode::kNotAllowedNow, "Already in a room");
+        auto it = p.partition->byName.find(m.name);
+        if (it == p.partition->byName.end())
+            return Fail(p, kJoinRoom, ErrorCode::kRoomNotFound, fmt::format("No room named \"{}\"", m.name));
+        RoomState& room = *it->second;
+        if (!room.open) return Fail(p, kJoinRoom, ErrorCode::kRoomClosed, fmt::format("Room \"{}\" is closed", m.name));
+        if (room.Full() || room.nextActor > kMaxActor)
+            return Fail(p, kJoinRoom, ErrorCode::kRoomFull, fmt::format("Room \"{}\" is full", m.name));
+        Enter(room, p, false);
+        return {};
+    }
+
+    std::string On(PeerState& p, const Json&, const msg::JoinRandom&) {
+        if (p.room) return Fail(p, kJoinRandom, ErrorCode::kNotAllowedNow, "Already in a room");
+        for (auto& room : p.partition->rooms)
+            if (room->Listed() && !room->Full() && room->nextActor <= kMaxActor) {
+                Enter(*room, p, false);
+                return {};
+            }
+        return Fail(p, kJoinRandom, ErrorCode::kNoRoomToJoin, "No open room has a free place");
+    }
+
+    std::string On(PeerState& p, const Json&, const msg::LeaveRoom&) {
+        if (p.room) LeaveRoom(p);
+        Send(p, Json::array({kLeftRoom}));
+        return {};
+    }
+
+    std::string On(PeerState& p, const Json&, const msg::SetNick& m) {
+        p.nick = m.nick;
+        if (p.room) Broadcast(*p.room, Json::array({kNickChanged, p.actor, m.nick}), &p);
+        return {};
+    }
+
+    std::string On(PeerState& p, const Json&, const msg::SetRoomFlags& m) {
+        if (!p.room || p.room->master != p.actor) return {};
+        p.room->open = m.open;
+        p.room->visible = m.visible;
+        p.room->partition->dirty = true;
+        Broadcast(*p.room, Json::array({kRoomFlags, m.open, m.visible}), nullptr);
+        return {};
+    }
+
+    std::string On(PeerState& p, const Json&, const msg::SetScene& m) {
+        if (!p.room || p.room->master != p.actor) return {};
+        p.room->scene = m.scene;
+        if (m.load) Broadcast(*p.room, Json::array({kLevel, m.scene}), &p);
+        return {};
+    }
+
+    std::string On(PeerState& p, const Json& raw, const msg::Instantiate& m) {
+        if (!p.room) return {};
+        for (int v : m.views)
+            if (!OwnedBy(v, p.actor) || v % kViewsPerActor == 0)
+                return fmt::format("view id {} is not one of actor {}'s", v, p.actor);
+        RoomState& room = *p.room;
+        for (int v : m.views)
+            if (room.views.count(v)) return fmt::format("view id {} is already in use", v);
+        room.objects[m.views[0]] = m.views;
+        room.views.insert(m.views.begin(), m.views.end());
+        ENetPacket* packet =
+            Packet(Encode(Json::array({kInstantiated, p.actor, Now(), m.path, raw[2], raw[3], raw[4]})), true);
+        SendToRoom(room, packet, &p, kReliableChannel);
+        Buffer(room, room.instantiations, p.actor, m.views, packet);
+        Release(packet);
+        return {};
+    }
+
+    std::string On(PeerState& p, const Json&, const msg::Destroy& m) {
+        if (!p.room) return {};
+        RoomState& room = *p.room;
+        if (!OwnedBy(m.firstView, p.actor) && room.master != p.actor) return {};
+        auto it = room.objects.find(m.firstView);
+        if (it == room.objects.end()) return {};
+        ForgetObject(room, it);
+        Broadcast(room, Json::array({kDestroyed, p.actor, m.firstView}), &p);
+        return {};
+    }
+
+    // Scene views belong to the scene every client loads, so any player calls through them;
+    // a network-instantiated object's views must exist, and only their owner calls or
+    // streams through them.
+    const char* MayUse(const RoomState& room, const PeerState& p, int view) const {
+        if (IsSceneView(view)) return nullptr;
+        if (!room.views.count(view)) return "no such view";
+        if (!OwnedBy(view, p.actor)) return "the view belongs to another player";
+        return nullptr;
+    }
+
+    std::string On(PeerState& p, const Json& raw, const msg::Rpc& m) {
+        if (!p.room) return {};
+        RoomState& room = *p.room;
+        if (const char* why = MayUse(room, p, m.view)) return Refuse(p, m.view, why);
+        ENetPacket* packet = Packet(Encode(Json::array({kCall, p.actor, Now(), m.view, raw[2], raw[4]})), true);
+        bool viaServer = m.target == RpcTarget::AllViaServer || m.target == RpcTarget::AllBufferedViaServer;
+        if (m.target == RpcTarget::MasterClient) {
+            for (const Member& mem : room.members)
+                if (mem.actor == room.master && mem.peer != &p) SendPacket(*mem.peer, packet, kReliableChannel);
+        } else {
+            SendToRoom(room, packet, viaServer ? nullptr : &p, kReliableChannel);
+        }
+        if (m.target == RpcTarget::AllBuffered || m.target == RpcTarget::OthersBuffered ||
+            m.target == RpcTarget::AllBufferedViaServer)
+            Buffer(room, room.calls, p.actor, {m.view}, packet);
+        Release(packet);
+        return {};
+    }
+
+    std::string On(PeerState& p, const Json& raw, const msg::Sync& m) {
+        if (!p.room) return {};
+        RoomState& room = *p.room;
+        if (IsSceneView(m.view) ? room.master != p.actor : MayUse(room, p, m.view) != nullptr)
+            return Refuse(p, m.view, "only the view's owner streams through it");
+        ENetPacket* packet = Packet(Encode(Json::array({kSynced, p.actor, Now(), m.view, raw[2]})), false);
+        SendToRoom(room, packet, &p, kUnreliableChannel);
+        Release(packet);
+        return {};
     }
 
     Json RoomList(const Partition& part) const {
@@ -436,6 +619,14 @@ struct RoomServer::Impl {
                 entries.push_back(Json::array({room->name, room->members.size(), room->maxPlayers, room->open,
                                                room->visible}));
         return Json::array({kRoomList, std::move(entries), part.players, part.rooms.size()});
+    }
+
+    // How long the service may wait for a packet before a room list is due.
+    int64_t UntilListDue() const {
+        int64_t now = Now(), wait = INT64_MAX;
+        for (auto& [key, part] : partitions)
+            if (part->dirty && !part->lobby.empty()) wait = std::min(wait, std::max<int64_t>(0, part->lastPush + kListPushIntervalMs - now));
+        return wait;
     }
 
     void PushRoomLists() {
@@ -448,11 +639,19 @@ struct RoomServer::Impl {
             if (now - part->lastPush < kListPushIntervalMs) continue;
             part->dirty = false;
             part->lastPush = now;
-            auto bytes = Encode(RoomList(*part));
-            ENetPacket* packet = Packet(bytes, true);
+            ENetPacket* packet = Packet(Encode(RoomList(*part)), true);
             for (PeerState* p : part->lobby) SendPacket(*p, packet, kReliableChannel);
             Release(packet);
         }
+    }
+
+    // Queues shrink as clients acknowledge; the estimate is brought back to the truth now and then.
+    void MeasureQueues() {
+        int64_t now = Now();
+        if (now - lastQueueMeasure < kQueueMeasureIntervalMs) return;
+        lastQueueMeasure = now;
+        for (auto& p : peers)
+            if (!p->dropped) p->queuedEstimate = QueuedBytes(p->enet);
     }
 
     void OnEvent(const ENetEvent& e) {
@@ -460,6 +659,7 @@ struct RoomServer::Impl {
             case ENET_EVENT_TYPE_CONNECT: {
                 auto p = std::make_unique<PeerState>();
                 p->enet = e.peer;
+                net::KeepFullRate(e.peer);
                 p->id = nextPeerId++;
                 e.peer->data = p.get();
                 peers.push_back(std::move(p));
@@ -473,13 +673,32 @@ struct RoomServer::Impl {
                 if (auto* p = static_cast<PeerState*>(e.peer->data)) {
                     Forget(*p);
                     e.peer->data = nullptr;
+                    std::erase(toClose, p);
                     std::erase_if(peers, [&](auto& q) { return q.get() == p; });
                 }
                 break;
             default: break;
         }
+        CloseMarked();
+    }
+
+    // Sees every datagram before the transport does. The transport refuses the pieces of a
+    // packet over the limit without a word; its sender is noted here, to be told and closed.
+    static int ENET_CALLBACK Intercept(ENetHost* host, ENetEvent*) {
+        Impl* self = servicing;
+        if (!self) return 0;
+        auto [peer, announced] = AnnouncedPacket(host);
+        if (!peer || announced <= self->options.maxPacketBytes) return 0;  // 0: the transport goes on
+        auto* p = static_cast<PeerState*>(peer->data);
+        if (p && !p->dropped && !p->oversize) {
+            p->oversize = announced;
+            self->toClose.push_back(p);
+        }
+        return 0;
     }
 };
+
+thread_local RoomServer::Impl* RoomServer::Impl::servicing = nullptr;
 
 RoomServer::RoomServer(RoomServerOptions options) : impl_(std::make_unique<Impl>()) {
     impl_->options = std::move(options);
@@ -507,8 +726,9 @@ bool RoomServer::Start() {
                                                 impl_->options.port));
         return false;
     }
-    // Packets somewhat over our limit still arrive, so the sender is told and closed.
-    impl_->host->maximumPacketSize = std::max<size_t>(impl_->options.maxPacketBytes * 4, 1 << 20);
+    net::WidenSocketBuffers(impl_->host);
+    impl_->host->maximumPacketSize = impl_->options.maxPacketBytes;
+    impl_->host->intercept = &Impl::Intercept;
     ENetAddress bound{};
     enet_socket_get_address(impl_->host->socket, &bound);
     impl_->port = bound.port;
@@ -517,21 +737,31 @@ bool RoomServer::Start() {
 }
 
 void RoomServer::Service(int timeoutMs) {
-    if (!impl_->host) return;
+    Impl& s = *impl_;
+    if (!s.host) return;
+    Impl::servicing = &s;
     ENetEvent e;
-    int got = enet_host_service(impl_->host, &e, static_cast<enet_uint32>(std::max(0, timeoutMs)));
+    // Waits only while nothing is ready, and not past a room list that falls due; one read of
+    // the socket takes in every datagram waiting there, and their events are handled before
+    // the one flush. A transport pass walks every connection slot, so it runs once a turn.
+    int64_t wait = std::clamp<int64_t>(timeoutMs, 0, s.UntilListDue());
+    int got = enet_host_service(s.host, &e, static_cast<enet_uint32>(wait));
     while (got > 0) {
-        impl_->OnEvent(e);
-        got = enet_host_service(impl_->host, &e, 0);
+        s.OnEvent(e);
+        got = enet_host_check_events(s.host, &e);
     }
-    impl_->PushRoomLists();
-    enet_host_flush(impl_->host);
+    s.CloseMarked();  // datagrams refused before they became events
+    s.PushRoomLists();
+    s.MeasureQueues();
+    enet_host_flush(s.host);
+    Impl::servicing = nullptr;
 }
 
 void RoomServer::Stop() {
     if (!impl_->host) return;
     for (auto& p : impl_->peers) enet_peer_disconnect_now(p->enet, kReasonShutdown);
     impl_->peers.clear();
+    impl_->toClose.clear();
     impl_->partitions.clear();
     enet_host_destroy(impl_->host);
     impl_->host = nullptr;
@@ -543,7 +773,26 @@ uint16_t RoomServer::port() const { return impl_->port; }
 RoomServerStats RoomServer::stats() const {
     RoomServerStats s = impl_->stats;
     s.peers = impl_->peers.size();
-    for (auto& [key, part] : impl_->partitions) s.rooms += part->rooms.size();
+    s.partitions = impl_->partitions.size();
+    std::unordered_set<const ENetPacket*> packets;
+    for (auto& [key, part] : impl_->partitions)
+        for (auto& room : part->rooms) {
+            s.rooms += 1;
+            s.bufferedBytes += room->bufferedBytes;
+            for (auto* list : {&room->instantiations, &room->calls})
+                for (const Buffered& b : *list) packets.insert(b.packet.get());
+        }
+    if (impl_->host)
+        for (size_t i = 0; i < impl_->host->peerCount; ++i) {
+            ENetPeer* peer = &impl_->host->peers[i];
+            for (ENetList* list : {&peer->outgoingCommands, &peer->sentReliableCommands, &peer->sentUnreliableCommands})
+                for (ENetListIterator it = enet_list_begin(list); it != enet_list_end(list); it = enet_list_next(it)) {
+                    auto* command = reinterpret_cast<ENetOutgoingCommand*>(it);
+                    s.heldBytes += sizeof(ENetOutgoingCommand);
+                    if (command->packet) packets.insert(command->packet);
+                }
+        }
+    for (const ENetPacket* p : packets) s.heldBytes += sizeof(ENetPacket) + p->dataLength;
     return s;
 }
 

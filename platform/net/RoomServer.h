@@ -19,6 +19,9 @@ struct RoomServerOptions {
     size_t maxPeers = 4000;
     size_t maxPacketBytes = 64 * 1024;       // a client packet beyond this closes that client
     size_t maxBufferedPerRoom = 20000;       // buffered events kept per room; later ones are relayed only
+    size_t maxBufferedBytesPerRoom = 2 << 20;  // and their bytes
+    size_t maxQueuedBytesPerPeer = 8 << 20;  // waiting to reach one client; past it the client is closed
+    size_t maxPartitions = 256;              // distinct application id and version pairs served at once
     std::vector<std::string> moderatorTokens;  // clients presenting one of these are moderators
 };
 
@@ -27,7 +30,13 @@ struct RoomServerStats {
     size_t rooms = 0;
     uint64_t packetsIn = 0;
     uint64_t packetsOut = 0;
-    uint64_t droppedPeers = 0;  // closed for a bad packet
+    size_t partitions = 0;
+    uint64_t droppedPeers = 0;     // closed for a bad packet
+    uint64_t overloadedPeers = 0;  // closed for letting too much pile up unread
+    uint64_t refusedCalls = 0;     // calls and streams through a view the sender may not use
+    size_t bufferedBytes = 0;      // the rooms' buffers
+    size_t heldBytes = 0;          // every packet the server holds once, buffered or queued to a client,
+                                   // plus the transport's bookkeeping for each queued send
 };
 
 class RoomServer {
@@ -41,13 +50,14 @@ public:
 
     // Binds the address; false (logged) when it cannot.
     bool Start();
-    // Handles every waiting packet, waiting at most timeoutMs for the first one.
+    // Handles every waiting packet, waiting at most timeoutMs for the first one when none
+    // is waiting, then sends what they caused in one flush.
     void Service(int timeoutMs);
     void Stop();
 
     bool running() const;
     uint16_t port() const;  // the bound port, once started
-    RoomServerStats stats() const;
+    RoomServerStats stats() const;  // walks every client's queue: for tests and shutdown, not per frame
     // Where the server's lines go; the log by default. Set before Start.
     void SetLogSink(LogSink sink);
 

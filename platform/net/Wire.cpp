@@ -1,5 +1,8 @@
 #include "platform/net/Wire.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -80,8 +83,6 @@ private:
     size_t pos_ = 0;
 };
 
-bool IsInt(const Json& j) { return j.is_number_integer(); }
-
 bool IntIn(const Json& j, int64_t min, int64_t max, int64_t& out) {
     if (j.is_number_unsigned()) {
         uint64_t u = j.get<uint64_t>();
@@ -95,12 +96,22 @@ bool IntIn(const Json& j, int64_t min, int64_t max, int64_t& out) {
     return out >= min && out <= max;
 }
 
+// A number that fits a float: a finite double beyond float range would overflow the cast.
+bool FloatIn(const Json& j, float& out) {
+    if (!j.is_number()) return false;
+    double d = j.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return false;
+    out = static_cast<float>(d);
+    return true;
+}
+
 }  // namespace
 
 std::optional<Json> Parse(std::span<const uint8_t> bytes) {
     if (bytes.empty() || !Scanner(bytes).Whole()) return std::nullopt;
     Json j = Json::from_msgpack(bytes.begin(), bytes.end(), true, false);
-    if (j.is_discarded() || !j.is_array() || j.empty() || !IsInt(j[0])) return std::nullopt;
+    int64_t type;
+    if (j.is_discarded() || !j.is_array() || j.empty() || !IntIn(j[0], 0, kMaxMessageType, type)) return std::nullopt;
     return j;
 }
 
@@ -135,7 +146,14 @@ std::optional<Value> DecodeValue(const Json& j, std::string& reason) {
         }
         return Value(static_cast<int>(n));
     }
-    if (j.is_number_float()) return Value(static_cast<float>(j.get<double>()));
+    if (j.is_number_float()) {
+        float f;
+        if (!FloatIn(j, f)) {
+            reason = "float argument not finite or out of range";
+            return std::nullopt;
+        }
+        return Value(f);
+    }
     if (j.is_string()) {
         if (j.get_ref<const std::string&>().size() > kMaxStringLength) {
             reason = "string argument too long";
@@ -169,11 +187,12 @@ std::optional<Value> DecodeValue(const Json& j, std::string& reason) {
             std::vector<float> out;
             out.reserve(items.size());
             for (const Json& e : items) {
-                if (!e.is_number_float()) {
+                float f;
+                if (!e.is_number_float() || !FloatIn(e, f)) {
                     reason = "bad element in a float array";
                     return std::nullopt;
                 }
-                out.push_back(static_cast<float>(e.get<double>()));
+                out.push_back(f);
             }
             return Value(std::move(out));
         }
@@ -260,11 +279,12 @@ std::vector<float> Reader::Floats(size_t count) {
     }
     std::vector<float> out;
     for (const Json& e : *j) {
-        if (!e.is_number() || !std::isfinite(e.get<double>())) {
+        float f;
+        if (!FloatIn(e, f)) {
             Fail("float list with a bad element");
             return {};
         }
-        out.push_back(static_cast<float>(e.get<double>()));
+        out.push_back(f);
     }
     return out;
 }
@@ -322,6 +342,95 @@ const Json* Reader::Array(size_t maxLength) {
 bool Reader::Done() {
     if (ok_ && index_ != m_.size()) Fail("unexpected extra fields");
     return ok_;
+}
+
+namespace {
+
+std::optional<ClientPayload> ReadClientPayload(const Json& m, std::string& reason) {
+    Reader r(m);
+    auto done = [&](ClientPayload p) -> std::optional<ClientPayload> {
+        if (!r.Done()) {
+            reason = r.reason();
+            return std::nullopt;
+        }
+        return p;
+    };
+    switch (m[0].get<int>()) {
+        case kHello: {
+            msg::Hello h;
+            h.app = r.String(kMaxNameLength, false);
+            h.version = r.String(kMaxNameLength, false);
+            h.nick = r.String(kMaxNameLength);
+            h.token = r.String(kMaxNameLength);
+            return done(std::move(h));
+        }
+        case kJoinLobby: return done(msg::JoinLobby{});
+        case kLeaveLobby: return done(msg::LeaveLobby{});
+        case kCreateRoom: {
+            msg::CreateRoom c;
+            c.name = r.String(kMaxNameLength);
+            c.maxPlayers = r.Int(0, kMaxPlayersLimit);
+            c.open = r.Bool();
+            c.visible = r.Bool();
+            return done(std::move(c));
+        }
+        case kJoinRoom: return done(msg::JoinRoom{r.String(kMaxNameLength)});
+        case kJoinRandom: return done(msg::JoinRandom{});
+        case kLeaveRoom: return done(msg::LeaveRoom{});
+        case kSetNick: return done(msg::SetNick{r.String(kMaxNameLength)});
+        case kSetRoomFlags: {
+            msg::SetRoomFlags f;
+            f.open = r.Bool();
+            f.visible = r.Bool();
+            return done(f);
+        }
+        case kSetScene:
+        case kLoadLevel: return done(msg::SetScene{r.String(kMaxPathLength), m[0].get<int>() == kLoadLevel});
+        case kInstantiate: {
+            msg::Instantiate i;
+            i.path = r.String(kMaxPathLength, false);
+            r.Floats(3);
+            r.Floats(4);
+            i.views = r.Ints(kMaxViewsPerObject, 1, kMaxViewId);
+            if (r.ok() && i.views.empty()) r.Fail("instantiation without views");
+            if (r.ok()) {
+                std::vector<int> sorted = i.views;
+                std::sort(sorted.begin(), sorted.end());
+                if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end())
+                    r.Fail("instantiation lists a view id twice");
+            }
+            return done(std::move(i));
+        }
+        case kDestroy: return done(msg::Destroy{r.Int(1, kMaxViewId)});
+        case kRpc: {
+            msg::Rpc c;
+            c.view = r.Int(1, kMaxViewId);
+            r.String(kMaxMethodLength, false);
+            c.target = static_cast<RpcTarget>(r.Int(0, static_cast<int>(RpcTarget::AllBufferedViaServer)));
+            r.Args();
+            return done(c);
+        }
+        case kSync: {
+            msg::Sync s;
+            s.view = r.Int(1, kMaxViewId);
+            r.Binary(kMaxSyncBytes);
+            return done(s);
+        }
+        default: reason = fmt::format("unknown message type {}", m[0].get<int>()); return std::nullopt;
+    }
+}
+
+}  // namespace
+
+std::optional<ClientMessage> DecodeClientMessage(std::span<const uint8_t> bytes, std::string& reason) {
+    auto parsed = Parse(bytes);
+    if (!parsed) {
+        reason = "packet is not a well-formed message";
+        return std::nullopt;
+    }
+    auto payload = ReadClientPayload(*parsed, reason);
+    if (!payload) return std::nullopt;
+    return ClientMessage{std::move(*parsed), std::move(*payload)};
 }
 
 }  // namespace tolvan::wire

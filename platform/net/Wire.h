@@ -8,9 +8,11 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "platform/engine/Value.h"
+#include "platform/net/NetTypes.h"
 
 namespace tolvan::wire {
 
@@ -29,6 +31,8 @@ inline constexpr size_t kMaxViewsPerObject = 64;
 inline constexpr int kViewsPerActor = 1000;               // instantiated view ids are actor * 1000 + n
 inline constexpr int kMaxActor = 2'000'000;
 inline constexpr int kMaxPlayersLimit = 255;
+inline constexpr int kMaxViewId = kMaxActor * kViewsPerActor + (kViewsPerActor - 1);
+inline constexpr int kMaxMessageType = 255;
 
 inline constexpr uint8_t kReliableChannel = 0;
 inline constexpr uint8_t kUnreliableChannel = 1;
@@ -45,9 +49,13 @@ enum Type : int {
 };
 
 // Disconnect reasons carried in ENet's disconnect data.
-enum DisconnectReason : uint32_t { kReasonNone = 0, kReasonMalformed = 1, kReasonServerFull = 2, kReasonShutdown = 3 };
+// kReasonOverloaded: the client let more pile up for it than the server keeps for one client.
+enum DisconnectReason : uint32_t {
+    kReasonNone = 0, kReasonMalformed = 1, kReasonServerFull = 2, kReasonShutdown = 3, kReasonOverloaded = 4,
+};
 
-// Parses a packet; null when it is not one well-formed MessagePack array of bounded depth.
+// Parses a packet; null when it is not one well-formed MessagePack array of bounded depth
+// whose first element, the message type, is an integer from 0 to kMaxMessageType.
 std::optional<Json> Parse(std::span<const uint8_t> bytes);
 std::vector<uint8_t> Encode(const Json& message);
 
@@ -90,5 +98,37 @@ private:
 };
 
 std::optional<Value> DecodeValue(const Json& j, std::string& reason);
+
+// What a client may send the room server, each message checked field by field. Fields the
+// server passes on untouched (positions, method names, arguments, stream bytes) stay in
+// the parsed message, which is kept beside the typed fields.
+namespace msg {
+struct Hello { std::string app, version, nick, token; };
+struct JoinLobby {};
+struct LeaveLobby {};
+struct CreateRoom { std::string name; int maxPlayers = 0; bool open = true, visible = true; };
+struct JoinRoom { std::string name; };
+struct JoinRandom {};
+struct LeaveRoom {};
+struct SetNick { std::string nick; };
+struct SetRoomFlags { bool open = true, visible = true; };
+struct SetScene { std::string scene; bool load = false; };  // load: the whole room loads it
+struct Instantiate { std::string path; std::vector<int> views; };  // distinct ids, at least one
+struct Destroy { int firstView = 0; };
+struct Rpc { int view = 0; RpcTarget target = RpcTarget::All; };
+struct Sync { int view = 0; };
+}  // namespace msg
+
+using ClientPayload = std::variant<msg::Hello, msg::JoinLobby, msg::LeaveLobby, msg::CreateRoom, msg::JoinRoom,
+                                   msg::JoinRandom, msg::LeaveRoom, msg::SetNick, msg::SetRoomFlags, msg::SetScene,
+                                   msg::Instantiate, msg::Destroy, msg::Rpc, msg::Sync>;
+
+struct ClientMessage {
+    Json raw;  // [type, fields...] as parsed
+    ClientPayload payload;
+};
+
+// Null, with the reason, for anything but one well-formed client message.
+std::optional<ClientMessage> DecodeClientMessage(std::span<const uint8_t> bytes, std::string& reason);
 
 }  // namespace tolvan::wire

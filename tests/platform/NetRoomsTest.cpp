@@ -67,7 +67,107 @@ NetworkView& SceneView(World& world, const std::string& name) {
     return view;
 }
 
+// A client that speaks the wire protocol itself, as a modified game could; it reads only
+// when serviced, so it can also stand for a client that stops reading.
+class RawPeer {
+public:
+    explicit RawPeer(uint16_t port) {
+        host_ = enet_host_create(nullptr, 1, wire::kChannels, 0, 0);
+        ENetAddress address{};
+        enet_address_set_host(&address, "127.0.0.1");
+        address.port = port;
+        peer_ = enet_host_connect(host_, &address, wire::kChannels, 0);
+    }
+    ~RawPeer() {
+        enet_peer_disconnect_now(peer_, 0);
+        enet_host_destroy(host_);
+    }
+    RawPeer(const RawPeer&) = delete;
+    RawPeer& operator=(const RawPeer&) = delete;
+
+    void Service() {
+        ENetEvent e;
+        while (enet_host_service(host_, &e, 0) > 0) {
+            if (e.type == ENET_EVENT_TYPE_CONNECT) connected = true;
+            if (e.type == ENET_EVENT_TYPE_DISCONNECT) {
+                closed = true;
+                reason = e.data;
+            }
+            if (e.type == ENET_EVENT_TYPE_RECEIVE) {
+                if (auto m = wire::Parse({e.packet->data, e.packet->dataLength})) {
+                    if ((*m)[0] == wire::kJoined) actor = (*m)[7].get<int>();
+                    messages.push_back(std::move(*m));
+                }
+                enet_packet_destroy(e.packet);
+            }
+        }
+    }
+    void Send(const wire::Json& message, bool reliable = true) { SendBytes(wire::Encode(message), reliable); }
+    void SendBytes(const std::vector<uint8_t>& bytes, bool reliable = true) {
+        enet_peer_send(peer_, reliable ? wire::kReliableChannel : wire::kUnreliableChannel,
+                       enet_packet_create(bytes.data(), bytes.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0));
+        enet_host_flush(host_);
+    }
+    int Count(int type) const {
+        return static_cast<int>(std::count_if(messages.begin(), messages.end(), [&](auto& m) { return m[0] == type; }));
+    }
+
+    bool connected = false, closed = false;
+    uint32_t reason = 0;
+    int actor = 0;
+    std::vector<wire::Json> messages;
+
+private:
+    ENetHost* host_ = nullptr;
+    ENetPeer* peer_ = nullptr;
+};
+
+wire::Json Call(int view, const std::string& method, RpcTarget target, std::vector<Value> args) {
+    return wire::Json::array({wire::kRpc, view, method, static_cast<int>(target), wire::EncodeArgs(args)});
+}
+wire::Json Made(int view) {
+    return wire::Json::array({wire::kInstantiate, "NetTest/Car", {0.f, 0.f, 0.f}, {0.f, 0.f, 0.f, 1.f}, {view}});
+}
+wire::Json Stream(int view) { return wire::Json::array({wire::kSync, view, wire::Json::binary(Bytes(40, 0))}); }
+
 }  // namespace
+
+// Raw clients beside the fixture's game clients.
+class RawNetTest : public NetTest {
+protected:
+    void Restart(RoomServerOptions options) {
+        options.port = 0;
+        server = std::make_unique<RoomServer>(options);
+        ASSERT_TRUE(server->Start());
+    }
+    RawPeer& Connect(const std::string& app = "tolvan") {
+        raws.push_back(std::make_unique<RawPeer>(server->port()));
+        RawPeer& r = *raws.back();
+        EXPECT_TRUE(PumpUntil([&] { r.Service(); return r.connected; }));
+        r.Send(wire::Json::array({wire::kHello, app, "TOLVAN", "Mallory", ""}));
+        EXPECT_TRUE(PumpUntil([&] { r.Service(); return r.Count(wire::kWelcome) == 1 || r.closed; }));
+        return r;
+    }
+    RawPeer& Enter(const std::string& room, bool create = false) {
+        RawPeer& r = Connect();
+        if (create) r.Send(wire::Json::array({wire::kCreateRoom, room, 0, true, true}));
+        else r.Send(wire::Json::array({wire::kJoinRoom, room}));
+        EXPECT_TRUE(PumpUntil([&] { r.Service(); return r.actor != 0; })) << "did not get into " << room;
+        return r;
+    }
+    // Pumps while these peers read.
+    bool PumpReading(std::initializer_list<RawPeer*> readers, const std::function<bool()>& done) {
+        return PumpUntil([&] {
+            for (RawPeer* r : readers) r->Service();
+            return done();
+        });
+    }
+    void TearDown() override {
+        raws.clear();
+        NetTest::TearDown();
+    }
+    std::vector<std::unique_ptr<RawPeer>> raws;
+};
 
 // ---------------------------------------------------------------- buffer and targets
 
@@ -425,6 +525,11 @@ TEST_F(NetTest, ABadPacketClosesOnlyItsSender) {
                                                     {0.f, 0.f, 0.f, 1.f}, {1001}})},
         {"an unknown target", true, msgpack({wire::kRpc, 1, "Chat", 99, wire::Json::array()})},
         {"a truncated message", true, {0x93, 0x0e, 0x01}},
+        {"a message type past 32 bits", true, msgpack({4294967300ULL, "R", 4, true, true})},
+        {"an instantiation listing a view twice", true, msgpack({wire::kInstantiate, "NetTest/Car", {0.f, 0.f, 0.f},
+                                                                 {0.f, 0.f, 0.f, 1.f}, {9001, 9001}})},
+        {"a float past float range", true, msgpack({wire::kRpc, 1, "Chat", 0, wire::Json::array({1e300})})},
+        {"past what the transport takes in", true, std::vector<uint8_t>(2 << 20, 0x00)},
     };
     ENetHost* host = enet_host_create(nullptr, 1, wire::kChannels, 0, 0);
     ASSERT_NE(host, nullptr);
@@ -436,11 +541,15 @@ TEST_F(NetTest, ABadPacketClosesOnlyItsSender) {
         address.port = server->port();
         ENetPeer* peer = enet_host_connect(host, &address, wire::kChannels, 0);
         bool connected = false, closed = false;
+        uint32_t reason = 0;
         auto serviceRaw = [&] {
             ENetEvent e;
             while (enet_host_service(host, &e, 0) > 0) {
                 if (e.type == ENET_EVENT_TYPE_CONNECT) connected = true;
-                if (e.type == ENET_EVENT_TYPE_DISCONNECT) closed = true;
+                if (e.type == ENET_EVENT_TYPE_DISCONNECT) {
+                    closed = true;
+                    reason = e.data;
+                }
                 if (e.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(e.packet);
             }
         };
@@ -453,6 +562,7 @@ TEST_F(NetTest, ABadPacketClosesOnlyItsSender) {
         send(c.bytes);
         ASSERT_TRUE(PumpUntil([&] { serviceRaw(); return closed; }));
         EXPECT_EQ(log.Count("Room server: closed client"), 1);
+        EXPECT_EQ(reason, wire::kReasonMalformed) << "the sender is told why";
     }
     enet_host_destroy(host);
 
@@ -480,4 +590,130 @@ TEST_F(NetTest, ACarsCopyFollowsItsOwner) {
     EXPECT_NEAR(copy.position().x, car->transform().position().x, 2.5f);
     EXPECT_NEAR(b.net->GetView(1001)->GetComponent<NetworkTransformSync>()->velocity().x, 10.0f, 1.0f);
     EXPECT_GT(glm::dot(copy.rotation(), turned), 0.99f);
+}
+
+// ---------------------------------------------------------------- what the server refuses and bounds
+
+TEST_F(RawNetTest, CallsThroughViewsTheSenderMayNotUseAreNeitherRelayedNorKept) {
+    auto& a = CreateRoom("Ann", "R");
+    auto& b = JoinRoom("Bob", "R");
+    SceneView(*a.world, "Manager");
+    auto* sceneB = SceneView(*b.world, "Manager").GetComponent<Probe>();
+    b.net->Instantiate("NetTest/Car", Vector3::zero, Identity());  // 2001
+    ASSERT_TRUE(PumpUntil([&] { return a.net->GetView(2001) != nullptr; }));
+    RawPeer& mallory = Enter("R");
+    int own = mallory.actor * wire::kViewsPerActor + 1;
+    mallory.Send(Made(own));
+    ASSERT_TRUE(PumpReading({&mallory}, [&] { return b.net->GetView(own) != nullptr; }));
+
+    struct Case {
+        const char* what;
+        wire::Json message;
+        bool relayed;
+    };
+    const Case cases[] = {
+        {"a call through a view nobody made", Call(5001, "Note", RpcTarget::AllBuffered, {std::string("ghost")}), false},
+        {"a call through another player's car", Call(2001, "Note", RpcTarget::AllBuffered, {std::string("theirs")}), false},
+        {"a call to another player's car for the master", Call(2001, "Note", RpcTarget::MasterClient, {std::string("m")}), false},
+        {"a stream through another player's car", Stream(2001), false},
+        {"a stream through a scene view from a player who is not master", Stream(1), false},
+        {"a call through a scene view", Call(1, "Note", RpcTarget::AllBuffered, {std::string("scene")}), true},
+        {"a call through its own car", Call(own, "Note", RpcTarget::AllBuffered, {std::string("own")}), true},
+    };
+    LogCapture log;
+    size_t bufferedBefore = server->stats().bufferedBytes;
+    for (const Case& c : cases) mallory.Send(c.message);
+    ASSERT_TRUE(PumpReading({&mallory}, [&] { return CarProbe(*b.net, own) && !CarProbe(*b.net, own)->notes.empty(); }));
+    Settle();
+    int refused = 0;
+    for (const Case& c : cases) refused += c.relayed ? 0 : 1;
+    EXPECT_EQ(server->stats().refusedCalls, static_cast<uint64_t>(refused));
+    EXPECT_EQ(log.Count("refused a message of client"), 1) << "one line per client, not per message";
+    EXPECT_TRUE(CarProbe(*a.net, 2001)->notes.empty());
+    EXPECT_TRUE(CarProbe(*b.net, 2001)->notes.empty());
+    EXPECT_EQ(sceneB->notes, (std::vector<std::string>{"scene"}));
+    EXPECT_GT(server->stats().bufferedBytes, bufferedBefore);
+    EXPECT_FALSE(mallory.closed) << "a refused call is not a malformed packet";
+
+    auto& c = AddClient("Cid");
+    auto* sceneC = SceneView(*c.world, "Manager").GetComponent<Probe>();
+    c.net->JoinRoom("R");
+    ASSERT_TRUE(PumpReading({&mallory}, [&] { return CarProbe(*c.net, own) && !CarProbe(*c.net, own)->notes.empty(); }));
+    Settle();
+    EXPECT_FALSE(log.Contains("for view 5001, which does not exist")) << "a call to a missing view was kept";
+    EXPECT_TRUE(CarProbe(*c.net, 2001)->notes.empty());
+    EXPECT_EQ(CarProbe(*c.net, own)->notes, (std::vector<std::string>{"own"}));
+    EXPECT_EQ(sceneC->notes, (std::vector<std::string>{"scene"}));
+}
+
+TEST_F(RawNetTest, ABigBufferSentToJoinersWhoNeverReadIsHeldOnce) {
+    const RoomServerOptions options;  // the fixture's server runs with these
+    RawPeer& owner = Enter("Big", true);
+    owner.Send(Made(1001));
+    const Value chunk = Bytes(30 * 1024, 7);
+    for (int i = 0; i < 200; ++i) owner.Send(Call(1001, "Note", RpcTarget::AllBuffered, {chunk}));
+    owner.Send(Call(1001, "Note", RpcTarget::AllViaServer, {1}));  // comes back once all before it are in
+    ASSERT_TRUE(PumpReading({&owner}, [&] { return owner.Count(wire::kCall) == 1; }));
+    RoomServerStats filled = server->stats();
+    EXPECT_LE(filled.bufferedBytes, options.maxBufferedBytesPerRoom);
+    EXPECT_GT(filled.bufferedBytes, options.maxBufferedBytesPerRoom / 2);
+
+    constexpr int kJoiners = 10;
+    for (int i = 0; i < kJoiners; ++i) Enter("Big");  // each reads up to its welcome into the room, no further
+    Settle(100);
+    RoomServerStats held = server->stats();
+    EXPECT_EQ(held.peers, kJoiners + 1u);
+    EXPECT_EQ(held.overloadedPeers, 0u);
+    // One copy of the buffer, and the transport's small record of each send to each joiner.
+    EXPECT_LT(held.heldBytes, filled.bufferedBytes + kJoiners * (256u << 10));
+}
+
+TEST_F(RawNetTest, AClientThatStopsReadingIsClosedOnceTooMuchWaitsForIt) {
+    RoomServerOptions options;
+    options.maxBufferedBytesPerRoom = 64 << 10;
+    options.maxQueuedBytesPerPeer = 1 << 20;
+    Restart(options);
+    RawPeer& owner = Enter("Q", true);
+    owner.Send(Made(1001));
+    RawPeer& reader = Enter("Q");
+    RawPeer& stalled = Enter("Q");
+    LogCapture log;
+    const Value chunk = Bytes(30 * 1024, 7);
+    constexpr int kCalls = 60;  // 1.8 MB to each of the others
+    for (int i = 0; i < kCalls; ++i) {
+        owner.Send(Call(1001, "Note", RpcTarget::Others, {chunk}));
+        PumpReading({&owner, &reader}, [] { return true; });
+    }
+    ASSERT_TRUE(PumpReading({&owner, &reader}, [&] { return reader.Count(wire::kCall) == kCalls; }));
+    EXPECT_EQ(server->stats().overloadedPeers, 1u);
+    EXPECT_TRUE(log.Contains("bytes waited for it"));
+    EXPECT_EQ(reader.Count(wire::kPlayerLeft), 1) << "the others hear that the stalled client left";
+    EXPECT_FALSE(reader.closed);
+    ASSERT_TRUE(PumpReading({&stalled}, [&] { return stalled.closed; }));
+    EXPECT_EQ(stalled.reason, wire::kReasonOverloaded);
+}
+
+TEST_F(RawNetTest, PartitionsGoWithTheirLastPlayerAndAreBounded) {
+    RoomServerOptions options;
+    options.maxPartitions = 3;
+    Restart(options);
+    RawPeer& a1 = Connect("app-1");
+    a1.Send(wire::Json::array({wire::kCreateRoom, "R", 4, true, true}));
+    a1.Send(wire::Json::array({wire::kJoinLobby}));
+    Connect("app-2");
+    Connect("app-3");
+    EXPECT_EQ(server->stats().partitions, 3u);
+    RawPeer& fourth = Connect("app-4");
+    ASSERT_TRUE(PumpReading({&fourth}, [&] { return fourth.closed; }));
+    EXPECT_EQ(fourth.reason, wire::kReasonServerFull);
+    EXPECT_EQ(fourth.Count(wire::kWelcome), 0);
+    RawPeer& again = Connect("app-1");  // a partition served already takes more players
+    EXPECT_EQ(again.Count(wire::kWelcome), 1);
+
+    std::erase_if(raws, [&](auto& r) { return r.get() == &a1 || r.get() == &again; });  // both leave
+    ASSERT_TRUE(PumpUntil([&] { return server->stats().partitions == 2; }));
+    EXPECT_EQ(server->stats().rooms, 0u);
+    RawPeer& later = Connect("app-4");
+    EXPECT_EQ(later.Count(wire::kWelcome), 1);
+    EXPECT_EQ(server->stats().partitions, 3u);
 }

@@ -36,6 +36,41 @@ TEST(NetWire, MalformedPacketsAreRefusedBeforeParsing) {
         EXPECT_FALSE(wire::Parse(c.bytes)) << c.what;
 }
 
+TEST(NetWire, TheClientMessageDecoderRefusesWhatWouldBeMisread) {
+    using wire::Json;
+    auto pos = Json::array({0.f, 0.f, 0.f});
+    auto rot = Json::array({0.f, 0.f, 0.f, 1.f});
+    struct Case {
+        const char* what;
+        Json message;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a type that truncates to create-room", Json::array({4294967300ULL, "R", 4, true, true}), "well-formed"},
+        {"a negative type", Json::array({-4, "R", 4, true, true}), "well-formed"},
+        {"an unknown type", Json::array({99}), "unknown message type 99"},
+        {"a view listed twice", Json::array({wire::kInstantiate, "Car", pos, rot, {1001, 1002, 1001}}), "twice"},
+        {"no views", Json::array({wire::kInstantiate, "Car", pos, rot, Json::array()}), "without views"},
+        {"a position past float range", Json::array({wire::kInstantiate, "Car", {0.f, 1e300, 0.f}, rot, {1001}}),
+         "float"},
+        {"a float argument past float range", Json::array({wire::kRpc, 1, "M", 0, Json::array({-1e39})}), "float"},
+        {"a float array element past float range",
+         Json::array({wire::kRpc, 1, "M", 0, Json::array({Json::array({int(ValueType::FloatArray), {1.5, 1e300}})})}),
+         "float array"},
+        {"a view id past every actor's", Json::array({wire::kSync, 2147483647, Json::binary({})}), "range"},
+    };
+    for (const Case& c : cases) {
+        std::string reason;
+        EXPECT_FALSE(wire::DecodeClientMessage(wire::Encode(c.message), reason)) << c.what;
+        EXPECT_NE(reason.find(c.reason), std::string::npos) << c.what << ": " << reason;
+    }
+    std::string reason;
+    auto ok = wire::DecodeClientMessage(
+        wire::Encode(Json::array({wire::kInstantiate, "Car", pos, rot, {1001, 1002}})), reason);
+    ASSERT_TRUE(ok) << reason;
+    EXPECT_EQ(std::get<wire::msg::Instantiate>(ok->payload).views, (std::vector<int>{1001, 1002}));
+}
+
 TEST(NetWire, TheReaderChecksTypesRangesAndCount) {
     auto message = wire::Json::array({wire::kCreateRoom, "R", 300, true, true});
     wire::Reader r(message);

@@ -113,6 +113,21 @@ void OnReplay(const std::function<void(Vrak::ReplayManager&)>& action, SceneObje
     });
 }
 
+// The results panel names the money the finish paid, once the results show.
+class ResultsReward : public Component {
+public:
+    void Update() override {
+        const Vrak::RaceManager* race = Vrak::RaceManager::instance.get();
+        RaceUI* ui = RaceUI::instance.get();
+        if (written_ || !race || !ui || !race->raceCompleted || race->_raceState != Vrak::RaceState::Complete) return;
+        written_ = true;
+        if (race->Rewards > 0) ui->SetRewardText(std::to_string(race->Rewards), "", "");
+    }
+
+private:
+    bool written_ = false;
+};
+
 // Rows of position, name and car, top down from the table's top edge.
 std::vector<RaceUI::RacerInfoUI> Table(SceneObject& parent, const std::string& name, Vec2 offset, bool withVehicle) {
     SceneObject& table = Place(parent, name, kTop, offset, {1100, 80.0f * kTableRows}).gameObject();
@@ -319,6 +334,7 @@ void BuildRaceHud(World& world, Scene& scene) {
     driftResults.SetActive(false);
     ui.driftResultsPanel = driftResults;
     ui.rewardTexts.rewardCurrency = Label(complete, "Reward", kBottom, {0, 150}, {1200, 70}, 48, TextAnchor::MiddleCenter, "", kAccent);
+    complete.AddComponent<ResultsReward>();
     OnReplay([](Vrak::ReplayManager& r) { r.ViewReplay(); },
              MakeButton(complete, "View Replay Button", kBottom, {0, 40}, "REPLAY", {}));
     HudButton(complete, "Exit Button", kBottom, {330, 40}, "EXIT", ui, "Exit");

@@ -3,8 +3,8 @@
 #include <filesystem>
 
 #include "common/RaceEnums.h"
+#include "garage/TextureOffSet.h"
 #include "platform/assets/Resources.h"
-#include "platform/audio/AudioListener.h"
 #include "platform/core/Log.h"
 #include "platform/engine/World.h"
 #include "platform/net/NetworkView.h"
@@ -27,7 +27,6 @@
 #include "race/RankManager.h"
 #include "race/SoundManager.h"
 #include "race/WaypointCircuit.h"
-#include "garage/TextureOffSet.h"
 #include "scenes/RaceHud.h"
 #include "scenes/RaceServices.h"
 #include "scenes/TrackGeometry.h"
@@ -119,7 +118,6 @@ void BuildTrackScene(World& world, Scene& scene, const Json& t) {
     auto& camera = cameraObject.AddComponent<Camera>();
     camera.farClipPlane = 1300;
     camera.backgroundColor = RenderSettings::fogColor;
-    cameraObject.AddComponent<AudioListener>();
     cameraObject.AddComponent<VehicleCamera>();  // follows the player's car once it is spawned
     TrackFrame start = track.At(0);
     cameraObject.transform().SetPosition(start.position - start.forward * 25.0f + Vec3(0, 10, 0));

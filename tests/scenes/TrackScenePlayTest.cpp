@@ -2,7 +2,9 @@
 // behind the results panel's button, the time-trial start, the exit, the HUD's readouts.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
+#include <vector>
 
 #include "common/Keys.h"
 #include "platform/assets/Resources.h"
@@ -17,6 +19,7 @@
 #include "platform/ui/Text.h"
 #include "platform/vehicle/VehicleController.h"
 #include "race/CameraManager.h"
+#include "race/Car_Controller.h"
 #include "race/CinematicCamera.h"
 #include "race/MinimapFollowTarget.h"
 #include "race/RaceManager.h"
@@ -216,6 +219,35 @@ TEST_F(TrackScenePlay, TheResultsNameTheMoneyTheFinishPaid) {
     world.StepFrame();
     ASSERT_GT(race->Rewards, 0);
     EXPECT_EQ(ui->rewardTexts.rewardCurrency->text, "YOU WON : " + std::to_string(race->Rewards) + " Cr");
+}
+
+TEST_F(TrackScenePlay, TheCountdownAndStartSoundOnTheInterfaceSourceAndEveryEngineRuns) {
+    Load("Ovalis", RaceType::Circuit);
+    SoundManager& sound = *SoundManager::instance;
+    // Each clip's count of sounding one-shots grows by one whenever it is played.
+    std::map<const AudioClip*, int> played, sounding;
+    auto look = [&] {
+        std::map<const AudioClip*, int> now;
+        for (const auto& shot : sound.audioSource->oneShots()) ++now[shot.clip.get()];
+        for (const auto& [clip, count] : now) played[clip] += std::max(0, count - sounding[clip]);
+        sounding = now;
+    };
+    for (int frame = 0; frame < 7 * 60 && !race->raceStarted; ++frame) {
+        look();
+        world.StepFrame();
+    }
+    ASSERT_TRUE(race->raceStarted);
+    look();
+    EXPECT_EQ(played[sound.additionalGameSounds[3].get()], 1) << "the tick as the countdown begins";
+    EXPECT_EQ(played[sound.defaultSounds.countdownSound.get()], 3) << "3, 2, 1";
+    EXPECT_EQ(played[sound.defaultSounds.startRaceSound.get()], 1);
+
+    for (Statistics* racer : world.FindObjectsOfType<Statistics>()) {
+        const bool engine = racer->CompareTag("Player")
+                                ? racer->GetComponent<VehicleController>()->engineSound->isPlaying()
+                                : racer->GetComponent<Car_Controller>()->engineAudioSource->isPlaying();
+        EXPECT_TRUE(engine) << racer->name();
+    }
 }
 
 TEST_F(TrackScenePlay, SlidingTyresSkidAndAKitCarsHardHitCrashes) {

@@ -154,6 +154,7 @@ TEST_F(TrackScenePlay, ATimeTrialStartsOnceWithoutTheCountdownWhileThePlayerDriv
         world.StepFrame();
     }
     EXPECT_FALSE(countdownShown);
+    EXPECT_FALSE(Shown(ui->racingUI.countdownBackGround)) << "no empty countdown box over the road";
     EXPECT_TRUE(drivableAtOnce) << "the car is the player's from the first frames, in the player camera";
     EXPECT_TRUE(race->raceStarted);
     EXPECT_EQ(startSounds, 1) << "one start signal";

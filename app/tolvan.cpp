@@ -13,6 +13,9 @@
 #include "platform/engine/World.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/window/GameWindow.h"
+#include "race/RaceManager.h"
+#include "race/RaceUI.h"
+#include "scenes/Autopilot.h"
 #include "scenes/HeadlessRace.h"
 #include "scenes/SceneCatalog.h"
 
@@ -85,11 +88,15 @@ int main(int argc, char** argv) {
             Log::Errorf("Bad race option: {}", error);
             return 2;
         }
-        raceOptions.frameTime = static_cast<float>(frameTime);
-        if (seconds > 0) raceOptions.maxSeconds = seconds;
-        scenes::RaceResult result = scenes::RunRace(world, raceOptions);
-        Settings::Flush();
-        return result.ended() ? 0 : 1;
+        if (headless || raceOptions.online) {
+            raceOptions.frameTime = static_cast<float>(frameTime);
+            if (seconds > 0) raceOptions.maxSeconds = seconds;
+            scenes::RaceResult result = scenes::RunRace(world, raceOptions);
+            Settings::Flush();
+            return result.ended() ? 0 : 1;
+        }
+        // With a window the race is played (or watched, on the autopilot) in the track's scene.
+        sceneName = raceOptions.track.empty() ? scenes::StartScene() : raceOptions.track;
     }
 
     if (sceneName.empty()) sceneName = scenes::StartScene();
@@ -108,6 +115,23 @@ int main(int argc, char** argv) {
         wo.maxFrames = limit;
         wo.screenshot = screenshot;
         wo.fullscreen = fullscreen;
+        if (raceOptions.autopilot) {
+            // The car drives itself once spawned, and a waiting grid is started after a second.
+            wo.perFrame = [&world, fitted = Ref<SceneObject>(), started = false]() mutable {
+                auto* session = Vrak::RaceManager::instance.get();
+                if (!session) return;
+                if (session->_PlayerCar && fitted != session->_PlayerCar) {
+                    if (!session->_PlayerCar->GetComponent<scenes::Autopilot>())
+                        session->_PlayerCar->AddComponent<scenes::Autopilot>();
+                    fitted = session->_PlayerCar;
+                }
+                if (!started && session->_raceState == Vrak::RaceState::StartingGrid && world.timeAsDouble() > 1.0 &&
+                    Vrak::RaceUI::instance) {
+                    Vrak::RaceUI::instance->StartCountDown();
+                    started = true;
+                }
+            };
+        }
         std::string error;
         if (RunWindowed(world, wo, error)) {
             Settings::Flush();

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "platform/net/NetworkView.h"
 #include "platform/render/Camera.h"
 
 namespace Vrak {
@@ -12,8 +13,15 @@ void CinematicCamera::Start() {
 }
 
 void CinematicCamera::Update() {
-    if (!target)
-        if (SceneObject* car = FindWithTag("Player")) target = car;
+    if (target) return;
+    // Online every player's car carries the tag; the camera follows the one this client drives.
+    for (SceneObject* car : gameObject().world().FindGameObjectsWithTag("Player")) {
+        const auto* view = car->GetComponent<NetworkView>();
+        if (!view || view->IsMine()) {
+            target = car;
+            return;
+        }
+    }
 }
 
 void CinematicCamera::LateUpdate() {

@@ -20,6 +20,7 @@
 #include "race/RankManager.h"
 #include "race/SoundManager.h"
 #include "race/Statistics.h"
+#include "race/TimeTrialConfig.h"
 #include "world/FocusImageEffects.h"
 #include "world/RandomWeather.h"
 
@@ -193,9 +194,9 @@ void RaceManager::PreparePlayerCar(SceneObject& car) {
         if (!drift) drift = &car.AddComponent<DriftPointController>();
         if (vehicle) vehicle->DriftPoint = Ref<Component>(drift);
     }
-    if (auto* orbit = FindObjectOfType<OrbitAroundCamera>()) orbit->StartAnimation(car);
+    if (auto* orbit = FindObjectOfType<OrbitAroundCamera>(true)) orbit->StartAnimation(car);
     if (RaceUI::instance) RaceUI::instance->SetPlayerCar(car);
-    if (auto* camera = FindObjectOfType<VehicleCamera>()) camera->playerCar = car;
+    if (auto* camera = FindObjectOfType<VehicleCamera>(true)) camera->playerCar = car;
     if (CameraManager::instance && CameraManager::instance->playerCamera && vehicle)
         if (auto* focus = CameraManager::instance->playerCamera->GetComponentInChildren<FocusImageEffects>(true))
             focus->FindPlayer(*vehicle);
@@ -229,6 +230,8 @@ void RaceManager::SpawnRacers() {
     if (RankManager::instance) RankManager::instance->RefreshRacerCount();
     SetRacerPreferences();
 
+    // A car that carries the time-trial start gives its own start signal: no grid, no countdown.
+    if (_PlayerCar && _PlayerCar->GetComponent<TimeTrialConfig>()) return;
     if (!showStartingGrid) {
         StartCoroutine(Countdown());
     } else {

@@ -158,12 +158,12 @@ Routine RaceManager::OnlineSpawn() {
         co_await EndOfFrame();
 
         if (!_PlayerCar) break;
-        if (auto* orbit = FindObjectOfType<OrbitAroundCamera>()) orbit->StartAnimation(*_PlayerCar);
+        if (auto* orbit = FindObjectOfType<OrbitAroundCamera>(true)) orbit->StartAnimation(*_PlayerCar);
         co_await EndOfFrame();
 
         if (!_PlayerCar) break;
         if (RaceUI::instance) RaceUI::instance->SetPlayerCar(*_PlayerCar);
-        if (auto* camera = FindObjectOfType<VehicleCamera>()) camera->playerCar = _PlayerCar;
+        if (auto* camera = FindObjectOfType<VehicleCamera>(true)) camera->playerCar = _PlayerCar;
         co_await EndOfFrame();
 
         if (!_PlayerCar) break;

@@ -332,7 +332,14 @@ Routine RaceUI::ScreenFadeIn(float speed, bool loadScene, std::string scene) {
         co_await NextFrame();
         if (!screenFade) co_return;
     }
-    SceneManager::LoadScene(scene);
+    if (SceneManager::LoadScene(scene)) co_return;
+    // No such scene (the load logged it): the race stays, so the screen must not stay black.
+    while (c.a > 0) {
+        c.a = std::max(0.0f, c.a - Time::deltaTime() * speed);
+        screenFade->color = c;
+        co_await NextFrame();
+        if (!screenFade) co_return;
+    }
 }
 
 void RaceUI::PauseResume() {

@@ -39,6 +39,8 @@ void ReplayManager::OnDestroy() {
 }
 
 void ReplayManager::FindPlayerCar() {
+    // Online every player's car is tagged "Player"; the session knows which one is this client's.
+    if (!PlayerCar && RaceManager::instance) PlayerCar = RaceManager::instance->_PlayerCar;
     if (!PlayerCar) PlayerCar = FindWithTag("Player");
     if (PlayerCar && !PlayerCarDamage) PlayerCarDamage = PlayerCar->GetComponent<CarDamage>();
 }

@@ -21,6 +21,9 @@ void TimeTrialConfig::Start() {
     if (race) race->SwitchRaceState(RaceState::Racing);
     if (CameraManager::instance) CameraManager::instance->ActivatePlayerCamera();
 
+    // No countdown runs before a time trial, so nothing else would take its backdrop away.
+    if (RaceUI::instance) RaceUI::instance->DisableCountDownBackGround();
+
     Statistics* stats = GetComponent<Statistics>();
     if (!race || race->timeTrialAutoDrive) {
         if (stats) stats->AIMode();

@@ -11,7 +11,7 @@ void HudSpeedometer::Update() {
     const Vrak::RaceManager* race = Vrak::RaceManager::instance.get();
     const VehicleController* car =
         race && race->_PlayerCar ? race->_PlayerCar->GetComponent<VehicleController>() : nullptr;
-    speedText->text = car ? FormatN0(std::abs(car->speed)) + " KMH" : std::string();
+    speedText->text = car ? FormatN0(std::abs(car->speed)) : std::string();
 }
 
 }  // namespace tolvan::scenes

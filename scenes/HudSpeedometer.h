@@ -1,5 +1,5 @@
 #pragma once
-// The HUD's speed readout: the player's car speed in whole km/h.
+// The HUD's speed readout: the player's car speed in whole km/h (the unit is a label of its own).
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 #include "platform/ui/Text.h"

@@ -14,11 +14,13 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
+#include "race/AutoRespawn.h"
 #include "race/Car_Controller.h"
 #include "race/OpponentControl.h"
 #include "race/ProgressTracker.h"
 #include "race/Statistics.h"
 #include "race/Wheels.h"
+#include "scenes/CarSounds.h"
 #include "world/AIcarDamage.h"
 
 namespace tolvan::scenes {
@@ -186,6 +188,8 @@ void BuildKitCar(SceneObject& root, const Json& car) {
     stats.racerDetails.vehicleName = car.value("displayName", name);
     root.AddComponent<Vrak::ProgressTracker>();
     root.AddComponent<Vrak::OpponentControl>();
+    root.AddComponent<Vrak::AutoRespawn>();
+    root.AddComponent<CarSounds>().crashes = true;
 }
 
 std::vector<std::string> RegisterOpponentCarTemplates() {

@@ -12,9 +12,15 @@
 #include "platform/net/NetworkTransformSync.h"
 #include "platform/net/NetworkView.h"
 #include "platform/vehicle/VehicleBuilder.h"
+#include "common/Keys.h"
+#include "race/AutoRespawn.h"
 #include "race/PlayerControl.h"
 #include "race/ProgressTracker.h"
+#include "race/RaceManager.h"
 #include "race/Statistics.h"
+#include "race/TimeTrialConfig.h"
+#include "race/WaypointArrow.h"
+#include "scenes/CarSounds.h"
 
 namespace tolvan::scenes {
 
@@ -45,6 +51,13 @@ std::vector<std::string> RegisterPlayerCarTemplates() {
             stats.racerDetails.vehicleName = shared->value("displayName", name);
             root.AddComponent<Vrak::ProgressTracker>();
             root.AddComponent<Vrak::PlayerControl>().inputType = Vrak::PlayerControl::InputTypes::Desktop;
+            root.AddComponent<Vrak::WaypointArrow>();
+            root.AddComponent<Vrak::AutoRespawn>();
+            root.AddComponent<CarSounds>();
+            // The car of an offline time trial carries its own start, in place of the grid and countdown.
+            const Vrak::RaceManager* race = Vrak::RaceManager::instance.get();
+            if (race && race->_raceType == Vrak::RaceType::TimeTrial && Vrak::Keys::Get(Vrak::Keys::kMultiplayer) == 0)
+                root.AddComponent<Vrak::TimeTrialConfig>();
         });
         NetClient::RegisterNetworkTemplate("PlayerVehicles/" + name);
         registered.push_back(name);

@@ -18,6 +18,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "race/DontAllowRestart.h"
@@ -114,6 +115,21 @@ void OnReplay(const std::function<void(Vrak::ReplayManager&)>& action, SceneObje
         if (Vrak::ReplayManager::instance) action(*Vrak::ReplayManager::instance);
     });
 }
+
+// The results panel names the money the finish paid, once the results show.
+class ResultsReward : public Component {
+public:
+    void Update() override {
+        const Vrak::RaceManager* race = Vrak::RaceManager::instance.get();
+        RaceUI* ui = RaceUI::instance.get();
+        if (written_ || !race || !ui || !race->raceCompleted || race->_raceState != Vrak::RaceState::Complete) return;
+        written_ = true;
+        if (race->Rewards > 0) ui->SetRewardText(std::to_string(race->Rewards), "", "");
+    }
+
+private:
+    bool written_ = false;
+};
 
 // Rows of position, name and car, top down from the table's top edge.
 std::vector<RaceUI::RacerInfoUI> Table(SceneObject& parent, const std::string& name, Vec2 offset, bool withVehicle) {
@@ -241,8 +257,10 @@ void BuildRacePanel(SceneObject& canvas, RaceUI& ui) {
     drift.SetActive(false);
     d.driftPanel = drift;
 
-    // Bottom: the speed.
-    Text& speed = Label(panel, "Speed", kBottom, {0, 30}, {500, 100}, 72, TextAnchor::LowerCenter);
+    // Bottom: the speed, its number growing leftward from the middle and the unit beside it,
+    // so no number of digits can push either out of its place.
+    Text& speed = Label(panel, "Speed", kBottom, {-170, 30}, {380, 100}, 72, TextAnchor::LowerRight);
+    Label(panel, "Speed Unit", kBottom, {170, 30}, {240, 100}, 72, TextAnchor::LowerLeft, "KMH");
     speed.gameObject().AddComponent<HudSpeedometer>().speedText = speed;
 }
 
@@ -261,15 +279,19 @@ void BuildRaceHud(World& world, Scene& scene) {
     ui.racingUI.playerColor = Color::green();
     ui.racingUI.normalColor = Color::white();
 
-    // Bottom left: the minimap, drawn by a camera that follows the player's car.
-    // The window draws widgets as plain boxes, so the map frame is a dark glass until pictures are drawn.
-    SceneObject& minimap = Box(canvas, "Minimap", kBottomLeft, {30, 30}, {320, 320}, Color{0, 0, 0, 0.35f}).gameObject();
+    // Bottom left: the minimap, the view of a camera that follows the player's car, in a dark frame.
+    SceneObject& minimap = Box(canvas, "Minimap", kBottomLeft, {30, 30}, {320, 320}, Color{0, 0, 0, 0.6f}).gameObject();
     minimap.SetActive(false);
     ui.MiniMapObj = minimap;
     auto mapTexture = std::make_shared<RenderTexture>(kMinimapTexture, kMinimapTexture, 16);
     mapTexture->name = "Minimap";
     ui.MiniMapTexture = mapTexture;
     ui.MiniMapMat = std::make_shared<Material>("Unlit/Texture");
+    RectTransform& view = RectTransform::Create(minimap, "Minimap View");
+    view.Stretch({8, 8, 8, 8});
+    RawImage& picture = view.gameObject().AddComponent<RawImage>();
+    picture.material = ui.MiniMapMat;  // the HUD puts the camera's texture into it
+    picture.raycastTarget = false;
     SceneObject& mapCameraObject = world.CreateObject("Minimap Camera", scene);
     Camera& mapCamera = mapCameraObject.AddComponent<Camera>();
     mapCamera.targetTexture = mapTexture;
@@ -328,6 +350,7 @@ void BuildRaceHud(World& world, Scene& scene) {
     driftResults.SetActive(false);
     ui.driftResultsPanel = driftResults;
     ui.rewardTexts.rewardCurrency = Label(complete, "Reward", kBottom, {0, 150}, {1200, 70}, 48, TextAnchor::MiddleCenter, "", kAccent);
+    complete.AddComponent<ResultsReward>();
     OnReplay([](Vrak::ReplayManager& r) { r.ViewReplay(); },
              MakeButton(complete, "View Replay Button", kBottom, {0, 40}, "REPLAY", {}));
     HudButton(complete, "Exit Button", kBottom, {330, 40}, "EXIT", ui, "Exit");

@@ -3,8 +3,8 @@
 #include <filesystem>
 
 #include "common/RaceEnums.h"
+#include "garage/TextureOffSet.h"
 #include "platform/assets/Resources.h"
-#include "platform/audio/AudioListener.h"
 #include "platform/core/Log.h"
 #include "platform/engine/World.h"
 #include "platform/net/NetworkView.h"
@@ -26,9 +26,9 @@
 #include "race/Reflection.h"
 #include "race/RankManager.h"
 #include "race/SoundManager.h"
-#include "race/TimeTrialConfig.h"
 #include "race/WaypointCircuit.h"
 #include "scenes/RaceHud.h"
+#include "scenes/RaceServices.h"
 #include "scenes/TrackGeometry.h"
 #include "world/RandomWeather.h"
 
@@ -36,18 +36,6 @@ namespace tolvan::scenes {
 namespace {
 
 using Json = nlohmann::json;
-
-// The scene carries the time-trial start: it goes onto the player's car once it is spawned.
-class TimeTrialCarrier : public Component {
-public:
-    void Update() override {
-        auto* race = Vrak::RaceManager::instance.get();
-        if (!race || race->_raceType != Vrak::RaceType::TimeTrial) return;
-        if (!race->_PlayerCar) return;
-        if (!race->_PlayerCar->GetComponent<Vrak::TimeTrialConfig>()) race->_PlayerCar->AddComponent<Vrak::TimeTrialConfig>();
-        SetEnabled(false);
-    }
-};
 
 Vec3 ReadVec3(const Json& j) {
     if (!j.is_array() || j.size() != 3) return Vector3::zero;
@@ -130,7 +118,6 @@ void BuildTrackScene(World& world, Scene& scene, const Json& t) {
     auto& camera = cameraObject.AddComponent<Camera>();
     camera.farClipPlane = 1300;
     camera.backgroundColor = RenderSettings::fogColor;
-    cameraObject.AddComponent<AudioListener>();
     cameraObject.AddComponent<VehicleCamera>();  // follows the player's car once it is spawned
     TrackFrame start = track.At(0);
     cameraObject.transform().SetPosition(start.position - start.forward * 25.0f + Vec3(0, 10, 0));
@@ -239,15 +226,26 @@ void BuildTrackScene(World& world, Scene& scene, const Json& t) {
     SceneObject& services = world.CreateObject("Race Services", scene);
     auto& localization = services.AddComponent<Vrak::Localization>();
     services.AddComponent<Vrak::InputManager>();
-    services.AddComponent<Vrak::SoundManager>();
+    AddRaceSounds(services);
     SceneObject& weather = world.CreateObject("Weather", scene);
     auto& randomWeather = weather.AddComponent<::RandomWeather>();
     world.CreateObject("Standings", scene).AddComponent<Vrak::RankManager>();
 
+    AddCameraRigs(world, scene, track, cameraObject);
+
+    // The track's direction arrows, which the race settings turn for a reversed race.
+    auto& arrows = world.CreateObject("Direction Arrows", scene).AddComponent<::TextureOffSet>();
+
     SceneObject& session = world.CreateObject("RaceManager", scene);
     session.AddComponent<NetworkView>();  // the online race's messages go through it; gone offline
     auto& race = session.AddComponent<Vrak::RaceManager>();
-    session.AddComponent<Vrak::DataLoader>();
+    auto& loader = session.AddComponent<Vrak::DataLoader>();
+    loader.ArrowAnimation = arrows;
+    for (const auto& car : t.value("specialEventCars", Json::array())) {
+        if (!car.is_string()) continue;
+        if (World::HasTemplate(loader.ResourceFolder + car.get<std::string>())) loader.CarNames.push_back(car.get<std::string>());
+        else Log::Warningf("Track \"{}\": no car \"{}\" to lend in a special event", scene.name(), car.get<std::string>());
+    }
     const Json defaults = t.value("race", Json::object());
     if (auto type = Vrak::ParseRaceType(defaults.value("raceType", "Circuit"))) race._raceType = *type;
     if (auto level = Vrak::ParseAiDifficulty(defaults.value("difficulty", "Easy"))) race.aiDifficulty = *level;
@@ -256,7 +254,7 @@ void BuildTrackScene(World& world, Scene& scene, const Json& t) {
     race.isReverse = defaults.value("reverse", 0) != 0;
     race.loadRacePreferences = true;
     race.timeTrialAutoDrive = false;  // the player drives the timed lap
-    session.AddComponent<TimeTrialCarrier>();
+    race.showStartingGrid = defaults.value("showStartingGrid", false);
     race.pathContainer = path;
     race.pathContainerReverse = reversePath;
     race.spawnpointContainer = grid;
@@ -274,6 +272,7 @@ void BuildTrackScene(World& world, Scene& scene, const Json& t) {
         race.raceRewards.push_back({r.value("currency", 0), r.value("vehicleUnlock", ""), r.value("trackUnlock", "")});
 
     BuildRaceHud(world, scene);
+    AddReplay(session, scene);
 }
 
 std::vector<std::string> RegisterTrackScenes() {

@@ -482,12 +482,13 @@ std::vector<Scene*> World::loadedScenes() const {
     return out;
 }
 
-void World::LoadScene(const std::string& name, LoadSceneMode mode) {
+bool World::LoadScene(const std::string& name, LoadSceneMode mode) {
     if (!HasScene(name)) {
         Log::Errorf("Scene \"{}\" cannot be loaded: no scene of that name is registered", name);
-        return;
+        return false;
     }
     loads_.push_back({name, mode, nullptr, 0});
+    return true;
 }
 
 std::shared_ptr<AsyncOperation> World::LoadSceneAsync(const std::string& name, LoadSceneMode mode) {

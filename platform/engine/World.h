@@ -71,7 +71,8 @@ public:
     static std::vector<std::string> RegisteredScenes();
 
     // A single load replaces every scene but the kept objects at the end of this frame.
-    void LoadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
+    // A name no scene is registered under is logged and loads nothing: false.
+    bool LoadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
     // Loads over a few frames; progress stops at 0.9 until allowSceneActivation is set.
     std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name,
                                                    LoadSceneMode mode = LoadSceneMode::Single);
@@ -264,8 +265,8 @@ inline float Value() { return World::Current().random().Value(); }
 }  // namespace Rand
 
 namespace SceneManager {
-inline void LoadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single) {
-    World::Current().LoadScene(name, mode);
+inline bool LoadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single) {
+    return World::Current().LoadScene(name, mode);
 }
 inline std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name,
                                                       LoadSceneMode mode = LoadSceneMode::Single) {

@@ -154,7 +154,7 @@ bool RunWindowed(World& world, const WindowRunOptions& options, std::string& err
         last = now;
         world.Step(std::clamp(dt, 1.0f / 1000.0f, 0.25f));  // cameras draw at the end of the frame
         if (options.perFrame) options.perFrame();
-        DrawWidgets(world, height);
+        DrawWidgets(world, height, [&renderer](const std::shared_ptr<Texture>& t) { return renderer.UiTexture(t); });
         window->EndUi();
         if (audio) audio->MixFrame(world, dt);
         if (!options.screenshot.empty() && options.maxFrames >= 0 && frame == options.maxFrames - 1)

@@ -205,6 +205,12 @@ GLuint SceneRenderer::TextureOf(const std::shared_ptr<Texture>& texture) {
     return white_;
 }
 
+GLuint SceneRenderer::UiTexture(const std::shared_ptr<Texture>& texture) {
+    if (!texture) return 0;
+    const GLuint name = TextureOf(texture);
+    return name == white_ ? 0 : name;
+}
+
 bool SceneRenderer::BindTarget(const std::shared_ptr<RenderTexture>& target) {
     if (!target) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);

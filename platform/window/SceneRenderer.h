@@ -58,6 +58,9 @@ public:
     // Makes a render texture the target of what follows (null: the window). False if the
     // driver refused the framebuffer.
     bool BindTarget(const std::shared_ptr<RenderTexture>& target);
+    // The GL texture the widgets draw a texture with; 0 while it has no picture (a render
+    // texture no camera has drawn yet).
+    GLuint UiTexture(const std::shared_ptr<Texture>& texture);
 
     int drawCalls() const { return drawCalls_; }
 

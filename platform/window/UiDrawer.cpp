@@ -5,6 +5,7 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RawImage.h"
 #include "platform/ui/Text.h"
 
 namespace tolvan {
@@ -21,7 +22,7 @@ ImVec2 BottomRight(const Rect& r, int screenHeight) { return {r.xMax(), static_c
 
 }  // namespace
 
-void DrawWidgets(World& world, int screenHeight) {
+void DrawWidgets(World& world, int screenHeight, const UiTextureLookup& textures) {
     ImDrawList* draw = ImGui::GetBackgroundDrawList();
     ImFont* font = ImGui::GetFont();
     for (Graphic* g : EventSystem::Of(world).DrawList()) {
@@ -40,6 +41,16 @@ void DrawWidgets(World& world, int screenHeight) {
             if (c.a > 0) {
                 Rect r = image->FilledRect();
                 draw->AddRectFilled(TopLeft(r, screenHeight), BottomRight(r, screenHeight), ToImColor(c));
+            }
+        } else if (auto* raw = dynamic_cast<RawImage*>(g)) {
+            Color c = g->drawColor();
+            Rect r = g->screenRect();
+            const unsigned name = textures ? textures(raw->mainTexture()) : 0;
+            if (name != 0 && c.a > 0) {
+                // GL textures keep their bottom row first, so the top of the picture is v = yMax.
+                const Rect& uv = raw->uvRect;
+                draw->AddImage(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(name)), TopLeft(r, screenHeight),
+                               BottomRight(r, screenHeight), {uv.x, uv.yMax()}, {uv.xMax(), uv.y}, ToImColor(c));
             }
         } else {
             Color c = g->drawColor();

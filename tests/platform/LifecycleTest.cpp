@@ -206,7 +206,7 @@ TEST(Scenes, AnUnknownSceneIsRefusedWithALogLine) {
     TestWorld world;
     LogCapture log;
     EXPECT_EQ(world.LoadSceneAsync("NoSuchScene"), nullptr);
-    world.LoadScene("NoSuchScene");
+    EXPECT_FALSE(world.LoadScene("NoSuchScene")) << "the caller learns nothing will load";
     world.StepFrame();
     EXPECT_EQ(log.Count("NoSuchScene"), 2);
     EXPECT_EQ(world.activeScene().name(), "Empty");

@@ -115,6 +115,7 @@ void MenuInput::Update() {
     if (!Typing()) {
         int dx = 0, dy = 0;
         if (DirectionHeld(dx, dy)) {
+            keysUsed_ = true;
             if (dx != heldDx_ || dy != heldDy_) {
                 heldDx_ = dx, heldDy_ = dy;
                 heldFor_ = 0;
@@ -131,10 +132,13 @@ void MenuInput::Update() {
             heldDx_ = heldDy_ = 0;
         }
         if (Input::GetKeyDown(KeyCode::Return) || Input::GetKeyDown(KeyCode::KeypadEnter) || Input::GetKeyDown(kPadA) ||
-            Input::GetKeyDown(kPadStart))
+            Input::GetKeyDown(kPadStart)) {
+            keysUsed_ = true;
             Choose();
-        else if (Input::GetKeyDown(KeyCode::Escape) || Input::GetKeyDown(kPadB))
+        } else if (Input::GetKeyDown(KeyCode::Escape) || Input::GetKeyDown(kPadB)) {
+            keysUsed_ = true;
             Cancel();
+        }
     }
     ShowFocus();
 }
@@ -143,7 +147,7 @@ void MenuInput::ShowFocus() {
     if (!focusFrame) return;
     KeepFocusValid();
     SceneObject* target = focused();
-    if (!target) {
+    if (!target || !keysUsed_) {
         focusFrame->gameObject().SetActive(false);
         return;
     }

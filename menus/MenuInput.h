@@ -45,6 +45,7 @@ private:
     int DirectionHeld(int& dx, int& dy) const;
 
     int focus_ = 0;
+    bool keysUsed_ = false;  // the frame shows once keys or a controller are in use
     int lastState_ = -1;
     bool lastPrompt_ = false;
     int heldDx_ = 0, heldDy_ = 0;

@@ -469,7 +469,8 @@ void BuildCanvas(World& world, Scene& scene, MenuManager& hub, Vrak::MenuCamera&
     // The keyboard and controller's focus frame, and the fade over everything.
     Image& focus = Picture(root, "Focus Frame", kCentre, {0, 0}, {10, 10}, "Frame", kAccent);
     focus.gameObject().SetActive(false);
-    Image& fade = Picture(root, "Screen Fade", kCentre, {0, 0}, {0, 0}, "", Color{0, 0, 0, 1});
+    // A short dim that lifts once the showroom shows; the hub starts it.
+    Image& fade = Picture(root, "Screen Fade", kCentre, {0, 0}, {0, 0}, "", Color{0, 0, 0, 0.35f});
     fade.rectTransform()->Stretch();
     hub.Fade = fade;
 
@@ -665,7 +666,7 @@ void BuildMenuScene(World& world, Scene& scene) {
             const Json wheels = definition->value("wheels", Json::object());
             const float lift = wheels.value("radius", 0.34f) - wheels.value("mountY", -0.1f);
             model.transform().SetLocalPosition(turntable + Vec3(0, tableHeight + lift, 0));
-            model.transform().SetLocalRotation(Euler(0, 150, 0));
+            model.transform().SetLocalRotation(Euler(0, 105, 0));
             BuildShowroomModel(world, model, *definition);
         }
         v.vehicle = model;

@@ -115,7 +115,9 @@ TEST_F(Launch, PlayWritesValueNamesAndLoadsTheTrack) {
     EXPECT_EQ(Settings::GetInt("Reverse", 0), 1);
     EXPECT_FALSE(hub->CamManager->enabled()) << "the orbit hands the camera to the load's move";
     ASSERT_TRUE(hub->async);
-    for (int k = 0; k < 10 && !hub->async->isDone; ++k) world.StepFrame();
+    auto load = hub->async;  // the hub goes with the menu scene
+    for (int k = 0; k < 10 && !load->isDone; ++k) world.StepFrame();
+    EXPECT_TRUE(load->isDone);
     EXPECT_EQ(world.activeScene().name(), "TestOval");
 }
 

@@ -190,9 +190,13 @@ TEST_F(MenuScene, ARaceFromTheMenuPaysIntoTheMenusWallet) {
     EXPECT_EQ(balance, afterPurchase + paid);
     // The places the race pays and the reputation it moves come back with the menu.
     const int reputation = Settings::GetInt("Reputation", 0);
-    if (finished) EXPECT_NE(reputation, 0) << "a finished race moves the reputation";
+    if (finished) {
+        EXPECT_NE(reputation, 0) << "a finished race moves the reputation";
+    }
     EXPECT_EQ(MenuManager::instance->MultiplayerREP->text, FormatN0(reputation) + "R");
-    if (finished && place <= 3) EXPECT_GT(paid, 0) << "a paid place pays";
+    if (finished && place <= 3) {
+        EXPECT_GT(paid, 0) << "a paid place pays";
+    }
     EXPECT_EQ(MenuManager::instance->playerCurrency->text, FormatN0(balance) + "$");
     EXPECT_TRUE(MenuManager::instance->menuTracks[1].unlocked) << "the bought track stays bought";
 }

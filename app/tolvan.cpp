@@ -10,6 +10,8 @@
 
 #include "platform/assets/Resources.h"
 #include "platform/core/Log.h"
+#include "common/Keys.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/World.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/window/GameWindow.h"
@@ -57,7 +59,7 @@ int main(int argc, char** argv) {
     app.add_option("--car", car, "Player car name under PlayerVehicles/");
     app.add_flag("--autopilot", raceOptions.autopilot, "Let the player's car drive itself");
     app.add_flag("--online", raceOptions.online,
-                 "Race other players in a room of the room server ($TOLVAN_ROOMS, else one started on loopback)");
+                 "Race other players in a room of the room server ($TOLVAN_ROOMS, else one started on loopback); without --race, the menu goes online");
     CLI11_PARSE(app, argc, argv);
 
     if (version) {
@@ -99,6 +101,8 @@ int main(int argc, char** argv) {
         sceneName = raceOptions.track.empty() ? scenes::StartScene() : raceOptions.track;
     }
 
+    // Until the options screen can switch it, the command line decides whether the menu is online.
+    Vrak::Keys::Set(Vrak::Keys::kMultiplayer, raceOptions.online ? 1 : 0);
     if (sceneName.empty()) sceneName = scenes::StartScene();
     if (sceneName.empty()) {
         Log::Info("No scenes are registered: running an empty scene");
@@ -146,7 +150,7 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, OnSignal);
     auto start = std::chrono::steady_clock::now();
     long done = 0;
-    for (; (limit < 0 || done < limit) && !stopRequested; ++done) {
+    for (; (limit < 0 || done < limit) && !stopRequested && !Application::quitRequested(); ++done) {
         world.Step(dt);
         // Without a limit the game runs at its own pace until it is stopped.
         if (limit < 0) std::this_thread::sleep_until(start + std::chrono::duration<double>(frameTime * (done + 1)));

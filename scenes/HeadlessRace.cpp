@@ -48,7 +48,7 @@ bool WriteHandOffKeys(const RaceOptions& o, std::string& error) {
 RaceResult RunRace(World& world, const RaceOptions& options) {
     namespace K = Vrak::Keys;
     RaceResult result;
-    std::string track = options.track.empty() ? StartScene() : options.track;
+    std::string track = options.track.empty() ? FirstTrack() : options.track;
     const int reputationBefore = Settings::GetInt(K::kReputation.name, K::kReputation.missing);
     Vrak::PlayerData::LoadCurrency();
     const int moneyBefore = Vrak::PlayerData::currency;

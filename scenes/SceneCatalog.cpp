@@ -2,6 +2,7 @@
 
 #include "platform/engine/World.h"
 #include "race/VehicleHooks.h"
+#include "scenes/MenuScene.h"
 #include "scenes/OpponentCarTemplates.h"
 #include "scenes/PlayerCarTemplates.h"
 #include "scenes/TrackScene.h"
@@ -20,11 +21,17 @@ void RegisterAll() {
     RegisterPlayerCarTemplates();
     RegisterOpponentCarTemplates();
     Tracks() = RegisterTrackScenes();
+    RegisterMenuScene();
 }
 
 const std::vector<std::string>& TrackScenes() { return Tracks(); }
 
 std::string StartScene() {
+    if (World::HasScene(kMenuScene)) return kMenuScene;
+    return FirstTrack();
+}
+
+std::string FirstTrack() {
     if (!Tracks().empty()) return Tracks().front();
     auto names = World::RegisteredScenes();
     return names.empty() ? std::string() : names.front();

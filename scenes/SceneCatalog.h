@@ -8,7 +8,9 @@ namespace tolvan::scenes {
 void RegisterAll();
 // The track scenes, in name order.
 const std::vector<std::string>& TrackScenes();
-// The scene a plain start opens; empty while no scene is registered.
+// The scene a plain start opens: the main menu; empty while no scene is registered.
 std::string StartScene();
+// The first track, for a race started without naming one.
+std::string FirstTrack();
 
 }  // namespace tolvan::scenes

@@ -9,6 +9,7 @@ packages=(
   libfmt-dev libcli11-dev
   libsdl2-dev libepoxy-dev libimgui-dev libstb-dev
   xvfb xauth libgl1-mesa-dri python3
+  fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
 )

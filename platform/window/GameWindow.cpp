@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "platform/core/Log.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/World.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ImageCodec.h"
@@ -140,7 +141,7 @@ bool RunWindowed(World& world, const WindowRunOptions& options, std::string& err
                 UiInput::Type(e.text.text);
             }
         });
-        if (!open) break;
+        if (!open || Application::quitRequested()) break;
         width = window->width();
         height = window->height();
         if (Screen::width() != width || Screen::height() != height) Screen::SetResolution(width, height, false);

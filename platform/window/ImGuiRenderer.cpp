@@ -4,6 +4,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/core/Log.h"
 
 namespace tolvan::gl {
 namespace {
@@ -27,7 +33,71 @@ uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() { fragColor = vColor * texture(uTexture, vUv); }
 )";
+// Sizes the atlas holds; text between two of them is drawn from the larger one, scaled down.
+constexpr float kFontSizes[] = {13, 16, 20, 26, 34, 44, 58, 76, 100};
+
+struct UiFace {
+    float size;
+    ImFont* regular;
+    ImFont* bold;
+};
+std::vector<UiFace>& Faces() {
+    static std::vector<UiFace> faces;
+    return faces;
+}
+
+// The DejaVu faces of the Debian font package, or a folder named by $TOLVAN_FONTS.
+std::string FindFont(const char* file) {
+    std::vector<std::filesystem::path> folders;
+    if (const char* own = std::getenv("TOLVAN_FONTS")) folders.emplace_back(own);
+    folders.emplace_back("/usr/share/fonts/truetype/dejavu");
+    folders.emplace_back("/usr/share/fonts/dejavu");
+    folders.emplace_back("/usr/local/share/fonts");
+    for (const auto& folder : folders) {
+        std::error_code ec;
+        auto path = folder / file;
+        if (std::filesystem::is_regular_file(path, ec)) return path.string();
+    }
+    return {};
+}
+
+void LoadUiFonts(ImGuiIO& io) {
+    Faces().clear();
+    const std::string regular = FindFont("DejaVuSans.ttf");
+    if (regular.empty()) {
+        Log::Warning("No TrueType font found (fonts-dejavu-core): the UI draws with ImGui's built-in font");
+        return;
+    }
+    std::string bold = FindFont("DejaVuSans-Bold.ttf");
+    if (bold.empty()) bold = regular;
+    // Latin with the accents of the game's five languages.
+    static const ImWchar ranges[] = {0x0020, 0x00FF, 0x0100, 0x017F, 0x2010, 0x2030, 0};
+    ImFontConfig config;
+    config.OversampleH = 2;
+    config.OversampleV = 1;
+    for (float size : kFontSizes) {
+        ImFont* r = io.Fonts->AddFontFromFileTTF(regular.c_str(), size, &config, ranges);
+        ImFont* b = io.Fonts->AddFontFromFileTTF(bold.c_str(), size, &config, ranges);
+        if (!r) {
+            Log::Warningf("The font {} could not be read: the UI draws with ImGui's built-in font", regular);
+            Faces().clear();
+            io.Fonts->Clear();
+            io.Fonts->AddFontDefault();
+            return;
+        }
+        Faces().push_back({size, r, b ? b : r});
+    }
+    io.FontDefault = Faces()[1].regular;
+}
+
 }  // namespace
+
+ImFont* UiFont(float pixelSize, bool bold) {
+    if (Faces().empty()) return ImGui::GetFont();
+    for (const UiFace& face : Faces())
+        if (face.size >= pixelSize * 0.95f) return bold ? face.bold : face.regular;
+    return bold ? Faces().back().bold : Faces().back().regular;
+}
 
 ImGuiRenderer::~ImGuiRenderer() {
     if (font_) glDeleteTextures(1, &font_);
@@ -53,6 +123,7 @@ bool ImGuiRenderer::Init(std::string& error) {
     glBindVertexArray(0);
 
     ImGuiIO& io = ImGui::GetIO();
+    LoadUiFonts(io);
     unsigned char* pixels = nullptr;
     int width = 0, height = 0;
     io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);

@@ -5,8 +5,13 @@
 #include "platform/window/GlProgram.h"
 
 struct ImDrawData;
+struct ImFont;
 
 namespace tolvan::gl {
+
+// The UI's TrueType face rasterised near the asked pixel size (the nearest larger one),
+// or ImGui's own font when no TrueType file was found.
+ImFont* UiFont(float pixelSize, bool bold);
 
 class ImGuiRenderer {
 public:
@@ -15,7 +20,7 @@ public:
     ImGuiRenderer(const ImGuiRenderer&) = delete;
     ImGuiRenderer& operator=(const ImGuiRenderer&) = delete;
 
-    bool Init(std::string& error);  // needs a current GL context and an ImGui context
+    bool Init(std::string& error);  // needs a current GL context and an ImGui context; loads the UI fonts
     void Render(const ImDrawData* data);
 
 private:

@@ -1,12 +1,18 @@
 #include "platform/window/UiDrawer.h"
 
+#include <epoxy/gl.h>
 #include <imgui.h>
 
+#include <map>
+#include <memory>
+
+#include "platform/render/Texture2D.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/Text.h"
+#include "platform/window/ImGuiRenderer.h"
 
 namespace tolvan {
 namespace {
@@ -20,28 +26,133 @@ ImU32 ToImColor(Color c) {
 ImVec2 TopLeft(const Rect& r, int screenHeight) { return {r.x, static_cast<float>(screenHeight) - r.yMax()}; }
 ImVec2 BottomRight(const Rect& r, int screenHeight) { return {r.xMax(), static_cast<float>(screenHeight) - r.y}; }
 
+// Sprite pictures on the GPU, uploaded again when their pixels were applied anew, and
+// released once nothing holds the picture.
+struct Uploaded {
+    std::weak_ptr<Texture2D> source;
+    GLuint id = 0;
+    int updates = -1;
+};
+std::map<const Texture2D*, Uploaded>& Uploads() {
+    static std::map<const Texture2D*, Uploaded> uploads;
+    return uploads;
+}
+
+GLuint TextureOf(const std::shared_ptr<Texture2D>& texture) {
+    Uploaded& u = Uploads()[texture.get()];
+    if (u.source.expired() || u.source.lock() != texture) {
+        if (u.id) glDeleteTextures(1, &u.id);
+        u = Uploaded{texture, 0, -1};
+    }
+    if (!u.id) {
+        glGenTextures(1, &u.id);
+        glBindTexture(GL_TEXTURE_2D, u.id);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    if (u.updates != texture->updateCount()) {
+        glBindTexture(GL_TEXTURE_2D, u.id);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texture->width(), texture->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     texture->GetPixels32().data());
+        glBindTexture(GL_TEXTURE_2D, 0);
+        u.updates = texture->updateCount();
+    }
+    return u.id;
+}
+
+void ReleaseUnusedTextures() {
+    for (auto it = Uploads().begin(); it != Uploads().end();) {
+        if (it->second.source.expired()) {
+            if (it->second.id) glDeleteTextures(1, &it->second.id);
+            it = Uploads().erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+// A part of the picture (pixels from its bottom-left) at a screen rect.
+void DrawPart(ImDrawList* draw, GLuint id, Vec2 textureSize, Rect part, Rect screen, int screenHeight, ImU32 color) {
+    if (screen.width <= 0 || screen.height <= 0 || part.width <= 0 || part.height <= 0) return;
+    // Row 0 of the texture is the picture's bottom row, which GL puts at v = 0.
+    ImVec2 uvTopLeft{part.x / textureSize.x, (part.y + part.height) / textureSize.y};
+    ImVec2 uvBottomRight{(part.x + part.width) / textureSize.x, part.y / textureSize.y};
+    draw->AddImage(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(id)), TopLeft(screen, screenHeight),
+                   BottomRight(screen, screenHeight), uvTopLeft, uvBottomRight, color);
+}
+
+void DrawImage(ImDrawList* draw, const Image& image, int screenHeight) {
+    const Color c = image.drawColor();
+    if (c.a <= 0) return;
+    const ImU32 color = ToImColor(c);
+    const Sprite& sprite = image.sprite;
+    if (!sprite.texture) {
+        Rect r = image.FilledRect();
+        draw->AddRectFilled(TopLeft(r, screenHeight), BottomRight(r, screenHeight), color);
+        return;
+    }
+    const Vec2 size{static_cast<float>(sprite.texture->width()), static_cast<float>(sprite.texture->height())};
+    const Rect whole = sprite.rect.width > 0 && sprite.rect.height > 0 ? sprite.rect : Rect{0, 0, size.x, size.y};
+    const GLuint id = TextureOf(sprite.texture);
+    if (image.type == ImageType::Sliced && sprite.border > 0) {
+        // Nine parts: the corners keep their size, the edges and the middle stretch.
+        const Rect r = image.DrawRect();
+        const float scale = std::min(1.0f, std::min(r.width, r.height) / (2 * sprite.border));
+        const float b = sprite.border, s = b * scale;
+        const float px[4] = {whole.x, whole.x + b, whole.xMax() - b, whole.xMax()};
+        const float py[4] = {whole.y, whole.y + b, whole.yMax() - b, whole.yMax()};
+        const float sx[4] = {r.x, r.x + s, r.xMax() - s, r.xMax()};
+        const float sy[4] = {r.y, r.y + s, r.yMax() - s, r.yMax()};
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j)
+                DrawPart(draw, id, size, Rect{px[i], py[j], px[i + 1] - px[i], py[j + 1] - py[j]},
+                         Rect{sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]}, screenHeight, color);
+        return;
+    }
+    const Rect shown = image.FilledRect();
+    const Rect full = image.DrawRect();
+    Rect part = whole;
+    if (full.width > 0 && full.height > 0) {  // a filled bar shows the matching part of the picture
+        part.x += (shown.x - full.x) / full.width * whole.width;
+        part.y += (shown.y - full.y) / full.height * whole.height;
+        part.width *= shown.width / full.width;
+        part.height *= shown.height / full.height;
+    }
+    DrawPart(draw, id, size, part, shown, screenHeight, color);
+}
+
+void DrawText(ImDrawList* draw, const Text& text, int screenHeight) {
+    // Runs are laid out in a fixed-advance model; the real face is narrower or wider, so
+    // each run is moved within its box by the label's alignment.
+    const float align = AnchorFactors(text.alignment).x;
+    for (const TextDrawRun& run : text.DrawRuns()) {
+        if (run.color.a <= 0 || run.text.empty()) continue;
+        ImFont* font = gl::UiFont(run.pixelSize, run.bold);
+        const ImVec2 measured = font->CalcTextSizeA(run.pixelSize, FLT_MAX, 0, run.text.c_str());
+        ImVec2 at = TopLeft(run.rect, screenHeight);
+        at.x += (run.rect.width - measured.x) * align;
+        at.y += (run.rect.height - measured.y) * 0.5f;
+        draw->AddText(font, run.pixelSize, at, ToImColor(run.color), run.text.c_str());
+        if (run.underline)
+            draw->AddLine({at.x, at.y + measured.y}, {at.x + measured.x, at.y + measured.y}, ToImColor(run.color),
+                          std::max(1.0f, run.pixelSize / 14));
+    }
+}
+
 }  // namespace
 
 void DrawWidgets(World& world, int screenHeight, const UiTextureLookup& textures) {
     ImDrawList* draw = ImGui::GetBackgroundDrawList();
-    ImFont* font = ImGui::GetFont();
     for (Graphic* g : EventSystem::Of(world).DrawList()) {
         auto clip = g->clipRect();
         if (clip) draw->PushClipRect(TopLeft(*clip, screenHeight), BottomRight(*clip, screenHeight), true);
         if (auto* text = dynamic_cast<Text*>(g)) {
-            for (const TextDrawRun& run : text->DrawRuns()) {
-                if (run.color.a <= 0) continue;
-                draw->AddText(font, run.pixelSize, TopLeft(run.rect, screenHeight), ToImColor(run.color), run.text.c_str());
-                if (run.bold)  // no bold face in the default font: a second pass one pixel over
-                    draw->AddText(font, run.pixelSize, {TopLeft(run.rect, screenHeight).x + 1, TopLeft(run.rect, screenHeight).y},
-                                  ToImColor(run.color), run.text.c_str());
-            }
+            DrawText(draw, *text, screenHeight);
         } else if (auto* image = dynamic_cast<Image*>(g)) {
-            Color c = g->drawColor();
-            if (c.a > 0) {
-                Rect r = image->FilledRect();
-                draw->AddRectFilled(TopLeft(r, screenHeight), BottomRight(r, screenHeight), ToImColor(c));
-            }
+            DrawImage(draw, *image, screenHeight);
         } else if (auto* raw = dynamic_cast<RawImage*>(g)) {
             Color c = g->drawColor();
             Rect r = g->screenRect();
@@ -59,6 +170,7 @@ void DrawWidgets(World& world, int screenHeight, const UiTextureLookup& textures
         }
         if (clip) draw->PopClipRect();
     }
+    ReleaseUnusedTextures();
 }
 
 }  // namespace tolvan

@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include "common/Keys.h"
+#include "menus/MenuInput.h"
+#include "menus/MenuManager.h"
+#include "platform/assets/Resources.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Format.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+#include "race/RaceManager.h"
+#include "race/RaceUI.h"
+#include "race/Statistics.h"
+#include "scenes/Autopilot.h"
+#include "scenes/MenuScene.h"
+#include "scenes/SceneCatalog.h"
+#include "support/TestWorld.h"
+
+using namespace tolvan;
+using Vrak::MenuManager;
+
+namespace {
+
+class MenuScene : public ::testing::Test {
+protected:
+    tolvan::testing::TestWorld world{1.0f / 60.0f};
+
+    void SetUp() override {
+        Resources::Initialise();
+        scenes::RegisterAll();
+        Input::state().Reset();
+        EventSystem::Of(world).SetScreenSize({1280, 720});
+    }
+    void TearDown() override { Input::state().Reset(); }
+
+    MenuManager& OpenMenu() {
+        world.LoadSceneNow(scenes::kMenuScene);
+        world.StepFrames(3);
+        EXPECT_TRUE(MenuManager::instance);
+        return *MenuManager::instance;
+    }
+
+    // The active widget at this path under the menu's canvas ("Main Panel/Race Button").
+    SceneObject* Widget(const std::string& root, const std::string& path) {
+        SceneObject* top = world.Find(root);
+        Transform* t = top ? top->transform().Find(path) : nullptr;
+        return t && t->gameObject().activeInHierarchy() ? &t->gameObject() : nullptr;
+    }
+
+    // Presses and releases the pointer at the middle of a widget, as a finger would.
+    void Tap(SceneObject* widget) {
+        ASSERT_TRUE(widget) << "no such widget on screen";
+        auto* rt = widget->GetComponent<RectTransform>();
+        ASSERT_TRUE(rt);
+        EventSystem::Of(world).UpdateLayout();
+        const Rect r = rt->ScreenRect();
+        const Vec2 centre{r.x + r.width / 2, r.y + r.height / 2};
+        Graphic* hit = EventSystem::Of(world).Raycast(centre);
+        ASSERT_TRUE(hit) << widget->name() << " is not under the pointer";
+        ASSERT_TRUE(&hit->gameObject() == widget || hit->gameObject().transform().IsChildOf(widget->transform()))
+            << widget->name() << " is covered by " << hit->gameObject().name();
+        EventSystem::Of(world).PointerDown(centre);
+        world.StepFrame();
+        EventSystem::Of(world).PointerUp(centre);
+        world.StepFrame();
+    }
+};
+
+TEST_F(MenuScene, EveryCarAndTrackIsListedWithAFreeOneFirst) {
+    MenuManager& hub = OpenMenu();
+    ASSERT_EQ(hub.menuVehicles.size(), 8u);
+    EXPECT_EQ(hub.menuVehicles[0].resourceName, "DefaultCar");
+    EXPECT_TRUE(hub.menuVehicles[0].unlocked);
+    for (const auto& v : hub.menuVehicles) {
+        EXPECT_TRUE(World::HasTemplate("PlayerVehicles/" + v.resourceName)) << v.name;
+        EXPECT_TRUE(v.vehicle && v.CamPivot) << v.name;
+        EXPECT_TRUE(v.vehicle->GetComponentInChildren<MeshRenderer>(true)) << v.name << " has a model";
+        EXPECT_FALSE(v.vehicle->GetComponentInChildren<Rigidbody>(true)) << v.name << " does not drive in the showroom";
+    }
+    ASSERT_EQ(hub.menuTracks.size(), scenes::TrackScenes().size());
+    for (const auto& t : hub.menuTracks) {
+        EXPECT_TRUE(World::HasScene(t.sceneName)) << t.name;
+        EXPECT_TRUE(t.image.texture) << t.name << " has a preview picture";
+    }
+    EXPECT_TRUE(hub.menuTracks[0].unlocked);
+    EXPECT_EQ(hub.RaceTracksReward.size(), hub.menuTracks.size());
+}
+
+TEST_F(MenuScene, KeysBrowseChooseAndGoBack) {
+    MenuManager& hub = OpenMenu();
+    auto& input = *world.FindObjectOfType<Vrak::MenuInput>();
+    auto press = [&](KeyCode key) {
+        Input::state().PressKey(key);
+        world.StepFrame();
+        Input::state().ReleaseKey(key);
+        world.StepFrame();
+    };
+    press(KeyCode::Return);  // the first row of the main panel: the cars
+    EXPECT_EQ(hub.state, MenuManager::State::VehicleSelect);
+    press(KeyCode::LeftArrow);
+    EXPECT_EQ(hub.vehicleIndex, 7) << "left browses, wrapping";
+    press(KeyCode::Escape);
+    EXPECT_EQ(hub.state, MenuManager::State::Main);
+    EXPECT_EQ(hub.vehicleIndex, 0);
+    press(KeyCode::RightArrow);  // to the race button
+    Input::state().PressKey(KeyCode::JoystickButton0);  // A on a controller
+    world.StepFrame();
+    Input::state().ReleaseKey(KeyCode::JoystickButton0);
+    world.StepFrame();
+    EXPECT_EQ(hub.state, MenuManager::State::TrackSelect);
+    press(KeyCode::DownArrow);  // the race-type row
+    press(KeyCode::RightArrow);
+    EXPECT_EQ(hub.menuTracks[0].raceType, Vrak::RaceType::Drift);
+    ASSERT_TRUE(input.focused());
+    EXPECT_EQ(input.focused()->name(), "RACE TYPE Row");
+    Input::state().PressKey(KeyCode::JoystickButton1);  // B
+    world.StepFrame();
+    Input::state().ReleaseKey(KeyCode::JoystickButton1);
+    world.StepFrame();
+    EXPECT_EQ(hub.state, MenuManager::State::Main);
+}
+
+// The whole road in one process: buy a track, set the race, race it with the autopilot,
+// take the exit, and find the reward in the menu's wallet.
+TEST_F(MenuScene, ARaceFromTheMenuPaysIntoTheMenusWallet) {
+    MenuManager& hub = OpenMenu();
+    ASSERT_EQ(Settings::GetInt("Currency", 0), 20000);
+    const std::string canvas = "Menu UI";
+    Tap(Widget(canvas, "Main Panel/Race Button"));
+    ASSERT_EQ(hub.state, MenuManager::State::TrackSelect);
+    Tap(Widget(canvas, "Next Arrow"));
+    ASSERT_EQ(hub.trackIndex, 1);
+    const auto& track = hub.menuTracks[1];
+    ASSERT_FALSE(track.unlocked);
+    Tap(Widget(canvas, "Track Select Panel/Buy Track Button"));
+    Tap(Widget(canvas, "Prompt Panel/Box/Accept Button"));
+    ASSERT_TRUE(hub.menuTracks[1].unlocked);
+    const int afterPurchase = 20000 - track.price;
+    EXPECT_EQ(Settings::GetInt("Currency", 0), afterPurchase);
+
+    const std::string board = "Track Select Panel/Track Board/";
+    for (int k = 0; k < 5; ++k) Tap(Widget(canvas, board + "RACE TYPE Row/Up"));
+    EXPECT_EQ(hub.menuTracks[1].raceType, Vrak::RaceType::Elimination);
+    while (hub.menuTracks[1].laps > 1) Tap(Widget(canvas, board + "LAPS Row/Down"));
+    while (hub.menuTracks[1].aiCount > 3) Tap(Widget(canvas, board + "OPPONENTS Row/Down"));
+    while (hub.menuTracks[1].aiCount < 3) Tap(Widget(canvas, board + "OPPONENTS Row/Up"));
+    Tap(Widget(canvas, board + "DIFFICULTY Row/Down"));
+    EXPECT_EQ(hub.menuTracks[1].aiDifficulty, Vrak::AiDifficulty::Easy);
+    const std::string scene = hub.menuTracks[1].sceneName;
+    Tap(Widget(canvas, "Track Select Panel/Race Button"));
+    EXPECT_EQ(Settings::GetString("RaceType"), "Elimination");
+    EXPECT_EQ(Settings::GetInt("Laps", 0), 1);
+    EXPECT_EQ(Settings::GetInt("Opponents", 0), 3);
+
+    // The race, driven by the autopilot.
+    Ref<Vrak::Statistics> player;
+    bool started = false;
+    for (int frame = 0; frame < 60 * 600; ++frame) {
+        world.StepFrame();
+        auto* race = Vrak::RaceManager::instance.get();
+        if (!race || world.activeScene().name() != scene) continue;
+        if (!player && race->_PlayerCar) {
+            player = race->_PlayerCar->GetComponent<Vrak::Statistics>();
+            race->_PlayerCar->AddComponent<scenes::Autopilot>();
+        }
+        if (!started && race->_raceState == Vrak::RaceState::StartingGrid && Vrak::RaceUI::instance &&
+            Widget("Race HUD", "Starting Grid Panel/Start Button")) {
+            Tap(Widget("Race HUD", "Starting Grid Panel/Start Button"));
+            started = true;
+        }
+        if (player && (player->finishedRace || player->knockedOut)) break;
+    }
+    ASSERT_TRUE(player);
+    ASSERT_TRUE(player->finishedRace || player->knockedOut) << "the race did not end";
+    const bool finished = player->finishedRace;
+    world.StepSeconds(5);  // the results follow the finish
+    const int paid = Vrak::RaceManager::instance->Rewards;
+    const int place = Vrak::RaceManager::instance->_Finishedposition;
+    SceneObject* exit = Widget("Race HUD", "Race Complete Panel/Exit Button");
+    if (!exit) exit = Widget("Race HUD", "Fail Panel/Exit Button");
+    Tap(exit);
+    for (int frame = 0; frame < 600 && !(MenuManager::instance && world.activeScene().name() == "CarMenu"); ++frame)
+        world.StepFrame();
+    ASSERT_TRUE(MenuManager::instance) << "the exit leads back to the menu";
+    world.StepFrames(3);
+    const int balance = Settings::GetInt("Currency", 0);
+    EXPECT_EQ(balance, afterPurchase + paid);
+    // The places the race pays and the reputation it moves come back with the menu.
+    const int reputation = Settings::GetInt("Reputation", 0);
+    if (finished) {
+        EXPECT_NE(reputation, 0) << "a finished race moves the reputation";
+    }
+    EXPECT_EQ(MenuManager::instance->MultiplayerREP->text, FormatN0(reputation) + "R");
+    if (finished && place <= 3) {
+        EXPECT_GT(paid, 0) << "a paid place pays";
+    }
+    EXPECT_EQ(MenuManager::instance->playerCurrency->text, FormatN0(balance) + "$");
+    EXPECT_TRUE(MenuManager::instance->menuTracks[1].unlocked) << "the bought track stays bought";
+}
+
+}  // namespace

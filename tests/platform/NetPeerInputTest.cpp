@@ -165,10 +165,12 @@ class PeerCall : public PeerInput, public ::testing::WithParamInterface<CallCase
 
 TEST_P(PeerCall, ReachesOnlyRemoteHandlersWithFiniteNumbers) {
     const CallCase& c = GetParam();
-    SceneObject* sink = honest->net->Instantiate(kSink, Vector3::zero, Identity());
+    // Through the peer's own object: the server refuses calls through another player's.
+    mallory->Send(Instantiation(kSink, {0, 0, 0}, {0, 0, 0, 1}));
+    Settle();
+    SceneObject* sink = MallorysObject();
     ASSERT_NE(sink, nullptr);
     const int viewId = sink->GetComponent<NetworkView>()->viewID;
-    Settle();
     LogCapture log;
     mallory->Send({wire::kRpc, viewId, c.method, static_cast<int>(RpcTarget::Others), c.args});
     Settle();

@@ -162,6 +162,7 @@ TEST_F(TrackScenePlay, ATimeTrialStartsOnceWithoutTheCountdownWhileThePlayerDriv
 
 TEST_F(TrackScenePlay, ExitToAMenuThatDoesNotExistLeavesTheRaceOnScreen) {
     Load("Portio", RaceType::Circuit);
+    ui->menuScene = "NoSuchMenu";  // a scene the game does not hold
     ASSERT_FALSE(World::HasScene(ui->menuScene));
     world.StepSeconds(3);  // past the opening fade
     LogCapture log;

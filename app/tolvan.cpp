@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
         raceOptions.frameTime = static_cast<float>(frameTime);
         if (seconds > 0) raceOptions.maxSeconds = seconds;
         scenes::RaceResult result = scenes::RunRace(world, raceOptions);
-        Settings::Flush();
+        if (!result.saved) return 3;
         return result.ended() ? 0 : 1;
     }
 

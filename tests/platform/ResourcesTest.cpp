@@ -21,6 +21,7 @@ TEST(Resources, AnAssetsOverrideThatIsNoFolderIsReportedAndTheDefaultIsUsed) {
     const fs::path scratch = fs::temp_directory_path() / ("tolvan-assets-" + std::to_string(::getpid()));
     fs::create_directories(scratch / "assets");
     std::ofstream(scratch / "a-file.txt") << "not a folder";
+    ::unsetenv("TOLVAN_ASSETS");
     Resources::Initialise();
     const fs::path fallback = Resources::Root();
 

@@ -76,7 +76,8 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, LaunchOpt
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        return app.exit(e, out, err);
+        // --help exits 0; every refused option exits 2, as a bad name does.
+        return app.exit(e, out, err) == 0 ? 0 : 2;
     }
 
     if (!seedText.empty()) {

@@ -58,7 +58,7 @@ TEST(CommandLine, RefusesTimesAndCountsOutsideTheirRange) {
         SCOPED_TRACE(option + " " + args.back());
         Parsed p = Parse(args);
         ASSERT_TRUE(p.status);
-        EXPECT_NE(*p.status, 0);
+        EXPECT_EQ(*p.status, 2);
         EXPECT_NE(p.errors.find(option), std::string::npos) << p.errors;
     }
 }

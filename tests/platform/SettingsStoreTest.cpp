@@ -549,7 +549,9 @@ TEST_F(SettingsFile, NoWriteReportedAsSavedIsLostWhenTheGameIsKilledDuringConten
 
     auto store = SettingsStore::Open(file_);
     for (size_t i = 0; i < reports.size(); ++i) {
-        if (reports[i] == 'y') EXPECT_EQ(store->GetInt(fmt::format("Key{}", i), -1), static_cast<int>(i)) << "Key" << i;
+        if (reports[i] == 'y') {
+            EXPECT_EQ(store->GetInt(fmt::format("Key{}", i), -1), static_cast<int>(i)) << "Key" << i;
+        }
     }
 }
 

@@ -42,7 +42,9 @@ TEST(TrackDescription, EveryShippedTrackIsAccepted) {
         std::string error;
         auto track = ParseTrackDescriptionText(text, entry.path().string(), error);
         EXPECT_TRUE(track) << error;
-        if (track) EXPECT_FALSE(track->scene.empty());
+        if (track) {
+            EXPECT_FALSE(track->scene.empty());
+        }
     }
     EXPECT_GT(count, 0);
 }

@@ -146,8 +146,8 @@ RaceResult RunRace(World& world, const RaceOptions& options) {
     std::printf("Money paid: %d  Reputation paid: %d  Balance: %d%s\n", result.moneyPaid, result.reputationPaid,
                 result.balance, result.saved ? "" : " (not saved)");
     if (!result.saved)
-        Log::Errorf("The settings file {} could not be written: the balance and other changes of this race are lost "
-                    "when the game exits",
+        Log::Errorf("The settings file {} could not be written: the balance and the other changes of this race "
+                    "are not saved",
                     Settings::Store().file().string());
     return result;
 }

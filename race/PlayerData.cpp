@@ -20,14 +20,18 @@ void PlayerData::LoadCurrency() {
     }
 }
 
-void PlayerData::SaveCurrency() { Settings::SetInt(Keys::kCurrency.name, currency); }
+bool PlayerData::SaveCurrency() {
+    if (Settings::SetInt(Keys::kCurrency.name, currency)) return true;
+    Log::Errorf("The balance of {} could not be saved", currency);
+    return false;
+}
 
-void PlayerData::AddCurrency(int amount) {
+bool PlayerData::AddCurrency(int amount) {
     LoadCurrency();
     // A huge reward or cheat amount saturates rather than wrapping to a negative balance.
     int64_t sum = static_cast<int64_t>(currency) + amount;
     currency = static_cast<int>(std::clamp<int64_t>(sum, INT_MIN, INT_MAX));
-    SaveCurrency();
+    return SaveCurrency();
 }
 
 bool PlayerData::DeductCurrency(int amount) {

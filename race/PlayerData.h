@@ -15,8 +15,10 @@ public:
     // Reads "Currency"; a new player's starting balance is stored at once, so readers
     // of the key and the wallet never show two different balances.
     static void LoadCurrency();
-    static void SaveCurrency();
-    static void AddCurrency(int amount);
+    // False, with an error line, when the balance could not be committed to the save: it is
+    // kept in memory and the store retries it with its next write.
+    static bool SaveCurrency();
+    static bool AddCurrency(int amount);  // false when the new balance could not be saved
     // Takes `amount` from the stored balance. Refused, with nothing written, when the
     // balance is short or the amount negative.
     static bool DeductCurrency(int amount);

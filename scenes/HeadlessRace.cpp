@@ -134,6 +134,8 @@ RaceResult RunRace(World& world, const RaceOptions& options) {
     Vrak::PlayerData::LoadCurrency();
     result.balance = Vrak::PlayerData::currency;
     result.moneyPaid = result.balance - moneyBefore;
+    // Waits for the file once more: a balance printed here must be one that is on disk.
+    result.saved = Settings::Flush();
     result.reputationPaid = Settings::GetInt(K::kReputation.name, K::kReputation.missing) - reputationBefore;
 
     auto* race = Vrak::RaceManager::instance.get();
@@ -158,7 +160,12 @@ RaceResult RunRace(World& world, const RaceOptions& options) {
         std::printf("Knocked out after %.1f s\n", result.seconds);
     else
         std::printf("Did not finish (%.1f s of game time)\n", result.seconds);
-    std::printf("Money paid: %d  Reputation paid: %d  Balance: %d\n", result.moneyPaid, result.reputationPaid, result.balance);
+    std::printf("Money paid: %d  Reputation paid: %d  Balance: %d%s\n", result.moneyPaid, result.reputationPaid,
+                result.balance, result.saved ? "" : " (not saved)");
+    if (!result.saved)
+        Log::Errorf("The settings file {} could not be written: the balance and the other changes of this race "
+                    "are not saved",
+                    Settings::Store().file().string());
     // Leaving the room takes the other players' cars away: the standings are printed first.
     if (options.online) {
         Network::Disconnect();

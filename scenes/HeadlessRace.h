@@ -31,12 +31,14 @@ struct RaceResult {
     int moneyPaid = 0;
     int reputationPaid = 0;
     int balance = 0;
+    bool saved = true;  // the save holds every change, the balance with them
     double seconds = 0;
 };
 
 // Checks the options; false with an error line for a bad name.
 bool WriteHandOffKeys(const RaceOptions& options, std::string& error);
-// Runs the race to the local player's results (or the time limit) and prints them.
+// Runs the race to the local player's results (or the time limit) and prints them; a
+// balance the settings store could not commit is printed as not saved.
 RaceResult RunRace(World& world, const RaceOptions& options);
 
 }  // namespace tolvan::scenes

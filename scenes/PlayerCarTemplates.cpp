@@ -38,6 +38,12 @@ std::vector<std::string> RegisterPlayerCarTemplates() {
     for (const std::string& name : names) {
         auto definition = Resources::LoadJson("PlayerVehicles/" + name + ".json");
         if (!definition) continue;  // the parse error is logged
+        // A car with a bad value is left out rather than raced on defaults or blown apart by its physics.
+        if (std::string problem = CheckVehicleDefinition(*definition, (folder / (name + ".json")).string());
+            !problem.empty()) {
+            Log::Errorf("{}; the car is left out", problem);
+            continue;
+        }
         // The recipe keeps the parsed record: every spawn builds from memory.
         auto shared = std::make_shared<const nlohmann::json>(std::move(*definition));
         World::RegisterTemplate("PlayerVehicles/" + name, [shared, name](SceneObject& root) {

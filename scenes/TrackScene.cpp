@@ -29,6 +29,7 @@
 #include "race/WaypointCircuit.h"
 #include "scenes/RaceHud.h"
 #include "scenes/RaceServices.h"
+#include "scenes/TrackDescription.h"
 #include "scenes/TrackGeometry.h"
 #include "world/RandomWeather.h"
 
@@ -37,10 +38,6 @@ namespace {
 
 using Json = nlohmann::json;
 
-Vec3 ReadVec3(const Json& j) {
-    if (!j.is_array() || j.size() != 3) return Vector3::zero;
-    return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
-}
 
 SceneObject& Visual(World& world, Scene& scene, const std::string& name, std::shared_ptr<Mesh> mesh, Color color,
                     Transform* parent = nullptr) {
@@ -89,12 +86,14 @@ SceneObject& Path(World& world, Scene& scene, const std::string& name, const Tra
 }  // namespace
 
 void BuildTrackScene(World& world, Scene& scene, const Json& t) {
-    TrackShape shape;
-    for (const auto& p : t.value("points", Json::array())) shape.controlPoints.push_back(ReadVec3(p));
-    shape.width = t.value("width", 12.0f);
-    shape.kerbWidth = t.value("kerbWidth", 1.0f);
-    shape.wallHeight = t.value("wallHeight", 1.2f);
-    shape.wallOffset = t.value("wallOffset", 2.0f);
+    std::string problem;
+    const auto description = ParseTrackDescription(t, "of scene \"" + scene.name() + "\"", problem);
+    if (!description) {
+        Log::Errorf("{}; the scene stays empty", problem);
+        return;
+    }
+    const TrackDescription& data = *description;
+    const TrackShape& shape = data.shape;
     TrackGeometry track(shape);
     if (track.empty()) {
         Log::Errorf("Track \"{}\" has fewer than three points; the scene stays empty", scene.name());
@@ -154,10 +153,9 @@ void BuildTrackScene(World& world, Scene& scene, const Json& t) {
     }
 
     // A mirror-like lake, where the track has one.
-    if (t.contains("water")) {
-        const Json& w = t["water"];
-        Vec3 at = ReadVec3(w.value("position", Json::array({0, 0, 0})));
-        float size = w.value("size", 60.0f);
+    if (data.water) {
+        Vec3 at = data.water->position;
+        float size = data.water->size;
         SceneObject& water = Visual(world, scene, "Water", Mesh::Plane(size, size), Color{0.25f, 0.4f, 0.55f, 1});
         water.transform().SetPosition(at);
         water.SetLayer(4);
@@ -166,10 +164,10 @@ void BuildTrackScene(World& world, Scene& scene, const Json& t) {
     }
 
     // Racing lines, grids, finish and gates.
-    float spacing = t.value("nodeSpacing", 12.0f);
+    float spacing = data.nodeSpacing;
     SceneObject& path = Path(world, scene, "Path", track, spacing, false);
     SceneObject& reversePath = Path(world, scene, "Path Reverse", track, spacing, true);
-    int slots = std::max(1, t.value("gridSlots", 6));
+    int slots = data.gridSlots;
     SceneObject& grid = world.CreateObject("Spawnpoints", scene);
     SceneObject& reverseGrid = world.CreateObject("Spawnpoints Reverse", scene);
     for (int i = 0; i < slots; ++i) {
@@ -190,8 +188,8 @@ void BuildTrackScene(World& world, Scene& scene, const Json& t) {
     checkpoints.AddComponent<Vrak::CheckpointContainer>();
     SceneObject& traps = checkpoints.CreateChild("Speed Traps");
     SceneObject& timed = checkpoints.CreateChild("Time Checkpoints");
-    int trapCount = t.value("speedTraps", 3);
-    int checkpointCount = t.value("checkpoints", 6);
+    int trapCount = data.speedTraps;
+    int checkpointCount = data.checkpoints;
     for (int i = 0; i < trapCount; ++i) {
         float d = track.length() * (static_cast<float>(i) + 0.5f) / static_cast<float>(trapCount);
         Gate(traps, fmt::format("Speed Trap {}", i + 1), track, d).AddComponent<Vrak::Checkpoint>().checkpointType =
@@ -201,15 +199,14 @@ void BuildTrackScene(World& world, Scene& scene, const Json& t) {
         float d = track.length() * (static_cast<float>(i) + 0.5f) / static_cast<float>(checkpointCount);
         auto& cp = Gate(timed, fmt::format("Checkpoint {}", i + 1), track, d).AddComponent<Vrak::Checkpoint>();
         cp.checkpointType = Vrak::Checkpoint::CheckpointType::TimeCheckpoint;
-        cp.timeToAdd = t.value("checkpointTime", 0.0f) > 0 ? t["checkpointTime"].get<float>()
-                                                           : track.length() / static_cast<float>(checkpointCount) / 25.0f;
+        cp.timeToAdd = data.checkpointTime > 0 ? data.checkpointTime : track.length() / static_cast<float>(checkpointCount) / 25.0f;
     }
     traps.SetActive(false);
     timed.SetActive(false);
 
     // Night-only lamps along the track.
     std::vector<Ref<SceneObject>> nightObjects;
-    int lamps = t.value("nightObjects", 0);
+    int lamps = data.nightObjects;
     for (int i = 0; i < lamps; ++i) {
         TrackFrame f = track.At(track.length() * static_cast<float>(i) / static_cast<float>(std::max(1, lamps)));
         SceneObject& lamp = Visual(world, scene, fmt::format("Night Lamp {}", i + 1), Mesh::Cube({0.4f, 6, 0.4f}),
@@ -241,20 +238,18 @@ void BuildTrackScene(World& world, Scene& scene, const Json& t) {
     auto& race = session.AddComponent<Vrak::RaceManager>();
     auto& loader = session.AddComponent<Vrak::DataLoader>();
     loader.ArrowAnimation = arrows;
-    for (const auto& car : t.value("specialEventCars", Json::array())) {
-        if (!car.is_string()) continue;
-        if (World::HasTemplate(loader.ResourceFolder + car.get<std::string>())) loader.CarNames.push_back(car.get<std::string>());
-        else Log::Warningf("Track \"{}\": no car \"{}\" to lend in a special event", scene.name(), car.get<std::string>());
+    for (const auto& car : data.specialEventCars) {
+        if (World::HasTemplate(loader.ResourceFolder + car)) loader.CarNames.push_back(car);
+        else Log::Warningf("Track \"{}\": no car \"{}\" to lend in a special event", scene.name(), car);
     }
-    const Json defaults = t.value("race", Json::object());
-    if (auto type = Vrak::ParseRaceType(defaults.value("raceType", "Circuit"))) race._raceType = *type;
-    if (auto level = Vrak::ParseAiDifficulty(defaults.value("difficulty", "Easy"))) race.aiDifficulty = *level;
-    race.totalLaps = std::max(1, defaults.value("laps", 3));
-    race.totalRacers = std::clamp(defaults.value("opponents", 3) + 1, 1, slots);
-    race.isReverse = defaults.value("reverse", 0) != 0;
+    if (auto type = Vrak::ParseRaceType(data.race.raceType)) race._raceType = *type;
+    if (auto level = Vrak::ParseAiDifficulty(data.race.difficulty)) race.aiDifficulty = *level;
+    race.totalLaps = data.race.laps;
+    race.totalRacers = std::clamp(data.race.opponents + 1, 1, slots);
+    race.isReverse = data.race.reverse;
     race.loadRacePreferences = true;
     race.timeTrialAutoDrive = false;  // the player drives the timed lap
-    race.showStartingGrid = defaults.value("showStartingGrid", false);
+    race.showStartingGrid = data.race.showStartingGrid;
     race.pathContainer = path;
     race.pathContainerReverse = reversePath;
     race.spawnpointContainer = grid;
@@ -266,10 +261,8 @@ void BuildTrackScene(World& world, Scene& scene, const Json& t) {
     race.Weather = randomWeather;
     race.LocalizationManager = localization;
     race.playerCar = "PlayerVehicles/DefaultCar";
-    for (const auto& o : t.value("opponents", Json::array()))
-        if (o.is_string()) race.opponentCars.push_back(o.get<std::string>());
-    for (const auto& r : t.value("rewards", Json::array()))
-        race.raceRewards.push_back({r.value("currency", 0), r.value("vehicleUnlock", ""), r.value("trackUnlock", "")});
+    race.opponentCars = data.opponents;
+    for (const auto& r : data.rewards) race.raceRewards.push_back({r.currency, r.vehicleUnlock, r.trackUnlock});
 
     BuildRaceHud(world, scene);
     AddReplay(session, scene);
@@ -286,11 +279,13 @@ std::vector<std::string> RegisterTrackScenes() {
     std::sort(files.begin(), files.end());
     for (const auto& file : files) {
         auto json = Resources::LoadJson("Tracks/" + file.stem().string());
-        if (!json || !json->is_object() || !json->contains("scene")) {
-            Log::Errorf("Track file {} is not a track description", file.string());
+        std::string problem;
+        const auto description = json ? ParseTrackDescription(*json, file.string(), problem) : std::nullopt;
+        if (!description) {
+            Log::Errorf("{}; the track is left out", json ? problem : "Track file " + file.string() + " is not valid JSON");
             continue;
         }
-        std::string name = (*json)["scene"].get<std::string>();
+        std::string name = description->scene;
         World::RegisterScene(name, [track = *json, file](World& w, Scene& s) {
             try {
                 BuildTrackScene(w, s, track);

@@ -23,9 +23,16 @@ bool IsDir(const fs::path& p) {
 }  // namespace
 
 void Initialise(const std::string& executablePath) {
-    if (const char* env = std::getenv("TOLVAN_ASSETS"); env && *env && IsDir(env)) {
-        RootPath() = env;
-        return;
+    if (const char* env = std::getenv("TOLVAN_ASSETS"); env && *env) {
+        if (IsDir(env)) {
+            RootPath() = env;
+            return;
+        }
+        // A mistyped path must not quietly run the game on other data.
+        std::error_code ec;
+        const bool exists = fs::exists(env, ec);
+        Log::Errorf("TOLVAN_ASSETS is \"{}\", which {}; looking for the assets folder beside the game instead", env,
+                    exists ? "is not a folder" : "does not exist");
     }
     if (!executablePath.empty()) {
         std::error_code ec;

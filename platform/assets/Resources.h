@@ -11,7 +11,8 @@
 namespace tolvan::Resources {
 
 // Finds the assets folder: $TOLVAN_ASSETS, else "assets" beside the executable (or one
-// folder up), else the source tree's assets folder.
+// folder up), else the source tree's assets folder. A $TOLVAN_ASSETS that is no folder is
+// said in an error line, then the search goes on.
 void Initialise(const std::string& executablePath = "");
 const std::filesystem::path& Root();
 void SetRoot(std::filesystem::path root);  // tests point this at a fixture folder

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <bit>
+#include <chrono>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include <limits>
 #include <optional>
 #include <system_error>
+#include <thread>
 #include <type_traits>
 #include <vector>
 
@@ -43,9 +45,6 @@ constexpr int kStringType = 2;
 static_assert(std::is_same_v<std::variant_alternative_t<kIntType, SettingsStore::Value>, int>);
 static_assert(std::is_same_v<std::variant_alternative_t<kFloatType, SettingsStore::Value>, float>);
 static_assert(std::is_same_v<std::variant_alternative_t<kStringType, SettingsStore::Value>, std::string>);
-
-// A second copy of the game writing at the same moment should cost a short wait, not an error.
-constexpr int kBusyTimeoutMs = 100;
 
 // WITHOUT ROWID: the key is the only lookup, so the table is its own index.
 constexpr const char* kCreateTable =
@@ -220,23 +219,63 @@ fs::path MoveAside(const fs::path& file, std::string& why) {
 
 bool Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
+bool IsBusy(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
+
+// A file: URI that opens the database as an unchanging file: no locks, no log.
+std::string ImmutableUri(const fs::path& file) {
+    std::string uri = "file:";
+    std::error_code ec;
+    fs::path absolute = fs::absolute(file, ec);
+    for (unsigned char c : (ec ? file : absolute).string()) {
+        if (c == '%' || c == '?' || c == '#' || c < 0x21 || c >= 0x7f)
+            uri += fmt::format("%{:02X}", c);
+        else
+            uri += static_cast<char>(c);
+    }
+    return uri + "?immutable=1";
+}
+
 }  // namespace
 
 std::unique_ptr<SettingsStore> SettingsStore::InMemory() { return std::unique_ptr<SettingsStore>(new SettingsStore); }
 
-std::unique_ptr<SettingsStore> SettingsStore::Open(const fs::path& file) {
+std::unique_ptr<SettingsStore> SettingsStore::Open(const fs::path& file, Timing timing) {
     std::unique_ptr<SettingsStore> store(new SettingsStore);
     store->file_ = file;
+    store->timing_ = timing;
     std::error_code ec;
     if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
 
-    bool damaged = false;
-    std::string why = store->Attach(file, damaged);
-    if (why.empty()) return store;
+    // Another copy of the game starting or closing holds the file for a moment; one that
+    // keeps it must not cost this session its save, so wait, then read what can be read.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timing.openRetryMs);
+    AttachResult first = store->Attach(file, Access::ReadWrite);
+    while (!first.why.empty() && IsBusy(first.code) && std::chrono::steady_clock::now() < deadline) {
+        store->Detach();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        first = store->Attach(file, Access::ReadWrite);
+    }
+    if (first.why.empty()) return store;
     store->Detach();
 
+    // The file cannot be written (a read-only folder, a lock that stays): its values can
+    // still be read. Only the writable open's verdict can call the file damaged.
+    const bool contentDamaged = first.damaged && (first.code & 0xff) != SQLITE_CANTOPEN;
+    if (!contentDamaged && fs::is_regular_file(file, ec)) {
+        for (Access access : {Access::ReadOnly, Access::Immutable}) {
+            if (store->Attach(file, access).why.empty()) {
+                Log::Errorf("Settings file {} cannot be written ({}); its values are loaded read-only and "
+                            "changes will not be saved",
+                            file.string(), first.why);
+                return store;
+            }
+            store->Detach();
+        }
+    }
+
     // Only a file is the user's save to move aside; a folder in its place is left as it is.
-    if (damaged && fs::is_regular_file(file, ec)) {
+    std::string why = first.why;
+    if (first.damaged && fs::is_regular_file(file, ec)) {
         std::string moveError;
         fs::path moved = MoveAside(file, moveError);
         if (moved.empty()) {
@@ -247,40 +286,52 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const fs::path& file) {
         }
         Log::Errorf("Settings file {} is unreadable ({}); moved it to {} and started fresh settings",
                     file.string(), why, moved.string());
-        why = store->Attach(file, damaged);
-        if (why.empty()) return store;
+        AttachResult fresh = store->Attach(file, Access::ReadWrite);
+        if (fresh.why.empty()) return store;
+        why = fresh.why;
         store->Detach();
     }
     Log::Errorf("Could not open settings file {} ({}); settings are kept in memory only", file.string(), why);
     return store;
 }
 
-// Opens the file into db_ and loads every value. Returns why the file cannot be used, or
-// an empty string; `damaged` tells a bad file from a passing condition. The caller detaches
-// on failure, after every statement made here is finalized.
-std::string SettingsStore::Attach(const fs::path& file, bool& damaged) {
-    damaged = false;
+// Opens the file into db_ and loads every value. On failure, says why the file cannot be
+// used and whether it is the file itself that is bad rather than a passing condition.
+// The caller detaches on failure, after every statement made here is finalized.
+SettingsStore::AttachResult SettingsStore::Attach(const fs::path& file, Access access) {
     values_.clear();
+    readOnly_ = false;
+    AttachResult result;
     // Single-threaded use, like the map that holds the values.
-    int rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+    int rc = SQLITE_OK;
+    if (access == Access::ReadWrite)
+        rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    else if (access == Access::ReadOnly)
+        rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    else  // reads the main file as it stands, without the log or any lock
+        rc = sqlite3_open_v2(ImmutableUri(file).c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
                              nullptr);
     auto failure = [&](int code) {
-        damaged = IsDamage(code);
-        return std::string(db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code));
+        result.code = code;
+        result.damaged = IsDamage(code);
+        result.why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
+        return result;
+    };
+    auto damage = [&](std::string why) {
+        result.damaged = true;
+        result.why = std::move(why);
+        return result;
     };
     if (rc != SQLITE_OK) return failure(rc);
     // Until the file is known to be ours, closing must neither checkpoint nor remove its WAL.
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    sqlite3_busy_timeout(db_, timing_.busyTimeoutMs);
 
     {
         Statement check(db_, "PRAGMA quick_check");
         std::string verdict = check.Row() ? check.Text(0) : "";
         if (!check.ok()) return failure(check.rc());
-        if (verdict != "ok") {
-            damaged = true;
-            return "integrity check: " + verdict;
-        }
+        if (verdict != "ok") return damage("integrity check: " + verdict);
     }
 
     bool hasTable = false, hasOtherTables = false;
@@ -290,17 +341,13 @@ std::string SettingsStore::Attach(const fs::path& file, bool& damaged) {
         if (!tables.ok()) return failure(tables.rc());
     }
     if (hasTable) {
-        if (std::string shape = CheckShape(db_); !shape.empty()) {
-            damaged = true;
-            return shape;
-        }
+        if (std::string shape = CheckShape(db_); !shape.empty()) return damage(shape);
     } else if (hasOtherTables) {
-        damaged = true;
-        return "it is a database of something else";
+        return damage("it is a database of something else");
     }
 
-    bool readOnly = sqlite3_db_readonly(db_, "main") == 1;
-    if (!readOnly) {
+    readOnly_ = sqlite3_db_readonly(db_, "main") == 1;
+    if (!readOnly_) {
         {
             Statement mode(db_, "PRAGMA journal_mode = WAL");
             std::string journal = mode.Row() ? mode.Text(0) : "";
@@ -313,7 +360,9 @@ std::string SettingsStore::Attach(const fs::path& file, bool& damaged) {
         // and a slow disk would make that a frame stall. Flush() syncs everything to the file.
         if (!Exec(db_, "PRAGMA synchronous = NORMAL") || !Exec(db_, kCreateTable)) return failure(sqlite3_errcode(db_));
     } else if (!hasTable) {
-        return "the file is read-only";
+        result.code = SQLITE_READONLY;
+        result.why = "the file is read-only";
+        return result;
     }
 
     {
@@ -331,16 +380,20 @@ std::string SettingsStore::Attach(const fs::path& file, bool& damaged) {
                           file.string(), skipped);
     }
 
+    if (readOnly_) {
+        // Nothing is written through this connection: no statements, and the file stays as found.
+        if (access == Access::ReadWrite)
+            Log::Errorf("Settings file {} is read-only; changes will not be saved", file.string());
+        return result;
+    }
     statements_ = std::make_unique<Statements>();
     for (auto [sql, target] : {std::pair{kUpsert, &statements_->upsert}, std::pair{kRemove, &statements_->remove},
                                std::pair{kRemoveAll, &statements_->removeAll}}) {
         rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, target, nullptr);
         if (rc != SQLITE_OK) return failure(rc);
     }
-
-    if (readOnly) Log::Errorf("Settings file {} is read-only; changes will not be saved", file.string());
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-    return "";
+    return result;
 }
 
 void SettingsStore::Detach() {
@@ -351,7 +404,7 @@ void SettingsStore::Detach() {
 }
 
 SettingsStore::~SettingsStore() {
-    if (db_ && (pendingDeleteAll_ || !pending_.empty()) && !SyncPending())
+    if (db_ && !readOnly_ && !Saved() && !SyncPending(true))
         Log::Errorf("Settings file {}: {} changes could not be saved", file_.string(),
                     pending_.size() + (pendingDeleteAll_ ? 1 : 0));
     statements_.reset();
@@ -376,47 +429,52 @@ std::string SettingsStore::GetString(std::string_view key, std::string_view defa
     return v ? *v : std::string(defaultValue);
 }
 
-void SettingsStore::SetInt(std::string_view key, int value) { Write(key, value); }
-void SettingsStore::SetFloat(std::string_view key, float value) { Write(key, value); }
-void SettingsStore::SetString(std::string_view key, std::string_view value) { Write(key, std::string(value)); }
+bool SettingsStore::SetInt(std::string_view key, int value) { return Write(key, value); }
+bool SettingsStore::SetFloat(std::string_view key, float value) { return Write(key, value); }
+bool SettingsStore::SetString(std::string_view key, std::string_view value) { return Write(key, std::string(value)); }
 
 bool SettingsStore::HasKey(std::string_view key) const { return values_.contains(key); }
 
-void SettingsStore::Write(std::string_view key, Value value) {
+bool SettingsStore::Write(std::string_view key, Value value) {
     auto it = values_.find(key);
     if (it == values_.end()) {
         it = values_.emplace(std::string(key), std::move(value)).first;
     } else {
         // Games set the same value every frame; the file already holds it unless it lags.
-        if (SameValue(it->second, value) && !pendingDeleteAll_ && !pending_.contains(key)) return;
+        if (SameValue(it->second, value) && !pendingDeleteAll_ && !pending_.contains(key)) return true;
         it->second = std::move(value);
     }
-    if (!db_) return;
+    if (file_.empty()) return true;
     pending_.insert(it->first);
-    SyncPending();
+    return SyncPending(!failing_);
 }
 
-void SettingsStore::DeleteKey(std::string_view key) {
+bool SettingsStore::DeleteKey(std::string_view key) {
     auto it = values_.find(key);
-    if (it == values_.end()) return;
-    if (db_) pending_.insert(it->first);
+    if (it == values_.end()) {
+        if (!pendingDeleteAll_ && !pending_.contains(key)) return true;  // the file lacks it too
+        return SyncPending(!failing_);
+    }
+    if (!file_.empty()) pending_.insert(it->first);
     values_.erase(it);
-    if (db_) SyncPending();
+    return file_.empty() || SyncPending(!failing_);
 }
 
-void SettingsStore::DeleteAll() {
+bool SettingsStore::DeleteAll() {
     values_.clear();
     pending_.clear();
-    if (!db_) return;
+    if (file_.empty()) return true;
     pendingDeleteAll_ = true;
-    SyncPending();
+    return SyncPending(!failing_);
 }
 
-void SettingsStore::Flush() {
-    if (!db_) return;
-    SyncPending();
+bool SettingsStore::Flush() {
+    if (file_.empty()) return true;
+    bool saved = SyncPending(true);
+    if (!db_ || readOnly_) return saved;
     if (sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) != SQLITE_OK)
         Log::Warningf("Settings file {}: could not checkpoint its log ({})", file_.string(), sqlite3_errmsg(db_));
+    return saved;
 }
 
 // Makes the file hold what memory holds for `key`: its value, or no row.
@@ -441,8 +499,12 @@ bool SettingsStore::SaveKey(const std::string& key, std::string& error) {
 }
 
 // Commits every change the file lacks, one autocommit statement each. On failure the rest
-// stay pending for the next write: memory keeps the game's values either way.
-bool SettingsStore::SyncPending() {
+// stay pending for the next write: memory keeps the game's values either way. Once a commit
+// has failed, later writes try without waiting, so a game writing every frame never stalls
+// on a file someone else keeps; Flush and closing wait the full time again.
+bool SettingsStore::SyncPending(bool wait) {
+    if (!db_ || readOnly_) return Saved();  // memory only, or a file this run cannot write: said once at open
+    sqlite3_busy_timeout(db_, wait ? timing_.busyTimeoutMs : 0);
     std::string error;
     std::string failedKey;
     if (pendingDeleteAll_) {
@@ -462,7 +524,7 @@ bool SettingsStore::SyncPending() {
         }
     }
 
-    bool ok = !pendingDeleteAll_ && pending_.empty();
+    bool ok = Saved();
     if (!ok && !failing_) {
         Log::Errorf("Settings file {}: could not save {} ({}); the game keeps the change and retries on the next write",
                     file_.string(), pendingDeleteAll_ ? std::string("the deletion of all keys") : "\"" + failedKey + "\"",

@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 
+#include "platform/assets/JsonFields.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/engine/SceneObject.h"
@@ -95,12 +96,127 @@ AudioSource& Sound(SceneObject& root, const char* name, const std::string& clip,
 }
 }  // namespace
 
+std::string CheckVehicleDefinition(const Json& d, std::string_view source) {
+    JsonFields r(fmt::format("Car file {}", source));
+    if (!d.is_object()) return fmt::format("Car file {} is not a car description (an object with a body and wheels)", source);
+    std::string text;
+    r.Text(d, "name", "name", text);
+    r.Text(d, "displayName", "displayName", text);
+
+    // Sizes in metres, masses in kilograms, torques in newton metres: bounds far beyond any car.
+    constexpr float kReach = 50;  // how far a point of the car may lie from its pivot
+    if (const Json* body = r.Object(d, "body", "body", true)) {
+        float mass = 1;
+        r.Number(*body, "mass", "body.mass", 0, 100000, mass, true);
+        Vec3 p;
+        r.Point(*body, "size", "body.size", kReach, p, true);
+        r.Point(*body, "center", "body.center", kReach, p);
+        r.Point(*body, "centerOfMass", "body.centerOfMass", kReach, p);
+        r.Point(*body, "exhaust", "body.exhaust", kReach, p);
+        Color c;
+        r.Colour(*body, "color", "body.color", c);
+    }
+    if (const Json* w = r.Object(d, "wheels", "wheels", true)) {
+        float f = 0;
+        int n = 0;
+        r.Number(*w, "radius", "wheels.radius", 0, 5, f, true);
+        r.Number(*w, "width", "wheels.width", 0, 5, f, true);
+        r.Number(*w, "mass", "wheels.mass", 0, 10000, f, true);
+        r.Number(*w, "suspensionDistance", "wheels.suspensionDistance", 0, 5, f, true);
+        r.Number(*w, "spring", "wheels.spring", 0, 1e8f, f);
+        r.Number(*w, "damper", "wheels.damper", 0, 1e7f, f);
+        r.Number(*w, "targetPosition", "wheels.targetPosition", 0, 1, f);
+        for (const char* key : {"frontZ", "rearZ", "mountY"}) r.Number(*w, key, fmt::format("wheels.{}", key), -kReach, kReach, f);
+        for (const char* key : {"frontHalfTrack", "rearHalfTrack"})
+            r.Number(*w, key, fmt::format("wheels.{}", key), 0, kReach, f, true);
+        for (const char* key : {"frontGrip", "rearGrip"}) r.Number(*w, key, fmt::format("wheels.{}", key), 0, 100, f);
+        r.Whole(*w, "rimSets", "wheels.rimSets", 1, 16, n);
+        Color rim;
+        r.Colour(*w, "rimColor", "wheels.rimColor", rim);
+        for (const char* curve : {"forwardFriction", "sidewaysFriction"}) {
+            const std::string field = fmt::format("wheels.{}", curve);
+            if (const Json* c = r.Object(*w, curve, field))
+                for (const char* key : {"extremumSlip", "extremumValue", "asymptoteSlip", "asymptoteValue", "stiffness"})
+                    r.Number(*c, key, fmt::format("{}.{}", field, key), 0, 1000, f);
+        }
+    }
+    if (const Json* e = r.Object(d, "engine", "engine")) {
+        float minRpm = 800, maxRpm = 7000, f = 0;
+        int n = 0;
+        bool b = false;
+        std::string drive = "RWD";
+        r.Text(*e, "drive", "engine.drive", drive);
+        if (drive != "RWD" && drive != "FWD" && drive != "AWD")
+            r.Fail("engine.drive", fmt::format("is \"{}\" (RWD, FWD or AWD)", drive));
+        r.Number(*e, "torque", "engine.torque", 0, 1e6f, f);
+        r.Number(*e, "minRPM", "engine.minRPM", 0, 1e5f, minRpm, true);
+        r.Number(*e, "maxRPM", "engine.maxRPM", 0, 1e5f, maxRpm, true);
+        if (!r.failed() && maxRpm <= minRpm)
+            r.Fail("engine.maxRPM", fmt::format("is {} (must be above minRPM, {})", maxRpm, minRpm));
+        r.Number(*e, "peakTorqueRPM", "engine.peakTorqueRPM", 0, 1e5f, f, true);
+        r.Flag(*e, "revLimiter", "engine.revLimiter", b);
+        r.Number(*e, "topSpeed", "engine.topSpeed", 0, 2000, f, true);
+        r.Whole(*e, "gears", "engine.gears", 1, 20, n);
+        r.Number(*e, "finalRatio", "engine.finalRatio", 0, 100, f, true);
+        r.Number(*e, "shiftDelay", "engine.shiftDelay", 0, 10, f);
+        r.Number(*e, "brakeTorque", "engine.brakeTorque", 0, 1e7f, f);
+        r.Number(*e, "handbrakeTorque", "engine.handbrakeTorque", 0, 1e7f, f);
+    }
+    if (const Json* h = r.Object(d, "handling", "handling")) {
+        float f = 0;
+        for (const char* key : {"steerAngle", "highSpeedSteerAngle"}) r.Number(*h, key, fmt::format("handling.{}", key), 0, 90, f);
+        for (const char* key : {"highSpeedSteerAngleAtSpeed", "steerHelperLinear", "steerHelperAngular", "tractionHelper",
+                                "handbrakeRearGrip", "downforce", "airDrag"})
+            r.Number(*h, key, fmt::format("handling.{}", key), 0, 1e5f, f);
+    }
+    if (const Json* x = r.Object(d, "extras", "extras")) {
+        bool b = false;
+        float f = 0;
+        int n = 0;
+        for (const char* key : {"turbo", "nitrous", "exhaustFlames", "revFlames"}) r.Flag(*x, key, fmt::format("extras.{}", key), b);
+        r.Number(*x, "nitrousConsumption", "extras.nitrousConsumption", 0, 1e5f, f);
+        r.Whole(*x, "decelerationFlameMode", "extras.decelerationFlameMode", 0, 3, n);
+    }
+    if (const Json* s = r.Object(d, "sound", "sound")) {
+        float f = 0;
+        for (const char* key : {"engine", "nitrous", "crash"}) r.Text(*s, key, fmt::format("sound.{}", key), text);
+        for (const char* key : {"minPitch", "maxPitch"}) r.Number(*s, key, fmt::format("sound.{}", key), 0, 10, f, true);
+        for (const char* key : {"minVolume", "maxVolume"}) r.Number(*s, key, fmt::format("sound.{}", key), 0, 1, f);
+    }
+    if (const Json* c = r.Object(d, "camera", "camera")) {
+        float f = 0;
+        Vec3 p;
+        r.Point(*c, "hood", "camera.hood", kReach, p);
+        for (const char* key : {"distance", "height", "farDistance", "farHeight", "pivotHeight"})
+            r.Number(*c, key, fmt::format("camera.{}", key), -kReach * 4, kReach * 4, f);
+    }
+    if (const Json* parts = r.List(d, "parts", "parts", 500)) {
+        for (size_t i = 0; i < parts->size() && !r.failed(); ++i) {
+            const Json& p = (*parts)[i];
+            const std::string field = fmt::format("parts[{}]", i);
+            if (!p.is_object()) {
+                r.Fail(field, "must be an object with a name");
+                break;
+            }
+            Vec3 v;
+            Color c;
+            bool b = true;
+            r.Text(p, "name", field + ".name", text, true);
+            r.Point(p, "position", field + ".position", kReach, v);
+            r.Point(p, "size", field + ".size", kReach, v, true);
+            r.Colour(p, "color", field + ".color", c);
+            r.Flag(p, "active", field + ".active", b);
+        }
+    }
+    return r.error();
+}
+
 bool BuildVehicle(SceneObject& root, const Json& definition) {
-    const std::string carName = definition.is_object() ? definition.value("name", root.name()) : root.name();
-    if (!definition.is_object() || !definition.contains("body") || !definition.contains("wheels")) {
-        Log::Errorf("Car definition \"{}\" needs a body and wheels", carName);
+    if (std::string problem = CheckVehicleDefinition(definition, "\"" + root.name() + "\""); !problem.empty()) {
+        Log::Errorf("{}; the car is not built", problem);
         return false;
     }
+    const std::string carName = definition.value("name", root.name());
     // Builders set every field before any component wakes, as a template recipe does.
     World::AwakeBatch batch(root.world());
     const Json& bodyDef = Section(definition, "body");

@@ -17,10 +17,12 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <iterator>
 #include <limits>
 #include <optional>
 #include <random>
+#include <thread>
 
 #include "platform/core/Log.h"
 
@@ -71,7 +73,10 @@ std::string RandomBytes(size_t count, unsigned seed) {
 // A plain connection, for building files the store did not write and for holding locks.
 class RawDb {
 public:
-    explicit RawDb(const fs::path& file) { EXPECT_EQ(sqlite3_open(file.c_str(), &db_), SQLITE_OK); }
+    explicit RawDb(const fs::path& file) {
+        EXPECT_EQ(sqlite3_open(file.c_str(), &db_), SQLITE_OK);
+        sqlite3_busy_timeout(db_, 10000);  // taking a lock waits for a writer that is busy
+    }
     ~RawDb() { sqlite3_close(db_); }
     RawDb(const RawDb&) = delete;
     RawDb& operator=(const RawDb&) = delete;
@@ -430,18 +435,22 @@ TEST_F(SettingsFile, RowsThatCannotBeReadAreSkippedAndTheRestLoads) {
     EXPECT_EQ(SettingsStore::Open(file_)->GetInt("TextAsInt"), 4);
 }
 
-TEST_F(SettingsFile, FailedWritesStayInMemoryAndReachTheFileWithTheNextWrite) {
-    auto store = SettingsStore::Open(file_);
-    store->SetInt("Kept", 1);
-    store->SetInt("Removed", 2);
+// Short waits, so a test of a lock that is never released does not sit out the real ones.
+constexpr SettingsStore::Timing kQuick{150, 300};
+
+TEST_F(SettingsFile, FailedWritesAreReportedStayInMemoryAndReachTheFileWithTheNextWrite) {
+    auto store = SettingsStore::Open(file_, kQuick);
+    EXPECT_TRUE(store->SetInt("Kept", 1));
+    EXPECT_TRUE(store->SetInt("Removed", 2));
     LogCapture log;
     {
         // Another writer holding the file stands in for a full disk: every commit fails.
         RawDb other(file_);
         other.Exec("BEGIN IMMEDIATE");
-        store->SetInt("Coins", 500);
-        store->SetString("Name", "Ada");
-        store->DeleteKey("Removed");
+        EXPECT_FALSE(store->SetInt("Coins", 500));
+        EXPECT_FALSE(store->SetString("Name", "Ada"));
+        EXPECT_FALSE(store->DeleteKey("Removed"));
+        EXPECT_FALSE(store->SetInt("Coins", 500)) << "unchanged in memory, still missing from the file";
         EXPECT_EQ(store->GetInt("Coins"), 500);
         EXPECT_EQ(store->GetString("Name"), "Ada");
         EXPECT_FALSE(store->HasKey("Removed"));
@@ -449,7 +458,7 @@ TEST_F(SettingsFile, FailedWritesStayInMemoryAndReachTheFileWithTheNextWrite) {
         other.Exec("COMMIT");
     }
     // The same value again: memory already has it, but the file still lacks it.
-    store->SetInt("Coins", 500);
+    EXPECT_TRUE(store->SetInt("Coins", 500));
 
     // Read while the store is still open: its close must not be what saves the changes.
     auto reader = SettingsStore::Open(file_);
@@ -461,38 +470,192 @@ TEST_F(SettingsFile, FailedWritesStayInMemoryAndReachTheFileWithTheNextWrite) {
 }
 
 TEST_F(SettingsFile, FailedDeleteAllIsCompletedByFlush) {
-    auto store = SettingsStore::Open(file_);
+    auto store = SettingsStore::Open(file_, kQuick);
     store->SetInt("Old", 1);
     LogCapture log;
     {
         RawDb other(file_);
         other.Exec("BEGIN IMMEDIATE");
-        store->DeleteAll();
-        store->SetInt("New", 2);
+        EXPECT_FALSE(store->DeleteAll());
+        EXPECT_FALSE(store->SetInt("New", 2));
+        EXPECT_FALSE(store->Flush());
         EXPECT_EQ(ErrorsNaming(log, file_), 1);
         other.Exec("COMMIT");
     }
-    store->Flush();
+    EXPECT_TRUE(store->Flush());
     // Still open: the file itself must already be right.
     auto other = SettingsStore::Open(file_);
     EXPECT_EQ(other->size(), 1u);
     EXPECT_EQ(other->GetInt("New"), 2);
 }
 
-TEST_F(SettingsFile, LockedFileIsLeftAloneNotMovedAside) {
+std::string RunChildAndKill(const fs::path& file, SettingsStore::Timing timing,
+                            const std::function<void(SettingsStore&, const std::function<void(char)>&)>& writer,
+                            const std::function<bool(const std::string&)>& more);
+
+// Holds a write transaction on `file` from another connection for `hold`, from a thread.
+class WriteLockHolder {
+public:
+    WriteLockHolder(const fs::path& file, std::chrono::milliseconds hold, const char* begin = "BEGIN IMMEDIATE") {
+        std::promise<void> locked;
+        auto ready = locked.get_future();
+        thread_ = std::thread([file, hold, begin, locked = std::move(locked)]() mutable {
+            RawDb other(file);
+            if (std::string_view(begin).find("EXCLUSIVE") != std::string_view::npos) other.Exec("PRAGMA locking_mode = EXCLUSIVE");
+            other.Exec(begin);
+            other.Exec("INSERT OR REPLACE INTO settings VALUES ('Holder', 0, 1)");
+            locked.set_value();
+            std::this_thread::sleep_for(hold);
+            other.Exec("COMMIT");
+        });
+        ready.wait();
+    }
+    ~WriteLockHolder() { thread_.join(); }
+
+private:
+    std::thread thread_;
+};
+
+TEST_F(SettingsFile, AWriteWaitsForAnotherCopyOfTheGameForSecondsNotMilliseconds) {
+    auto store = SettingsStore::Open(file_);
+    store->SetInt("Coins", 1);
+    {
+        WriteLockHolder other(file_, std::chrono::milliseconds(1200));
+        EXPECT_TRUE(store->SetInt("Coins", 2500));
+    }
+    EXPECT_EQ(SettingsStore::Open(file_)->GetInt("Coins"), 2500);
+}
+
+TEST_F(SettingsFile, NoWriteReportedAsSavedIsLostWhenTheGameIsKilledDuringContention) {
+    // The child writes key after key and reports each: 'y' committed, 'n' told it was not.
+    // Part way through, another copy holds the file past the child's busy timeout.
+    std::optional<RawDb> other;
+    std::string reports = RunChildAndKill(
+        file_, kQuick,
+        [](SettingsStore& store, const std::function<void(char)>& send) {
+            for (int i = 0;; ++i) send(store.SetInt(fmt::format("Key{}", i), i) ? 'y' : 'n');
+        },
+        [&](const std::string& received) {
+            if (received.size() >= 20 && !other) {
+                other.emplace(file_);
+                other->Exec("BEGIN IMMEDIATE");
+            }
+            return std::count(received.begin(), received.end(), 'n') < 3 && received.size() < 100000;
+        });
+    ASSERT_TRUE(other);
+    other->Exec("COMMIT");
+    other.reset();
+    ASSERT_GE(std::count(reports.begin(), reports.end(), 'y'), 20);
+
+    auto store = SettingsStore::Open(file_);
+    for (size_t i = 0; i < reports.size(); ++i) {
+        if (reports[i] == 'y') {
+            EXPECT_EQ(store->GetInt(fmt::format("Key{}", i), -1), static_cast<int>(i)) << "Key" << i;
+        }
+    }
+}
+
+TEST_F(SettingsFile, ALockReleasedWhileStartingLeavesTheStoreWritable) {
+    SettingsStore::Open(file_)->SetInt("Coins", 100);
+    std::unique_ptr<SettingsStore> store;
+    {
+        WriteLockHolder other(file_, std::chrono::milliseconds(400), "BEGIN EXCLUSIVE");
+        store = SettingsStore::Open(file_, {100, 5000});
+    }
+    EXPECT_FALSE(store->readOnly());
+    EXPECT_EQ(store->GetInt("Coins"), 100);
+    EXPECT_TRUE(store->SetInt("Coins", 7));
+    store.reset();
+    EXPECT_EQ(SettingsStore::Open(file_)->GetInt("Coins"), 7);
+}
+
+TEST_F(SettingsFile, LockedFileIsReadReadOnlyAndLeftAloneNotMovedAside) {
     SettingsStore::Open(file_)->SetInt("Coins", 100);
     LogCapture log;
     {
         RawDb other(file_);
         other.Exec("PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; DELETE FROM settings WHERE key = 'none'; COMMIT");
-        auto store = SettingsStore::Open(file_);
+        auto store = SettingsStore::Open(file_, kQuick);
         EXPECT_EQ(ErrorsNaming(log, file_), 1);
-        // The game still runs on memory.
-        store->SetInt("Coins", 5);
+        EXPECT_TRUE(store->readOnly());
+        EXPECT_EQ(store->GetInt("Coins"), 100) << "the stored values, not defaults";
+        // The game still runs on memory, and is told its changes are not saved.
+        EXPECT_FALSE(store->SetInt("Coins", 5));
         EXPECT_EQ(store->GetInt("Coins"), 5);
+        EXPECT_FALSE(store->Flush());
+        EXPECT_EQ(ErrorsNaming(log, file_), 1) << "said once";
     }
     EXPECT_FALSE(fs::exists(folder_ / "settings.db.corrupt-1"));
     EXPECT_EQ(SettingsStore::Open(file_)->GetInt("Coins"), 100);
+}
+
+// Runs `reader` in a child process that may not write the folder (as root, it runs as
+// "nobody", since root writes anywhere) and returns what it printed.
+std::string RunWithoutWriteAccess(const std::function<std::string()>& reader) {
+    int fds[2];
+    if (::pipe(fds) != 0) return "pipe failed";
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        std::string out;
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            out = "could not drop privileges";
+        else
+            out = reader();
+        for (size_t done = 0; done < out.size();) {
+            ssize_t n = ::write(fds[1], out.data() + done, out.size() - done);
+            if (n <= 0 && errno != EINTR) break;
+            if (n > 0) done += static_cast<size_t>(n);
+        }
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    std::string out;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) != 0;)
+        if (n > 0) out.append(buffer, static_cast<size_t>(n));
+        else if (errno != EINTR) break;
+    ::close(fds[0]);
+    ::waitpid(pid, nullptr, 0);
+    return out;
+}
+
+TEST_F(SettingsFile, AReadOnlyFolderLoadsTheStoredValuesAndSaysChangesAreNotSaved) {
+    for (bool logLeftBehind : {false, true}) {
+        SCOPED_TRACE(logLeftBehind ? "with an unmerged log" : "closed cleanly");
+        TempFolder folder;
+        const fs::path dir = folder / "data", file = dir / "settings.db";
+        SettingsStore::Open(file)->SetInt("Coins", 100);
+        if (logLeftBehind) {
+            RawDb crashed(file);
+            crashed.KeepLogOnClose();
+            crashed.Exec("INSERT OR REPLACE INTO settings VALUES ('Name', 2, 'Ada')");
+        }
+        std::vector<fs::path> files;
+        for (const auto& entry : fs::directory_iterator(dir)) files.push_back(entry.path());
+        ASSERT_EQ(files.size(), logLeftBehind ? 3u : 1u);
+        for (const auto& f : files) fs::permissions(f, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec |
+                                 fs::perms::others_read | fs::perms::others_exec);
+
+        std::string seen = RunWithoutWriteAccess([&] {
+            LogCapture log;
+            auto store = SettingsStore::Open(file, kQuick);
+            const int errorsAtOpen = ErrorsNaming(log, file);
+            const int coins = store->GetInt("Coins");
+            const bool saved = store->SetInt("Coins", 5);
+            const bool flushed = store->Flush();
+            const int laterErrors = ErrorsNaming(log, file) - errorsAtOpen;
+            return fmt::format("coins {} name '{}' readOnly {} errors {} saved {} flushed {} now {} later errors {}",
+                               coins, store->GetString("Name"), store->readOnly(), errorsAtOpen, saved, flushed,
+                               store->GetInt("Coins"), laterErrors);
+        });
+        EXPECT_EQ(seen, fmt::format("coins 100 name '{}' readOnly true errors 1 saved false flushed false now 5 later errors 0",
+                                    logLeftBehind ? "Ada" : ""));
+
+        fs::permissions(dir, fs::perms::owner_all);
+        EXPECT_FALSE(fs::exists(dir / "settings.db.corrupt-1"));
+    }
 }
 
 TEST_F(SettingsFile, FolderInPlaceOfTheFileIsLeftAlone) {
@@ -507,48 +670,48 @@ TEST_F(SettingsFile, FolderInPlaceOfTheFileIsLeftAlone) {
     EXPECT_FALSE(fs::exists(folder_ / "settings.db.corrupt-1"));
 }
 
-// Runs `writer` in a child process on a store at `file`. The child sends one byte after
-// each change it wants kept; once `killAfter` bytes have arrived it is killed with SIGKILL.
-// Returns how many bytes it sent in all, each one a promise that a change was committed.
-int WriteInChildAndKill(const fs::path& file, int killAfter,
-                        const std::function<void(SettingsStore&, const std::function<void()>&)>& writer) {
+// Runs `writer` in a child process on a store at `file` and returns the bytes it sent over
+// a pipe. After each arrival the parent calls `more` with all bytes so far; once it returns
+// false the child is killed with SIGKILL.
+std::string RunChildAndKill(const fs::path& file, SettingsStore::Timing timing,
+                            const std::function<void(SettingsStore&, const std::function<void(char)>&)>& writer,
+                            const std::function<bool(const std::string&)>& more) {
     int fds[2];
     if (::pipe(fds) != 0) {
         ADD_FAILURE() << "pipe: " << std::strerror(errno);
-        return 0;
+        return {};
     }
     pid_t pid = ::fork();
     if (pid == 0) {
         ::close(fds[0]);
-        auto store = SettingsStore::Open(file);
-        auto ack = [fd = fds[1]] {
-            char c = 1;
+        auto store = SettingsStore::Open(file, timing);
+        auto send = [fd = fds[1]](char c) {
             while (::write(fd, &c, 1) < 0 && errno == EINTR) {
             }
         };
-        writer(*store, ack);
+        writer(*store, send);
         for (;;) ::pause();
     }
     ::close(fds[1]);
     EXPECT_GT(pid, 0);
     if (pid <= 0) {
         ::close(fds[0]);
-        return 0;
+        return {};
     }
 
-    int acks = 0;
+    std::string received;
     char buffer[4096];
     auto readSome = [&](int waitMs) {
         pollfd p{fds[0], POLLIN, 0};
         if (::poll(&p, 1, waitMs) <= 0) return false;
         ssize_t n = ::read(fds[0], buffer, sizeof buffer);
         if (n <= 0) return false;
-        acks += static_cast<int>(n);
+        received.append(buffer, static_cast<size_t>(n));
         return true;
     };
     // The wait only guards against a child that hangs; it is not a measurement.
     constexpr int kHangGuardMs = 60000;
-    while (acks < killAfter && readSome(kHangGuardMs)) {
+    while (more(received) && readSome(kHangGuardMs)) {
     }
     ::kill(pid, SIGKILL);
     int status = 0;
@@ -557,7 +720,18 @@ int WriteInChildAndKill(const fs::path& file, int killAfter,
     while (readSome(0)) {
     }
     ::close(fds[0]);
-    return acks;
+    return received;
+}
+
+// The child sends one byte after each change it wants kept; once `killAfter` bytes have
+// arrived it is killed. Returns how many it sent, each one a promise that a change was committed.
+int WriteInChildAndKill(const fs::path& file, int killAfter,
+                        const std::function<void(SettingsStore&, const std::function<void()>&)>& writer) {
+    std::string acks = RunChildAndKill(
+        file, SettingsStore::Timing{},
+        [&](SettingsStore& store, const std::function<void(char)>& send) { writer(store, [&] { send(1); }); },
+        [&](const std::string& received) { return static_cast<int>(received.size()) < killAfter; });
+    return static_cast<int>(acks.size());
 }
 
 TEST_F(SettingsFile, EveryCommittedChangeSurvivesAKillAfterTheLastSet) {

@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "common/Keys.h"
 #include "platform/assets/Resources.h"
@@ -44,6 +48,46 @@ TEST_P(HeadlessRace, AOneLapRaceEndsWithResults) {
 INSTANTIATE_TEST_SUITE_P(EveryRaceType, HeadlessRace,
                          ::testing::Values("Circuit", "LapKnockout", "TimeTrial", "SpeedTrap", "Checkpoints",
                                            "Elimination", "Drift"));
+
+// A race whose save is held by another program all along must not claim its balance was
+// saved; once the file is free again, the balance it printed is the one on disk.
+TEST_F(HeadlessRace, ABalanceThatCouldNotBeSavedIsReported) {
+    namespace fs = std::filesystem;
+    for (bool heldByAnother : {false, true}) {
+        SCOPED_TRACE(heldByAnother ? "file held by another program" : "file free");
+        const fs::path folder = fs::temp_directory_path() / ("tolvan-race-save-" + std::to_string(::getpid()));
+        fs::remove_all(folder);
+        const fs::path file = folder / "settings.db";
+        tolvan::testing::TestWorld world(1.0f / 60.0f);
+        Settings::Install(SettingsStore::Open(file, {100, 100}));
+        scenes::RaceOptions options;
+        options.track = "Ovalis";
+        options.raceType = "Circuit";
+        options.laps = 1;
+        options.opponents = 1;
+        options.autopilot = true;
+        options.maxSeconds = 400;
+        std::string error;
+        ASSERT_TRUE(scenes::WriteHandOffKeys(options, error)) << error;
+
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+        if (heldByAnother) {
+            ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        }
+        scenes::RaceResult result = scenes::RunRace(world, options);
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+
+        EXPECT_TRUE(result.ended());
+        EXPECT_GT(result.moneyPaid, 0);
+        EXPECT_EQ(result.saved, !heldByAnother);
+        EXPECT_TRUE(Settings::Flush()) << "the store kept the changes and gets them through once the file is free";
+        Settings::Install(nullptr);
+        EXPECT_EQ(SettingsStore::Open(file)->GetInt(Vrak::Keys::kCurrency.name, -1), result.balance);
+        fs::remove_all(folder);
+    }
+}
 
 TEST(HeadlessRaceOptions, BadNamesAreRefusedBeforeAnythingIsWritten) {
     tolvan::testing::TestWorld world;

@@ -1,0 +1,41 @@
+#pragma once
+// The game's command line: every option, its checks and the seed the world starts from.
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+#include "scenes/HeadlessRace.h"
+
+namespace tolvan::app {
+
+struct LaunchOptions {
+    bool version = false;
+    bool headless = false;
+    bool fullscreen = false;
+    bool race = false;
+    std::string sceneName, dataDir, screenshot;
+    long long frames = -1;          // -1: no frame limit
+    double seconds = -1;            // -1: no time limit
+    double frameTime = 1.0 / 60.0;  // seconds per headless frame
+    std::optional<uint64_t> seed;   // absent: see WorldSeed
+    scenes::RaceOptions raceOptions;
+};
+
+// The limits of the numeric options: outside them a run would hang, overflow or do nothing.
+inline constexpr double kMinFrameTime = 1e-4;
+inline constexpr double kMaxFrameTime = 1;
+inline constexpr double kMaxSeconds = 1e6;
+inline constexpr long long kMaxFrames = 1'000'000'000;
+inline constexpr uint64_t kHeadlessSeed = 1;
+
+// Reads the command line into `options`. Returns an exit status when the program is to stop
+// at once: 0 after --help, non-zero for a refused option (its message written to `err`).
+std::optional<int> ParseCommandLine(int argc, const char* const* argv, LaunchOptions& options, std::ostream& out,
+                                    std::ostream& err);
+
+// The world's seed: the one given, else a fixed one for runs without a window (so tests,
+// CI and benchmarks repeat), else one from the clock, so each launch deals a new race.
+uint64_t WorldSeed(const LaunchOptions& options);
+
+}  // namespace tolvan::app

@@ -171,11 +171,15 @@ TEST_P(PeerCall, ReachesOnlyRemoteHandlersWithFiniteNumbers) {
     SceneObject* sink = MallorysObject();
     ASSERT_NE(sink, nullptr);
     const int viewId = sink->GetComponent<NetworkView>()->viewID;
+    Ref<Sink> receiver = sink->GetComponent<Sink>();
     LogCapture log;
     mallory->Send({wire::kRpc, viewId, c.method, static_cast<int>(RpcTarget::Others), c.args});
     Settle();
-    EXPECT_EQ(sink->GetComponent<Sink>()->speeds.size(), static_cast<size_t>(c.speeds)) << c.name;
-    EXPECT_EQ(sink->GetComponent<Sink>()->resets, c.resets) << c.name;
+    // A sender the server closes for a malformed call takes its objects with it.
+    const size_t speeds = receiver ? receiver->speeds.size() : 0;
+    const int resets = receiver ? receiver->resets : 0;
+    EXPECT_EQ(speeds, static_cast<size_t>(c.speeds)) << c.name;
+    EXPECT_EQ(resets, c.resets) << c.name;
     if (*c.refusal) EXPECT_TRUE(log.Contains(c.refusal)) << c.name;
     // The client goes on hearing the room after a refused call.
     EXPECT_TRUE(honest->net->InRoom());

@@ -8,6 +8,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/vehicle/VehicleController.h"
 #include "race/PlayerControl.h"
+#include "race/ProgressTracker.h"
 #include "race/RaceManager.h"
 #include "race/Statistics.h"
 
@@ -57,13 +58,34 @@ void Autopilot::FixedUpdate() {
         return;
     }
     car->steerInput = std::clamp(heading / maxSteerAngle, -1.0f, 1.0f);
-    // Slow down for what the marker already turns into, not only for the present error.
+    // Slow down for what the marker already turns into, and for the corners ahead on the line.
     float turn = std::fabs(heading);
     float wanted = Lerp(straightSpeed, cornerSpeed, std::clamp(turn / 45.0f, 0.0f, 1.0f));
-    float speed = car->speed;
+    const float speed = car->speed;
+    wanted = std::min(wanted, SpeedForTheWayAhead(speed));
     car->gasInput = speed < wanted ? 1.0f : 0.0f;
-    car->brakeInput = speed > wanted + 15 ? 1.0f : 0.0f;
+    car->brakeInput = speed > wanted + 8 ? 1.0f : 0.0f;
     car->handbrakeInput = 0;
+    // Nitrous where the car points down a straight it can still speed up on.
+    car->boostInput = racing && turn < 6 && speed + 30 < wanted ? 1.0f : 0.0f;
+}
+
+float Autopilot::SpeedForTheWayAhead(float speed) {
+    auto* tracker = GetComponent<Vrak::ProgressTracker>();
+    if (!tracker || !tracker->circuit || !tracker->circuit->HasCurve()) return straightSpeed;
+    Vrak::WaypointCircuit& line = *tracker->circuit;
+    const Vec3 here = line.GetRoutePoint(tracker->progressDistance).direction;
+    const float metresPerSecond = speed / 3.6f;
+    const float reach = metresPerSecond * metresPerSecond / (2 * braking) + 20;
+    float wanted = straightSpeed;
+    for (float d = 10; d <= reach + 30; d += 10) {
+        const Vec3 there = line.GetRoutePoint(tracker->progressDistance + d).direction;
+        const float angle = std::fabs(SignedAngle(Vec3(here.x, 0, here.z), Vec3(there.x, 0, there.z), Vector3::up));
+        const float allowed = Lerp(straightSpeed, cornerSpeed, std::clamp(angle / 70.0f, 0.0f, 1.0f)) / 3.6f;
+        // The fastest speed here from which braking still makes that corner.
+        wanted = std::min(wanted, std::sqrt(allowed * allowed + 2 * braking * d) * 3.6f);
+    }
+    return wanted;
 }
 
 void Autopilot::PutBackOnTrack() {

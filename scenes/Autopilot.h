@@ -10,6 +10,7 @@ public:
     float maxSteerAngle = 35;    // degrees of heading error that give full lock
     float cornerSpeed = 70;      // km/h held through the sharpest corners
     float straightSpeed = 220;   // km/h allowed when the way ahead is straight
+    float braking = 7;           // m/s² the car is trusted to slow down by
 
     float stuckSeconds = 2;      // this long below walking pace counts as stuck
     float reverseSeconds = 1.5f; // then it backs out, steering the other way
@@ -19,6 +20,7 @@ public:
 
 private:
     void PutBackOnTrack();
+    float SpeedForTheWayAhead(float speed);  // km/h
     float slowFor_ = 0;
     float reversingFor_ = 0;
     float sinceReverse_ = 1e9f;  // stuck again soon after backing out: put the car back on the track

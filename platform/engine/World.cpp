@@ -149,6 +149,9 @@ void World::RunFixedSteps() {
 
 void World::Register(Component& c) {
     components_.push_back(&c);
+    for (auto& index : indexes_)
+        if (index)
+            if (void* t = index->cast(&c)) index->members.emplace_back(&c, t);
     if (c.type_->hasUpdate) updates_.push_back(&c);
     if (c.type_->hasFixedUpdate) fixedUpdates_.push_back(&c);
     if (c.type_->hasLateUpdate) lateUpdates_.push_back(&c);
@@ -192,8 +195,17 @@ void World::ActivationChanged(Component& c, bool nowActive) {
     }
 }
 
-bool World::Findable(const Component* c, bool includeInactive) {
-    return !c->dead_ && (includeInactive || c->object_->activeInHierarchy_);
+size_t World::NewIndexSlot() {
+    static size_t next = 0;
+    return next++;
+}
+
+std::unique_ptr<World::TypeIndex> World::BuildIndex(void* (*cast)(Component*)) const {
+    auto index = std::make_unique<TypeIndex>();
+    index->cast = cast;
+    for (Component* c : components_)
+        if (void* t = cast(c)) index->members.emplace_back(c, t);
+    return index;
 }
 
 // ---------------------------------------------------------------- objects
@@ -331,6 +343,8 @@ void World::CollectDead() {
     if (!haveDead_) return;
     auto dead = [](Component* c) { return c->dead_; };
     std::erase_if(components_, dead);
+    for (auto& index : indexes_)
+        if (index) std::erase_if(index->members, [](const auto& m) { return m.first->dead_; });
     std::erase_if(updates_, dead);
     std::erase_if(fixedUpdates_, dead);
     std::erase_if(lateUpdates_, dead);

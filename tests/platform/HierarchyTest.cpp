@@ -69,6 +69,50 @@ TEST(Hierarchy, LookupsInChildrenParentsAndTheWorld) {
     EXPECT_EQ(order[2], &hidden);
 }
 
+// Lookups by class stay right as the world changes after the first lookup: new
+// components, destroyed ones, deactivated objects, base classes and side interfaces.
+struct Drawn {
+    virtual ~Drawn() = default;
+};
+struct SpecialMarker : Marker, Drawn {};
+
+TEST(Hierarchy, LookupsByClassFollowTheWorldAfterTheFirstLookup) {
+    TestWorld world;
+    auto& first = world.Spawn<Marker>("First");
+    first.value = 1;
+    EXPECT_EQ(world.FindObjectsOfType<Marker>().size(), 1u);
+    EXPECT_EQ(world.FindObjectOfType<Drawn>(), nullptr);
+
+    auto& special = world.Spawn<SpecialMarker>("Special");
+    special.value = 2;
+    auto& third = world.Spawn<Marker>("Third");
+    third.value = 3;
+    auto values = [&](bool inactive) {
+        std::vector<int> out;
+        for (Marker* m : world.FindObjectsOfType<Marker>(inactive)) out.push_back(m->value);
+        return out;
+    };
+    EXPECT_EQ(values(false), (std::vector<int>{1, 2, 3})) << "creation order, base class included";
+    EXPECT_EQ(world.FindObjectOfType<Drawn>(), static_cast<Drawn*>(&special)) << "a side interface is found too";
+
+    special.gameObject().SetActive(false);
+    EXPECT_EQ(values(false), (std::vector<int>{1, 3}));
+    EXPECT_EQ(values(true), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(world.FindObjectOfType<Drawn>(), nullptr);
+    EXPECT_EQ(world.FindObjectOfType<Drawn>(true), static_cast<Drawn*>(&special));
+
+    world.Destroy(first.gameObject());
+    world.Destroy(special);
+    world.StepFrame();
+    EXPECT_EQ(values(true), (std::vector<int>{3}));
+    EXPECT_EQ(world.FindObjectOfType<Drawn>(true), nullptr);
+    world.Spawn<Marker>("Fourth").value = 4;
+    EXPECT_EQ(values(false), (std::vector<int>{3, 4}));
+    std::vector<Marker*> kept{&third};
+    world.FindObjectsOfType(kept);
+    EXPECT_EQ(kept.size(), 2u) << "the caller's list is refilled, not appended to";
+}
+
 TEST(Hierarchy, ARefusedCycleLeavesTheTreeAlone) {
     TestWorld world;
     LogCapture log;

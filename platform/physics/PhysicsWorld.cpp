@@ -10,6 +10,7 @@
 #include <cmath>
 #include <exception>
 #include <functional>
+#include <limits>
 
 #include "platform/core/Log.h"
 #include "platform/physics/BulletMath.h"
@@ -56,6 +57,30 @@ void Guarded(Component& c, const char* hook, F&& f) {
 }
 
 }  // namespace
+
+// Where each static triangle mesh has triangles: per cell of a grid over the ground plane,
+// the height range of the mesh's tree leaves there. A wheel's ray walks a mesh's tree only
+// when its car's box meets a filled cell, so the answer is the tree's own, found sooner.
+struct PhysicsWorld::StaticTriangles {
+    struct Part {
+        Collider* collider;
+        float x0, z0, cell;
+        int nx, nz;
+        std::vector<float> lo, hi;  // per cell; lo > hi where the mesh has nothing
+        bool Meets(Vec3 a, Vec3 b) const {
+            int i0 = static_cast<int>(std::floor((a.x - x0) / cell)), i1 = static_cast<int>(std::floor((b.x - x0) / cell));
+            int k0 = static_cast<int>(std::floor((a.z - z0) / cell)), k1 = static_cast<int>(std::floor((b.z - z0) / cell));
+            i0 = std::max(i0, 0), k0 = std::max(k0, 0), i1 = std::min(i1, nx - 1), k1 = std::min(k1, nz - 1);
+            for (int k = k0; k <= k1; ++k)
+                for (int i = i0; i <= i1; ++i) {
+                    const size_t at = static_cast<size_t>(k) * static_cast<size_t>(nx) + static_cast<size_t>(i);
+                    if (lo[at] <= b.y && hi[at] >= a.y) return true;
+                }
+            return false;
+        }
+    };
+    std::vector<Part> parts;
+};
 
 PhysicsWorld::PhysicsWorld(World& world) : world_(&world) {
     matrix_.fill(0xffffffffu);
@@ -431,6 +456,7 @@ void PhysicsWorld::BuildBody(Rigidbody& b) {
 
 void PhysicsWorld::TearDownStandalone(Collider& c) {
     if (!c.object_) return;
+    MarkStaticTreeDirty(c);
     dynamics_->removeCollisionObject(c.object_.get());
     c.object_.reset();
 }
@@ -454,6 +480,11 @@ void PhysicsWorld::BuildStandalone(Collider& c) {
                                c.lastPose_.rotation * c.shapeOffset_.rotation));
     c.object_ = std::move(o);
     dynamics_->addCollisionObject(c.object_.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+    MarkStaticTreeDirty(c);
+}
+
+void PhysicsWorld::MarkStaticTreeDirty(const Collider& c) {
+    if (c.inStaticTree_ || (c.shape_ && c.shape_->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE)) staticTreeDirty_ = true;
 }
 
 void PhysicsWorld::Readd(btCollisionObject* o) {
@@ -532,6 +563,10 @@ void PhysicsWorld::PushTransforms(float dt) {
         if (!SamePose(p, q, c->lastPose_.position, c->lastPose_.rotation)) {
             c->lastPose_.position = p;
             c->lastPose_.rotation = q;
+            if (c->inStaticTree_) {
+                c->movedStatic_ = true;  // a static mesh that moves would rebuild the tree every step
+                staticTreeDirty_ = true;
+            }
             c->object_->setWorldTransform(
                 bt::T(p + Rotate(q, c->shapeOffset_.position), q * c->shapeOffset_.rotation));
             dynamics_->updateSingleAabb(c->object_.get());
@@ -947,36 +982,160 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 center, float radius, in
 }
 
 
-bool PhysicsWorld::CastForWheel(Vec3 from, Vec3 to, uint32_t layerMask, const Rigidbody* exclude, GroundHit& out) {
-    // A fixed-shape callback, so a step of wheels allocates nothing.
-    struct Ray final : btCollisionWorld::RayResultCallback {
-        const PhysicsWorld* world;
-        uint32_t mask;
+namespace {
+
+// The nearest hit a wheel may stand on; used for every object a wheel's ray meets.
+struct WheelRay final : btCollisionWorld::RayResultCallback {
+    const PhysicsWorld* world;
+    uint32_t mask;
+    const Rigidbody* exclude;
+    int child = -1;
+    btVector3 normal{0, 1, 0};
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return AcceptObject(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
+    bool AcceptObject(const btCollisionObject* o) const;
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override;
+};
+
+}  // namespace
+
+bool WheelRay::AcceptObject(const btCollisionObject* o) const { return world->WheelAccepts(o, mask, exclude); }
+
+btScalar WheelRay::addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) {
+    int tri = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+    int index = r.m_collisionObject->getUserIndex() == bt::kBodyObject ? tri : -1;
+    if (!world->WheelAcceptsCollider(PhysicsWorld::ColliderOf(r.m_collisionObject, index), mask)) return m_closestHitFraction;
+    child = index;
+    m_collisionObject = r.m_collisionObject;
+    m_closestHitFraction = r.m_hitFraction;
+    normal = normalInWorldSpace ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    return r.m_hitFraction;
+}
+
+bool PhysicsWorld::WheelAccepts(const btCollisionObject* o, uint32_t mask, const Rigidbody* exclude) const {
+    return AcceptForQuery(o, mask, false, exclude);
+}
+bool PhysicsWorld::WheelAcceptsCollider(const Collider* c, uint32_t mask) const {
+    return AcceptColliderForQuery(c, mask, false);
+}
+
+PhysicsWorld::StaticTriangles* PhysicsWorld::StaticTree() {
+    if (!staticTreeDirty_) return staticTree_.get();
+    staticTreeDirty_ = false;
+    for (Collider* c : colliders_) c->inStaticTree_ = false;
+    staticTree_.reset();
+    auto tree = std::make_unique<StaticTriangles>();
+    constexpr float kSlack = 0.01f;    // beyond the leaves' boxes, for the rounding of the move into the world
+    constexpr int kMaxCells = 512;     // per side
+    for (Collider* c : colliders_) {
+        if (!c->object_ || c->attached_ || c->isTrigger_ || c->movedStatic_ || !c->shape_ ||
+            c->shape_->getShapeType() != TRIANGLE_MESH_SHAPE_PROXYTYPE)
+            continue;
+        const btTransform& x = c->object_->getWorldTransform();
+        if (x.getBasis() != btMatrix3x3::getIdentity()) continue;  // turned meshes are walked every time
+        btOptimizedBvh* bvh = static_cast<btBvhTriangleMeshShape*>(c->shape_.get())->getOptimizedBvh();
+        if (!bvh || !bvh->isQuantized()) continue;
+        const Vec3 offset = bt::V(x.getOrigin());
+        std::vector<std::pair<Vec3, Vec3>> leaves;
+        Vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+        const auto& nodes = bvh->getQuantizedNodeArray();
+        for (int i = 0; i < nodes.size(); ++i) {
+            if (!nodes[i].isLeafNode()) continue;
+            Vec3 a = bt::V(bvh->unQuantize(nodes[i].m_quantizedAabbMin)) + offset - Vec3(kSlack);
+            Vec3 b = bt::V(bvh->unQuantize(nodes[i].m_quantizedAabbMax)) + offset + Vec3(kSlack);
+            leaves.emplace_back(a, b);
+            lo = glm::min(lo, a);
+            hi = glm::max(hi, b);
+        }
+        if (leaves.empty()) continue;
+        StaticTriangles::Part part;
+        part.collider = c;
+        part.cell = std::max({4.0f, (hi.x - lo.x) / kMaxCells, (hi.z - lo.z) / kMaxCells});
+        part.x0 = lo.x;
+        part.z0 = lo.z;
+        part.nx = std::max(1, static_cast<int>(std::ceil((hi.x - lo.x) / part.cell)));
+        part.nz = std::max(1, static_cast<int>(std::ceil((hi.z - lo.z) / part.cell)));
+        const size_t cells = static_cast<size_t>(part.nx) * static_cast<size_t>(part.nz);
+        part.lo.assign(cells, std::numeric_limits<float>::max());
+        part.hi.assign(cells, -std::numeric_limits<float>::max());
+        for (auto& [a, b] : leaves) {
+            const int i0 = std::clamp(static_cast<int>(std::floor((a.x - part.x0) / part.cell)), 0, part.nx - 1);
+            const int i1 = std::clamp(static_cast<int>(std::floor((b.x - part.x0) / part.cell)), 0, part.nx - 1);
+            const int k0 = std::clamp(static_cast<int>(std::floor((a.z - part.z0) / part.cell)), 0, part.nz - 1);
+            const int k1 = std::clamp(static_cast<int>(std::floor((b.z - part.z0) / part.cell)), 0, part.nz - 1);
+            for (int k = k0; k <= k1; ++k)
+                for (int i = i0; i <= i1; ++i) {
+                    const size_t at = static_cast<size_t>(k) * static_cast<size_t>(part.nx) + static_cast<size_t>(i);
+                    part.lo[at] = std::min(part.lo[at], a.y);
+                    part.hi[at] = std::max(part.hi[at], b.y);
+                }
+        }
+        c->inStaticTree_ = true;
+        c->staticPart_ = static_cast<int>(tree->parts.size());
+        tree->parts.push_back(std::move(part));
+    }
+    if (tree->parts.empty()) return nullptr;
+    staticTree_ = std::move(tree);
+    return staticTree_.get();
+}
+
+void PhysicsWorld::BeginWheelQueries(Vec3 lo, Vec3 hi, const Rigidbody* exclude) {
+    struct Gather final : btBroadphaseAabbCallback {
+        const StaticTriangles* tree;
         const Rigidbody* exclude;
-        int child = -1;
-        btVector3 normal{0, 1, 0};
-        bool needsCollision(btBroadphaseProxy* proxy) const override {
-            return world->AcceptForQuery(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, false,
-                                         exclude);
+        Vec3 lo, hi;
+        std::vector<btCollisionObject*>* found;
+        bool process(const btBroadphaseProxy* proxy) override {
+            auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            const int kind = o->getUserIndex();
+            if (kind != bt::kBodyObject && kind != bt::kColliderObject) return true;
+            if (exclude && BodyOf(o) == exclude) return true;
+            if (kind == bt::kColliderObject) {
+                auto* c = static_cast<const Collider*>(o->getUserPointer());
+                if (c->isTrigger_) return true;
+                if (c->inStaticTree_ && !tree->parts[static_cast<size_t>(c->staticPart_)].Meets(lo, hi)) return true;
+            }
+            found->push_back(o);
+            return true;
         }
-        btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-            int tri = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-            int index = r.m_collisionObject->getUserIndex() == bt::kBodyObject ? tri : -1;
-            if (!world->AcceptColliderForQuery(ColliderOf(r.m_collisionObject, index), mask, false))
-                return m_closestHitFraction;
-            child = index;
-            m_collisionObject = r.m_collisionObject;
-            m_closestHitFraction = r.m_hitFraction;
-            normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                        : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-            return r.m_hitFraction;
-        }
-    } cb;
+    } gather;
+    gather.tree = StaticTree();
+    gather.exclude = exclude;
+    gather.lo = lo;
+    gather.hi = hi;
+    gather.found = &wheelQuery_.found;
+    wheelQuery_.found.clear();
+    // Visits objects in the order a ray through the broadphase would, so ties between
+    // equally near hits go the same way.
+    broadphase_->aabbTest(bt::V(lo), bt::V(hi), gather);
+    wheelQuery_.valid = true;
+    wheelQuery_.lo = lo;
+    wheelQuery_.hi = hi;
+    wheelQuery_.exclude = exclude;
+}
+
+bool PhysicsWorld::CastForWheel(Vec3 from, Vec3 to, uint32_t layerMask, const Rigidbody* exclude, GroundHit& out) {
+    const Vec3 lo = glm::min(from, to), hi = glm::max(from, to);
+    const WheelQuery& q = wheelQuery_;
+    if (!q.valid || q.exclude != exclude || glm::any(glm::lessThan(lo, q.lo)) || glm::any(glm::greaterThan(hi, q.hi))) {
+        BeginWheelQueries(lo, hi, exclude);
+        wheelQuery_.valid = false;  // good for this ray only
+    }
+    WheelRay cb;
     cb.world = this;
     cb.mask = layerMask;
     cb.exclude = exclude;
     cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-    dynamics_->rayTest(bt::V(from), bt::V(to), cb);
+    const btVector3 a = bt::V(from), b = bt::V(to);
+    btTransform fromX = btTransform::getIdentity(), toX = btTransform::getIdentity();
+    fromX.setOrigin(a);
+    toX.setOrigin(b);
+    for (btCollisionObject* o : wheelQuery_.found) {
+        if (cb.m_closestHitFraction == btScalar(0)) break;
+        if (!cb.AcceptObject(o)) continue;
+        btCollisionWorld::rayTestSingle(fromX, toX, o, o->getCollisionShape(), o->getWorldTransform(), cb);
+    }
     if (!cb.m_collisionObject) return false;
     const float length = Distance(from, to);
     out.distance = cb.m_closestHitFraction * length;

@@ -221,6 +221,8 @@ SceneObject& World::AdoptObject(std::unique_ptr<SceneObject> object, Scene& scen
     SceneObject& o = *object;
     SceneObject* parentObject = parent ? &parent->gameObject() : nullptr;
     o.parent_ = parentObject;
+    o.transform_.worldValid_ = true;  // so the marking below reaches the whole tree
+    o.transform_.Moved();
     std::vector<SceneObject*> stack{&o};
     while (!stack.empty()) {
         SceneObject* s = stack.back();

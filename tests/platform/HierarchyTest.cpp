@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+
 #include "support/TestWorld.h"
 
 using namespace tolvan;
@@ -111,6 +114,48 @@ TEST(Hierarchy, LookupsByClassFollowTheWorldAfterTheFirstLookup) {
     std::vector<Marker*> kept{&third};
     world.FindObjectsOfType(kept);
     EXPECT_EQ(kept.size(), 2u) << "the caller's list is refilled, not appended to";
+}
+
+// World poses are kept between reads: every kind of move, of the object or of one above
+// it, must show in the next read, exactly as composing the local poses gives it.
+TEST(Hierarchy, KeptWorldPosesFollowEveryMove) {
+    TestWorld world;
+    auto& a = world.CreateObject("A");
+    auto& b = a.CreateChild("B");
+    auto& c = b.CreateChild("C");
+    auto& other = world.CreateObject("Other");
+    b.transform().SetLocalPosition({1, 2, 3});
+    c.transform().SetLocalPosition({0, 0, 2});
+    other.transform().SetPosition({5, 0, 0});
+    auto composed = [](const Transform& t) {
+        Pose p = t.localPose();
+        for (Transform* up = t.parent(); up; up = up->parent()) p = up->localPose() * p;
+        return p;
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> moves = {
+        {"root moved", [&] { a.transform().SetPosition({10, 0, 0}); }},
+        {"root turned", [&] { a.transform().SetRotation(Euler(0, 90, 0)); }},
+        {"middle scaled", [&] { b.transform().SetLocalScale({2, 2, 2}); }},
+        {"middle pose set", [&] { b.transform().SetLocalPose(Pose{{0, 1, 0}, Euler(30, 0, 0), {1, 1, 1}}); }},
+        {"leaf moved in the world", [&] { c.transform().SetPosition({3, 3, 3}); }},
+        {"leaf turned by euler", [&] { c.transform().SetLocalEulerAngles({0, 0, 45}); }},
+        {"middle moved under another root", [&] { b.transform().SetParent(&other.transform(), false); }},
+        {"new parent moved", [&] { other.transform().Translate({0, 4, 0}); }},
+        {"old root moved (no longer above)", [&] { a.transform().SetPosition({-7, 0, 0}); }},
+        {"middle back, keeping its place", [&] { b.transform().SetParent(&a.transform(), true); }},
+        {"root rotated about a point", [&] { a.transform().RotateAround({0, 0, 0}, {0, 1, 0}, 30); }},
+    };
+    for (auto& [what, move] : moves) {
+        (void)c.transform().position();  // fill every cache before the move
+        (void)c.transform().rotation();
+        move();
+        for (SceneObject* o : {&a, &b, &c, &other}) {
+            const Pose want = composed(o->transform());
+            ExpectNear(o->transform().position(), want.position);
+            ExpectNear(o->transform().worldPose().position, want.position);
+            EXPECT_NEAR(std::fabs(glm::dot(o->transform().rotation(), want.rotation)), 1.0f, 1e-5f) << what << ": " << o->name();
+        }
+    }
 }
 
 TEST(Hierarchy, ARefusedCycleLeavesTheTreeAlone) {

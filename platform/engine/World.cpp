@@ -91,7 +91,9 @@ void World::Step(float frameSeconds) {
         if (c->dead_ || !c->started_ || !c->enabled_ || !c->object_->activeInHierarchy_) continue;
         Guarded(*c, "LateUpdate", [c] { c->LateUpdate(); });
     }
-    for (WorldSystem* s : OrderedSystems()) s->FrameEnd();
+    // By index over the list as it stood: a system made by another's frame end waits a frame.
+    const std::vector<WorldSystem*>& systems = OrderedSystems();
+    for (size_t i = 0, n = systems.size(); i < n; ++i) systems[i]->FrameEnd();
     RunRoutines(true);
     RunDestroys();
     RunLoads();
@@ -99,18 +101,23 @@ void World::Step(float frameSeconds) {
     if (outer) currentWorld = outer;
 }
 
-std::vector<WorldSystem*> World::OrderedSystems() const {
-    std::vector<WorldSystem*> ordered;
-    for (auto& [type, system] : systems_) ordered.push_back(system.get());
-    std::stable_sort(ordered.begin(), ordered.end(), [](auto* a, auto* b) { return a->order() < b->order(); });
-    return ordered;
+const std::vector<WorldSystem*>& World::OrderedSystems() {
+    if (orderedSystems_.size() != systems_.size()) {  // systems are only ever added
+        orderedSystems_.clear();
+        for (auto& [type, system] : systems_) orderedSystems_.push_back(system.get());
+        std::stable_sort(orderedSystems_.begin(), orderedSystems_.end(), [](auto* a, auto* b) { return a->order() < b->order(); });
+    }
+    return orderedSystems_;
 }
 
 void World::RunStarts() {
     for (int pass = 0; pass < 16 && !pendingStart_.empty(); ++pass) {
-        std::vector<Component*> list;
+        // Both lists keep their storage from frame to frame: waiting components come every frame.
+        std::vector<Component*>& list = startList_;
+        std::vector<Component*>& waiting = startWaiting_;
+        list.clear();
+        waiting.clear();
         list.swap(pendingStart_);
-        std::vector<Component*> waiting;
         for (Component* c : list) {
             if (c->dead_ || c->started_) continue;
             if (!c->enabled_ || !c->object_->activeInHierarchy_) {
@@ -127,7 +134,9 @@ void World::RunStarts() {
 }
 
 void World::RunFixedSteps() {
-    std::vector<WorldSystem*> ordered = OrderedSystems();
+    // A copy only when a system is added during the steps, so the list stays put while walked.
+    const std::vector<WorldSystem*>& ordered = OrderedSystems();
+    const size_t systemCount = ordered.size();
     accumulator_ += deltaTime_;
     int maxSteps = static_cast<int>(std::ceil(kMaximumDeltaTime / fixedDeltaTime_)) + 1;
     for (int steps = 0; accumulator_ + 1e-7 >= fixedDeltaTime_ && steps < maxSteps; ++steps) {
@@ -138,7 +147,7 @@ void World::RunFixedSteps() {
             if (c->dead_ || !c->started_ || !c->enabled_ || !c->object_->activeInHierarchy_) continue;
             Guarded(*c, "FixedUpdate", [c] { c->FixedUpdate(); });
         }
-        for (WorldSystem* s : ordered) s->FixedStep(fixedDeltaTime_);
+        for (size_t i = 0; i < systemCount; ++i) orderedSystems_[i]->FixedStep(fixedDeltaTime_);
         inFixedStep_ = false;
         accumulator_ -= fixedDeltaTime_;
     }

@@ -264,7 +264,9 @@ private:
     std::vector<detail::AnchorPtr> destroyQueue_;
     std::vector<PendingLoad> loads_;
     std::vector<std::pair<std::type_index, std::unique_ptr<WorldSystem>>> systems_;  // creation order
-    std::vector<WorldSystem*> OrderedSystems() const;
+    const std::vector<WorldSystem*>& OrderedSystems();
+    std::vector<WorldSystem*> orderedSystems_;
+    std::vector<Component*> startList_, startWaiting_;
     // Destroyed objects and components wait here until every list has forgotten them.
     std::vector<std::unique_ptr<Object>> graveyard_;
     World* previous_ = nullptr;

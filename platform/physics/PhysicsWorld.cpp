@@ -642,7 +642,10 @@ void PhysicsWorld::CollectPairs() {
             rawScratch_.push_back({point, swap ? -n0 : n0, pt.getDistance(), pt.getAppliedImpulse()});
         }
     }
-    std::stable_sort(scratch_.begin(), scratch_.end());
+    // Contacts were numbered in the order found, so this is the stable order, with no buffer.
+    std::sort(scratch_.begin(), scratch_.end(), [](const PairKey& x, const PairKey& y) {
+        return x.idA != y.idA ? x.idA < y.idA : x.idB != y.idB ? x.idB < y.idB : x.firstContact < y.firstContact;
+    });
     pairs_.clear();
     contacts_.clear();
     for (size_t i = 0; i < scratch_.size();) {
@@ -735,7 +738,14 @@ void PhysicsWorld::SendTrigger(Collider& self, Collider& other, int kind) {
 }
 
 void PhysicsWorld::SendCollision(Collider& self, Collider& other, const PairKey& pair, bool selfIsA, int kind) {
-    Collision col;
+    // The contact list keeps its storage between calls; a hook that sends another collision
+    // (none should) gets a fresh one.
+    Collision fresh;
+    Collision& col = collisionInUse_ ? fresh : collision_;
+    const bool owner = !collisionInUse_;
+    collisionInUse_ = true;
+    col.contacts.clear();
+    col.impulse = Vec3(0);
     col.gameObject = &other.gameObject();
     col.collider = &other;
     col.rigidbody = other.attached_;
@@ -759,6 +769,7 @@ void PhysicsWorld::SendCollision(Collider& self, Collider& other, const PairKey&
             default: Guarded(c, "OnCollisionExit", [&] { c.OnCollisionExit(col); }); break;
         }
     });
+    if (owner) collisionInUse_ = false;
 }
 
 // ---------------------------------------------------------------- queries

@@ -11,6 +11,7 @@
 
 #include "platform/core/math.h"
 #include "platform/engine/World.h"
+#include "platform/physics/Collision.h"
 #include "platform/physics/Physics.h"
 
 class btCollisionObject;
@@ -189,6 +190,8 @@ private:
     std::unique_ptr<StaticTriangles> staticTree_;
     bool staticTreeDirty_ = true;
     WheelQuery wheelQuery_;
+    Collision collision_;  // what collision hooks receive, kept so its contact list is reused
+    bool collisionInUse_ = false;
 };
 
 }  // namespace tolvan

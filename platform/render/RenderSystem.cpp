@@ -16,7 +16,9 @@ void RenderSystem::FrameEnd() {
     for (Camera* c : found_)
         if (c->enabled()) cameras_.push_back(c);
     if (cameras_.empty()) return;
-    std::stable_sort(cameras_.begin(), cameras_.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    // A stable insertion sort: a few cameras, and no buffer to allocate as stable_sort would.
+    for (size_t i = 1; i < cameras_.size(); ++i)
+        for (size_t j = i; j > 0 && cameras_[j]->depth < cameras_[j - 1]->depth; --j) std::swap(cameras_[j], cameras_[j - 1]);
     world_.FindObjectsOfType(callbacks_);
     for (Camera* camera : cameras_)
         if (camera->isActiveAndEnabled()) camera->Pass(callbacks_);

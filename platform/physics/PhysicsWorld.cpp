@@ -5,6 +5,7 @@
 #include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <LinearMath/btAabbUtil2.h>
 
 #include <algorithm>
 #include <cmath>
@@ -64,6 +65,8 @@ void Guarded(Component& c, const char* hook, F&& f) {
 struct PhysicsWorld::StaticTriangles {
     struct Part {
         Collider* collider;
+        btBvhTriangleMeshShape* shape;
+        std::vector<int> leafOf;  // tree leaf node of each triangle
         float x0, z0, cell;
         int nx, nz;
         std::vector<float> lo, hi;  // per cell; lo > hi where the mesh has nothing
@@ -80,6 +83,7 @@ struct PhysicsWorld::StaticTriangles {
         }
     };
     std::vector<Part> parts;
+    uint32_t stamp = 0;  // changes with every rebuild
 };
 
 PhysicsWorld::PhysicsWorld(World& world) : world_(&world) {
@@ -993,10 +997,8 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 center, float radius, in
 }
 
 
-namespace {
-
 // The nearest hit a wheel may stand on; used for every object a wheel's ray meets.
-struct WheelRay final : btCollisionWorld::RayResultCallback {
+struct PhysicsWorld::WheelRay final : btCollisionWorld::RayResultCallback {
     const PhysicsWorld* world;
     uint32_t mask;
     const Rigidbody* exclude;
@@ -1009,11 +1011,9 @@ struct WheelRay final : btCollisionWorld::RayResultCallback {
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override;
 };
 
-}  // namespace
+bool PhysicsWorld::WheelRay::AcceptObject(const btCollisionObject* o) const { return world->WheelAccepts(o, mask, exclude); }
 
-bool WheelRay::AcceptObject(const btCollisionObject* o) const { return world->WheelAccepts(o, mask, exclude); }
-
-btScalar WheelRay::addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) {
+btScalar PhysicsWorld::WheelRay::addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) {
     int tri = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
     int index = r.m_collisionObject->getUserIndex() == bt::kBodyObject ? tri : -1;
     if (!world->WheelAcceptsCollider(PhysicsWorld::ColliderOf(r.m_collisionObject, index), mask)) return m_closestHitFraction;
@@ -1051,7 +1051,9 @@ PhysicsWorld::StaticTriangles* PhysicsWorld::StaticTree() {
         std::vector<std::pair<Vec3, Vec3>> leaves;
         Vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
         const auto& nodes = bvh->getQuantizedNodeArray();
-        for (int i = 0; i < nodes.size(); ++i) {
+        // The array may hold spare nodes past the tree; the root's escape index is the tree's size.
+        const int used = nodes.size() == 0 ? 0 : nodes[0].isLeafNode() ? 1 : std::min(nodes[0].getEscapeIndex(), nodes.size());
+        for (int i = 0; i < used; ++i) {
             if (!nodes[i].isLeafNode()) continue;
             Vec3 a = bt::V(bvh->unQuantize(nodes[i].m_quantizedAabbMin)) + offset - Vec3(kSlack);
             Vec3 b = bt::V(bvh->unQuantize(nodes[i].m_quantizedAabbMax)) + offset + Vec3(kSlack);
@@ -1062,6 +1064,13 @@ PhysicsWorld::StaticTriangles* PhysicsWorld::StaticTree() {
         if (leaves.empty()) continue;
         StaticTriangles::Part part;
         part.collider = c;
+        part.shape = static_cast<btBvhTriangleMeshShape*>(c->shape_.get());
+        for (int i = 0; i < used; ++i) {
+            if (!nodes[i].isLeafNode() || nodes[i].getPartId() != 0) continue;
+            const int triangle = nodes[i].getTriangleIndex();
+            if (triangle >= static_cast<int>(part.leafOf.size())) part.leafOf.resize(static_cast<size_t>(triangle) + 1, -1);
+            part.leafOf[static_cast<size_t>(triangle)] = i;
+        }
         part.cell = std::max({4.0f, (hi.x - lo.x) / kMaxCells, (hi.z - lo.z) / kMaxCells});
         part.x0 = lo.x;
         part.z0 = lo.z;
@@ -1087,6 +1096,7 @@ PhysicsWorld::StaticTriangles* PhysicsWorld::StaticTree() {
         tree->parts.push_back(std::move(part));
     }
     if (tree->parts.empty()) return nullptr;
+    tree->stamp = ++staticTreeStamp_;
     staticTree_ = std::move(tree);
     return staticTree_.get();
 }
@@ -1120,10 +1130,131 @@ void PhysicsWorld::BeginWheelQueries(Vec3 lo, Vec3 hi, const Rigidbody* exclude)
     // Visits objects in the order a ray through the broadphase would, so ties between
     // equally near hits go the same way.
     broadphase_->aabbTest(bt::V(lo), bt::V(hi), gather);
+    wheelQuery_.leaves = nullptr;
+    if (gather.tree && exclude) {
+        auto& body = const_cast<Rigidbody&>(*exclude);
+        const bool inside = glm::all(glm::greaterThanEqual(lo, body.wheelLeavesLo_)) &&
+                            glm::all(glm::lessThanEqual(hi, body.wheelLeavesHi_));
+        if (body.wheelLeavesStamp_ != gather.tree->stamp || !inside) GatherLeaves(*gather.tree, body, lo, hi);
+        wheelQuery_.leaves = &body.wheelLeaves_;
+    }
     wheelQuery_.valid = true;
     wheelQuery_.lo = lo;
     wheelQuery_.hi = hi;
     wheelQuery_.exclude = exclude;
+}
+
+void PhysicsWorld::GatherLeaves(const StaticTriangles& tree, Rigidbody& body, Vec3 lo, Vec3 hi) {
+    // Wide enough that a car keeps its leaves for a few steps.
+    constexpr float kReach = 2.0f;
+    body.wheelLeavesLo_ = lo - Vec3(kReach);
+    body.wheelLeavesHi_ = hi + Vec3(kReach);
+    body.wheelLeavesStamp_ = tree.stamp;
+    body.wheelLeaves_.clear();
+    struct Collect final : btNodeOverlapCallback {
+        const StaticTriangles::Part* part;
+        int index;
+        std::vector<Rigidbody::WheelLeaf>* out;
+        void processNode(int subPart, int triangle) override {
+            if (subPart != 0 || triangle < 0 || triangle >= static_cast<int>(part->leafOf.size())) return;
+            out->push_back({index, part->leafOf[static_cast<size_t>(triangle)]});
+        }
+    } collect;
+    collect.out = &body.wheelLeaves_;
+    for (size_t i = 0; i < tree.parts.size(); ++i) {
+        const auto& part = tree.parts[i];
+        if (!part.Meets(body.wheelLeavesLo_, body.wheelLeavesHi_)) continue;
+        // In the mesh's own space: static parts in the tree are only ever moved, not turned.
+        const btVector3 offset = part.collider->object_->getWorldTransform().getOrigin();
+        collect.part = &part;
+        collect.index = static_cast<int>(i);
+        part.shape->getOptimizedBvh()->reportAabbOverlappingNodex(&collect, bt::V(body.wheelLeavesLo_) - offset,
+                                                                  bt::V(body.wheelLeavesHi_) - offset);
+    }
+    // The tree's own leaf order within each part: the order its ray walk meets them.
+    std::sort(body.wheelLeaves_.begin(), body.wheelLeaves_.end(),
+              [](const Rigidbody::WheelLeaf& a, const Rigidbody::WheelLeaf& b) {
+                  return a.part != b.part ? a.part < b.part : a.node < b.node;
+              });
+}
+
+namespace {
+
+// What Bullet's ray against a triangle mesh object reports, from its own per-triangle test.
+struct LeafRay final : btTriangleRaycastCallback {
+    btCollisionWorld::RayResultCallback* result;
+    const btCollisionObject* object;
+    btTransform toWorld;
+    LeafRay(const btVector3& from, const btVector3& to, unsigned flags) : btTriangleRaycastCallback(from, to, flags) {}
+    btScalar reportHit(const btVector3& normal, btScalar fraction, int part, int triangle) override {
+        btCollisionWorld::LocalShapeInfo info;
+        info.m_shapePart = part;
+        info.m_triangleIndex = triangle;
+        btCollisionWorld::LocalRayResult r(object, &info, toWorld.getBasis() * normal, fraction);
+        return result->addSingleResult(r, true);
+    }
+};
+
+}  // namespace
+
+// The ray against one mesh of the static tree, through the car's leaves in the tree's own
+// order and with the tree walk's own tests on each leaf, so the hit is the one the walk finds.
+void PhysicsWorld::CastAgainstLeaves(const StaticTriangles& tree, int partIndex, const std::vector<Rigidbody::WheelLeaf>& leaves,
+                                     Vec3 rayFrom, Vec3 rayTo, WheelRay& result) const {
+    const btVector3 from = bt::V(rayFrom), to = bt::V(rayTo);
+    const auto& part = tree.parts[static_cast<size_t>(partIndex)];
+    const btCollisionObject* object = part.collider->object_.get();
+    const btTransform& x = object->getWorldTransform();
+    const btTransform toLocal = x.inverse();
+    const btVector3 source = toLocal * from, target = toLocal * to;
+    LeafRay ray(source, target, result.m_flags);
+    ray.result = &result;
+    ray.object = object;
+    ray.toWorld = x;
+    ray.m_hitFraction = result.m_closestHitFraction;
+
+    const btOptimizedBvh& bvh = *part.shape->getOptimizedBvh();
+    btVector3 direction = target - source;
+    direction.safeNormalize();
+    const btScalar lambdaMax = direction.dot(target - source);
+    btVector3 inverse;
+    inverse[0] = direction[0] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / direction[0];
+    inverse[1] = direction[1] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / direction[1];
+    inverse[2] = direction[2] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / direction[2];
+    const unsigned sign[3] = {inverse[0] < 0, inverse[1] < 0, inverse[2] < 0};
+    btVector3 boxMin = source, boxMax = source;
+    boxMin.setMin(target);
+    boxMax.setMax(target);
+    unsigned short qMin[3], qMax[3];
+    bvh.quantizeWithClamp(qMin, boxMin, 0);
+    bvh.quantizeWithClamp(qMax, boxMax, 1);
+
+    const btStridingMeshInterface* mesh = part.shape->getMeshInterface();
+    const unsigned char *vertexBase, *indexBase;
+    int vertexCount, vertexStride, indexStride, faceCount;
+    PHY_ScalarType vertexType, indexType;
+    mesh->getLockedReadOnlyVertexIndexBase(&vertexBase, vertexCount, vertexType, vertexStride, &indexBase, indexStride,
+                                           faceCount, indexType, 0);
+    const btVector3& scaling = mesh->getScaling();
+    auto& nodes = const_cast<btOptimizedBvh&>(bvh).getQuantizedNodeArray();
+    auto first = std::lower_bound(leaves.begin(), leaves.end(), partIndex,
+                                  [](const Rigidbody::WheelLeaf& l, int p) { return l.part < p; });
+    for (auto it = first; it != leaves.end() && it->part == partIndex; ++it) {
+        const btQuantizedBvhNode& node = nodes[it->node];
+        if (!testQuantizedAabbAgainstQuantizedAabb(qMin, qMax, node.m_quantizedAabbMin, node.m_quantizedAabbMax)) continue;
+        btVector3 bounds[2] = {bvh.unQuantize(node.m_quantizedAabbMin), bvh.unQuantize(node.m_quantizedAabbMax)};
+        btScalar param = 1;
+        if (!btRayAabb2(source, inverse, sign, bounds, param, 0, lambdaMax)) continue;
+        const int triangle = node.getTriangleIndex();
+        const auto* index = reinterpret_cast<const int*>(indexBase + static_cast<size_t>(triangle) * indexStride);
+        btVector3 corners[3];
+        for (int j = 2; j >= 0; --j) {
+            const auto* v = reinterpret_cast<const float*>(vertexBase + static_cast<size_t>(index[j]) * vertexStride);
+            corners[j] = btVector3(v[0] * scaling.getX(), v[1] * scaling.getY(), v[2] * scaling.getZ());
+        }
+        ray.processTriangle(corners, node.getPartId(), triangle);
+    }
+    mesh->unLockReadOnlyVertexBase(0);
 }
 
 bool PhysicsWorld::CastForWheel(Vec3 from, Vec3 to, uint32_t layerMask, const Rigidbody* exclude, GroundHit& out) {
@@ -1145,7 +1276,11 @@ bool PhysicsWorld::CastForWheel(Vec3 from, Vec3 to, uint32_t layerMask, const Ri
     for (btCollisionObject* o : wheelQuery_.found) {
         if (cb.m_closestHitFraction == btScalar(0)) break;
         if (!cb.AcceptObject(o)) continue;
-        btCollisionWorld::rayTestSingle(fromX, toX, o, o->getCollisionShape(), o->getWorldTransform(), cb);
+        const auto* c = o->getUserIndex() == bt::kColliderObject ? static_cast<const Collider*>(o->getUserPointer()) : nullptr;
+        if (c && c->inStaticTree_ && wheelQuery_.leaves && staticTree_)
+            CastAgainstLeaves(*staticTree_, c->staticPart_, *wheelQuery_.leaves, from, to, cb);
+        else
+            btCollisionWorld::rayTestSingle(fromX, toX, o, o->getCollisionShape(), o->getWorldTransform(), cb);
     }
     if (!cb.m_collisionObject) return false;
     const float length = Distance(from, to);

@@ -13,6 +13,7 @@
 #include "platform/engine/World.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
 
 class btCollisionObject;
 class btCollisionShape;
@@ -163,7 +164,12 @@ private:
         Vec3 lo{0, 0, 0}, hi{0, 0, 0};
         const Rigidbody* exclude = nullptr;
         std::vector<btCollisionObject*> found;  // kept between queries: no heap use in a step
+        const std::vector<Rigidbody::WheelLeaf>* leaves = nullptr;  // the car's static tree leaves
     };
+    void GatherLeaves(const StaticTriangles& tree, Rigidbody& body, Vec3 lo, Vec3 hi);
+    struct WheelRay;
+    void CastAgainstLeaves(const StaticTriangles& tree, int part, const std::vector<Rigidbody::WheelLeaf>& leaves,
+                           Vec3 from, Vec3 to, WheelRay& result) const;
 
     World* world_;
     Vec3 gravity_{0, -9.81f, 0};
@@ -189,6 +195,7 @@ private:
     int stepCount_ = 0;
     std::unique_ptr<StaticTriangles> staticTree_;
     bool staticTreeDirty_ = true;
+    uint32_t staticTreeStamp_ = 0;
     WheelQuery wheelQuery_;
     Collision collision_;  // what collision hooks receive, kept so its contact list is reused
     bool collisionInUse_ = false;

@@ -1,10 +1,13 @@
 // One physics step of seven wheeled rigs driving on a triangle-mesh track, beside a bare
-// Bullet world stepping the same bodies on the same mesh, and the heap allocations the
-// wheel code makes per step (goal: none).
+// Bullet world stepping the same bodies on the same mesh, alone and with one closest-hit ray
+// per wheel (the least a ray-cast wheel can cost), and the heap allocations the wheel code
+// makes per step (goal: none). The ratios to both baselines are printed at the end.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <array>
+#include <cstdio>
+#include <map>
 #include <atomic>
 #include <cstdlib>
 #include <memory>
@@ -127,6 +130,28 @@ void BM_BareBulletStep(benchmark::State& state) {
 }
 BENCHMARK(BM_BareBulletStep)->Unit(benchmark::kMicrosecond);
 
+// The fair limit: the bare world plus, per wheel, one closest-hit ray down its suspension.
+void BM_BareBulletWithWheelRays(benchmark::State& state) {
+    BareScene scene;
+    const btVector3 mounts[4] = {{-0.8f, -0.1f, 1.3f}, {0.8f, -0.1f, 1.3f}, {-0.8f, -0.1f, -1.3f}, {0.8f, -0.1f, -1.3f}};
+    const float reach = 0.2f + 0.35f;
+    int hits = 0;
+    for (auto _ : state) {
+        for (auto& body : scene.bodies) {
+            const btTransform& x = body->getWorldTransform();
+            for (const btVector3& m : mounts) {
+                btVector3 from = x * m, to = from - x.getBasis().getColumn(1) * reach;
+                btCollisionWorld::ClosestRayResultCallback ray(from, to);
+                scene.world.rayTest(from, to, ray);
+                hits += ray.hasHit() ? 1 : 0;
+            }
+        }
+        scene.world.stepSimulation(kStep, 0, kStep);
+    }
+    benchmark::DoNotOptimize(hits);
+}
+BENCHMARK(BM_BareBulletWithWheelRays)->Unit(benchmark::kMicrosecond);
+
 // The wheel code alone: suspension rays, sprung masses and tyre forces for all rigs.
 void BM_WheelCode(benchmark::State& state) {
     TolvanScene scene;
@@ -141,6 +166,31 @@ void BM_WheelCode(benchmark::State& state) {
 }
 BENCHMARK(BM_WheelCode)->Unit(benchmark::kMicrosecond);
 
+// Keeps each run's time per step, so the ratios can be printed after the table.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> seconds;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs)
+            if (r.run_type == Run::RT_Iteration && r.iterations > 0)
+                seconds[r.benchmark_name()] = r.real_accumulated_time / static_cast<double>(r.iterations);
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    auto& t = reporter.seconds;
+    auto ratio = [&](const char* a, const char* b) {
+        if (t.count(a) && t.count(b) && t[b] > 0) std::printf("%-50s %6.2fx\n", (std::string(a) + " / " + b).c_str(), t[a] / t[b]);
+    };
+    std::printf("\nTolvan step against the baselines:\n");
+    ratio("BM_TolvanPhysicsStep", "BM_BareBulletStep");
+    ratio("BM_TolvanPhysicsStep", "BM_BareBulletWithWheelRays");
+    benchmark::Shutdown();
+    return 0;
+}

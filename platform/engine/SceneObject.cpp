@@ -143,12 +143,23 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         auto safeDiv = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
         local_.scale = {safeDiv(world.scale.x, parentScale.x), safeDiv(world.scale.y, parentScale.y),
                         safeDiv(world.scale.z, parentScale.z)};
+        Moved();
     }
 }
 
+void Transform::Moved() {
+    if (!worldValid_ && !rotationValid_) return;
+    worldValid_ = rotationValid_ = false;
+    for (auto& c : owner_->children_) c->transform_.Moved();
+}
+
 Pose Transform::worldPose() const {
-    if (Transform* p = parent()) return p->worldPose() * local_;
-    return local_;
+    if (!worldValid_) {
+        Transform* p = parent();
+        world_ = p ? p->worldPose() * local_ : local_;
+        worldValid_ = true;
+    }
+    return world_;
 }
 
 Vec3 Transform::position() const {
@@ -157,8 +168,12 @@ Vec3 Transform::position() const {
 }
 
 Quat Transform::rotation() const {
-    if (Transform* p = parent()) return p->rotation() * local_.rotation;
-    return local_.rotation;
+    if (!rotationValid_) {
+        Transform* p = parent();
+        worldRotation_ = p ? p->rotation() * local_.rotation : local_.rotation;
+        rotationValid_ = true;
+    }
+    return worldRotation_;
 }
 
 Vec3 Transform::lossyScale() const {
@@ -169,12 +184,14 @@ Vec3 Transform::lossyScale() const {
 void Transform::SetPosition(Vec3 p) {
     if (Transform* par = parent()) local_.position = par->worldPose().InverseTransformPoint(p);
     else local_.position = p;
+    Moved();
 }
 
 void Transform::SetRotation(Quat q) {
     q = glm::normalize(q);
     if (Transform* par = parent()) local_.rotation = glm::normalize(Inverse(par->rotation()) * q);
     else local_.rotation = q;
+    Moved();
 }
 
 void Transform::SetPositionAndRotation(Vec3 p, Quat q) {

@@ -36,12 +36,27 @@ public:
     Quat localRotation() const { return local_.rotation; }
     Vec3 localScale() const { return local_.scale; }
     Vec3 localEulerAngles() const { return EulerAngles(local_.rotation); }
-    void SetLocalPosition(Vec3 p) { local_.position = p; }
-    void SetLocalRotation(Quat q) { local_.rotation = glm::normalize(q); }
-    void SetLocalScale(Vec3 s) { local_.scale = s; }
-    void SetLocalEulerAngles(Vec3 degrees) { local_.rotation = Euler(degrees); }
+    void SetLocalPosition(Vec3 p) {
+        local_.position = p;
+        Moved();
+    }
+    void SetLocalRotation(Quat q) {
+        local_.rotation = glm::normalize(q);
+        Moved();
+    }
+    void SetLocalScale(Vec3 s) {
+        local_.scale = s;
+        Moved();
+    }
+    void SetLocalEulerAngles(Vec3 degrees) {
+        local_.rotation = Euler(degrees);
+        Moved();
+    }
     const Pose& localPose() const { return local_; }
-    void SetLocalPose(const Pose& pose) { local_ = pose; }
+    void SetLocalPose(const Pose& pose) {
+        local_ = pose;
+        Moved();
+    }
 
     Vec3 position() const;
     Quat rotation() const;
@@ -74,8 +89,16 @@ public:
     void LookAt(const Transform& target, Vec3 worldUp = Vector3::up) { LookAt(target.position(), worldUp); }
 
 private:
+    friend class World;
+    // The world pose and rotation are kept until this transform or one above it moves, and
+    // computed as the parent chain would compute them, so a cached value is the same number.
+    // A valid cache implies a valid parent cache, so marking stops at the first stale one.
+    void Moved();
     SceneObject* owner_;
     Pose local_;
+    mutable Pose world_;
+    mutable Quat worldRotation_{1, 0, 0, 0};
+    mutable bool worldValid_ = false, rotationValid_ = false;
 };
 
 class SceneObject : public Object {

@@ -91,7 +91,9 @@ void World::Step(float frameSeconds) {
         if (c->dead_ || !c->started_ || !c->enabled_ || !c->object_->activeInHierarchy_) continue;
         Guarded(*c, "LateUpdate", [c] { c->LateUpdate(); });
     }
-    for (WorldSystem* s : OrderedSystems()) s->FrameEnd();
+    // By index over the list as it stood: a system made by another's frame end waits a frame.
+    const std::vector<WorldSystem*>& systems = OrderedSystems();
+    for (size_t i = 0, n = systems.size(); i < n; ++i) systems[i]->FrameEnd();
     RunRoutines(true);
     RunDestroys();
     RunLoads();
@@ -99,18 +101,23 @@ void World::Step(float frameSeconds) {
     if (outer) currentWorld = outer;
 }
 
-std::vector<WorldSystem*> World::OrderedSystems() const {
-    std::vector<WorldSystem*> ordered;
-    for (auto& [type, system] : systems_) ordered.push_back(system.get());
-    std::stable_sort(ordered.begin(), ordered.end(), [](auto* a, auto* b) { return a->order() < b->order(); });
-    return ordered;
+const std::vector<WorldSystem*>& World::OrderedSystems() {
+    if (orderedSystems_.size() != systems_.size()) {  // systems are only ever added
+        orderedSystems_.clear();
+        for (auto& [type, system] : systems_) orderedSystems_.push_back(system.get());
+        std::stable_sort(orderedSystems_.begin(), orderedSystems_.end(), [](auto* a, auto* b) { return a->order() < b->order(); });
+    }
+    return orderedSystems_;
 }
 
 void World::RunStarts() {
     for (int pass = 0; pass < 16 && !pendingStart_.empty(); ++pass) {
-        std::vector<Component*> list;
+        // Both lists keep their storage from frame to frame: waiting components come every frame.
+        std::vector<Component*>& list = startList_;
+        std::vector<Component*>& waiting = startWaiting_;
+        list.clear();
+        waiting.clear();
         list.swap(pendingStart_);
-        std::vector<Component*> waiting;
         for (Component* c : list) {
             if (c->dead_ || c->started_) continue;
             if (!c->enabled_ || !c->object_->activeInHierarchy_) {
@@ -127,7 +134,9 @@ void World::RunStarts() {
 }
 
 void World::RunFixedSteps() {
-    std::vector<WorldSystem*> ordered = OrderedSystems();
+    // A copy only when a system is added during the steps, so the list stays put while walked.
+    const std::vector<WorldSystem*>& ordered = OrderedSystems();
+    const size_t systemCount = ordered.size();
     accumulator_ += deltaTime_;
     int maxSteps = static_cast<int>(std::ceil(kMaximumDeltaTime / fixedDeltaTime_)) + 1;
     for (int steps = 0; accumulator_ + 1e-7 >= fixedDeltaTime_ && steps < maxSteps; ++steps) {
@@ -138,7 +147,7 @@ void World::RunFixedSteps() {
             if (c->dead_ || !c->started_ || !c->enabled_ || !c->object_->activeInHierarchy_) continue;
             Guarded(*c, "FixedUpdate", [c] { c->FixedUpdate(); });
         }
-        for (WorldSystem* s : ordered) s->FixedStep(fixedDeltaTime_);
+        for (size_t i = 0; i < systemCount; ++i) orderedSystems_[i]->FixedStep(fixedDeltaTime_);
         inFixedStep_ = false;
         accumulator_ -= fixedDeltaTime_;
     }
@@ -149,6 +158,9 @@ void World::RunFixedSteps() {
 
 void World::Register(Component& c) {
     components_.push_back(&c);
+    for (auto& index : indexes_)
+        if (index)
+            if (void* t = index->cast(&c)) index->members.emplace_back(&c, t);
     if (c.type_->hasUpdate) updates_.push_back(&c);
     if (c.type_->hasFixedUpdate) fixedUpdates_.push_back(&c);
     if (c.type_->hasLateUpdate) lateUpdates_.push_back(&c);
@@ -192,8 +204,17 @@ void World::ActivationChanged(Component& c, bool nowActive) {
     }
 }
 
-bool World::Findable(const Component* c, bool includeInactive) {
-    return !c->dead_ && (includeInactive || c->object_->activeInHierarchy_);
+size_t World::NewIndexSlot() {
+    static size_t next = 0;
+    return next++;
+}
+
+std::unique_ptr<World::TypeIndex> World::BuildIndex(void* (*cast)(Component*)) const {
+    auto index = std::make_unique<TypeIndex>();
+    index->cast = cast;
+    for (Component* c : components_)
+        if (void* t = cast(c)) index->members.emplace_back(c, t);
+    return index;
 }
 
 // ---------------------------------------------------------------- objects
@@ -209,6 +230,8 @@ SceneObject& World::AdoptObject(std::unique_ptr<SceneObject> object, Scene& scen
     SceneObject& o = *object;
     SceneObject* parentObject = parent ? &parent->gameObject() : nullptr;
     o.parent_ = parentObject;
+    o.transform_.worldValid_ = true;  // so the marking below reaches the whole tree
+    o.transform_.Moved();
     std::vector<SceneObject*> stack{&o};
     while (!stack.empty()) {
         SceneObject* s = stack.back();
@@ -331,6 +354,8 @@ void World::CollectDead() {
     if (!haveDead_) return;
     auto dead = [](Component* c) { return c->dead_; };
     std::erase_if(components_, dead);
+    for (auto& index : indexes_)
+        if (index) std::erase_if(index->members, [](const auto& m) { return m.first->dead_; });
     std::erase_if(updates_, dead);
     std::erase_if(fixedUpdates_, dead);
     std::erase_if(lateUpdates_, dead);

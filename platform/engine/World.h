@@ -121,20 +121,26 @@ public:
     SceneObject& Instantiate(const SceneObject& original);
 
     // ---- Lookups (loaded scenes, creation order)
+    // Each class looked up gets a list of the live components that are one, kept as
+    // components come and go, so a lookup never tests every component of the world.
     template <typename T>
     T* FindObjectOfType(bool includeInactive = false) const {
-        for (Component* c : components_)
-            if (Findable(c, includeInactive))
-                if (T* t = dynamic_cast<T*>(c)) return t;
+        for (const auto& [c, t] : IndexOf<T>().members)
+            if (Findable(c, includeInactive)) return static_cast<T*>(t);
         return nullptr;
     }
     template <typename T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
-        for (Component* c : components_)
-            if (Findable(c, includeInactive))
-                if (T* t = dynamic_cast<T*>(c)) out.push_back(t);
+        FindObjectsOfType(out, includeInactive);
         return out;
+    }
+    // The same, into a list the caller keeps, so a per-frame lookup need not allocate.
+    template <typename T>
+    void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const {
+        out.clear();
+        for (const auto& [c, t] : IndexOf<T>().members)
+            if (Findable(c, includeInactive)) out.push_back(static_cast<T*>(t));
     }
     SceneObject* FindWithTag(std::string_view tag) const;                 // active objects only
     std::vector<SceneObject*> FindGameObjectsWithTag(std::string_view tag) const;
@@ -190,7 +196,29 @@ private:
         double due;
     };
 
-    static bool Findable(const Component* c, bool includeInactive);
+    static bool Findable(const Component* c, bool includeInactive) {
+        return !c->dead_ && (includeInactive || c->object_->activeInHierarchy_);
+    }
+    // The live components of one looked-up class, creation order, each with its T pointer.
+    struct TypeIndex {
+        void* (*cast)(Component*);
+        std::vector<std::pair<Component*, void*>> members;
+    };
+    static size_t NewIndexSlot();
+    template <typename T>
+    static size_t IndexSlotOf() {
+        static const size_t slot = NewIndexSlot();
+        return slot;
+    }
+    template <typename T>
+    const TypeIndex& IndexOf() const {
+        const size_t slot = IndexSlotOf<T>();
+        if (slot >= indexes_.size()) indexes_.resize(slot + 1);
+        auto& index = indexes_[slot];
+        if (!index) index = BuildIndex([](Component* c) -> void* { return dynamic_cast<T*>(c); });
+        return *index;
+    }
+    std::unique_ptr<TypeIndex> BuildIndex(void* (*cast)(Component*)) const;
     void Register(Component& component);
     void EndBatch();
     void AwakeAndEnable(Component& c);
@@ -223,6 +251,7 @@ private:
     int nextSceneHandle_ = 1;
 
     std::vector<Component*> components_;   // every live component, creation order
+    mutable std::vector<std::unique_ptr<TypeIndex>> indexes_;  // by slot; null until first looked up
     std::vector<Component*> updates_, fixedUpdates_, lateUpdates_;
     std::vector<Component*> pendingStart_;
     std::vector<Component*> pendingAwake_;
@@ -236,7 +265,9 @@ private:
     std::vector<detail::AnchorPtr> destroyQueue_;
     std::vector<PendingLoad> loads_;
     std::vector<std::pair<std::type_index, std::unique_ptr<WorldSystem>>> systems_;  // creation order
-    std::vector<WorldSystem*> OrderedSystems() const;
+    const std::vector<WorldSystem*>& OrderedSystems();
+    std::vector<WorldSystem*> orderedSystems_;
+    std::vector<Component*> startList_, startWaiting_;
     // Destroyed objects and components wait here until every list has forgotten them.
     std::vector<std::unique_ptr<Object>> graveyard_;
     World* previous_ = nullptr;

@@ -69,6 +69,9 @@ private:
     int lastLayer_ = -1;
     bool dirty_ = false, shapeDirty_ = true;
     int childIndex_ = -1;                   // index in the body's compound shape
+    bool inStaticTree_ = false;             // a static mesh whose cells tell wheels when to try it
+    int staticPart_ = -1;
+    bool movedStatic_ = false;              // a static mesh that moved: rays meet it on its own
 };
 
 }  // namespace tolvan

@@ -5,11 +5,13 @@
 #include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <LinearMath/btAabbUtil2.h>
 
 #include <algorithm>
 #include <cmath>
 #include <exception>
 #include <functional>
+#include <limits>
 
 #include "platform/core/Log.h"
 #include "platform/physics/BulletMath.h"
@@ -56,6 +58,33 @@ void Guarded(Component& c, const char* hook, F&& f) {
 }
 
 }  // namespace
+
+// Where each static triangle mesh has triangles: per cell of a grid over the ground plane,
+// the height range of the mesh's tree leaves there. A wheel's ray walks a mesh's tree only
+// when its car's box meets a filled cell, so the answer is the tree's own, found sooner.
+struct PhysicsWorld::StaticTriangles {
+    struct Part {
+        Collider* collider;
+        btBvhTriangleMeshShape* shape;
+        std::vector<int> leafOf;  // tree leaf node of each triangle
+        float x0, z0, cell;
+        int nx, nz;
+        std::vector<float> lo, hi;  // per cell; lo > hi where the mesh has nothing
+        bool Meets(Vec3 a, Vec3 b) const {
+            int i0 = static_cast<int>(std::floor((a.x - x0) / cell)), i1 = static_cast<int>(std::floor((b.x - x0) / cell));
+            int k0 = static_cast<int>(std::floor((a.z - z0) / cell)), k1 = static_cast<int>(std::floor((b.z - z0) / cell));
+            i0 = std::max(i0, 0), k0 = std::max(k0, 0), i1 = std::min(i1, nx - 1), k1 = std::min(k1, nz - 1);
+            for (int k = k0; k <= k1; ++k)
+                for (int i = i0; i <= i1; ++i) {
+                    const size_t at = static_cast<size_t>(k) * static_cast<size_t>(nx) + static_cast<size_t>(i);
+                    if (lo[at] <= b.y && hi[at] >= a.y) return true;
+                }
+            return false;
+        }
+    };
+    std::vector<Part> parts;
+    uint32_t stamp = 0;  // changes with every rebuild
+};
 
 PhysicsWorld::PhysicsWorld(World& world) : world_(&world) {
     matrix_.fill(0xffffffffu);
@@ -431,6 +460,7 @@ void PhysicsWorld::BuildBody(Rigidbody& b) {
 
 void PhysicsWorld::TearDownStandalone(Collider& c) {
     if (!c.object_) return;
+    MarkStaticTreeDirty(c);
     dynamics_->removeCollisionObject(c.object_.get());
     c.object_.reset();
 }
@@ -454,6 +484,11 @@ void PhysicsWorld::BuildStandalone(Collider& c) {
                                c.lastPose_.rotation * c.shapeOffset_.rotation));
     c.object_ = std::move(o);
     dynamics_->addCollisionObject(c.object_.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+    MarkStaticTreeDirty(c);
+}
+
+void PhysicsWorld::MarkStaticTreeDirty(const Collider& c) {
+    if (c.inStaticTree_ || (c.shape_ && c.shape_->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE)) staticTreeDirty_ = true;
 }
 
 void PhysicsWorld::Readd(btCollisionObject* o) {
@@ -532,6 +567,10 @@ void PhysicsWorld::PushTransforms(float dt) {
         if (!SamePose(p, q, c->lastPose_.position, c->lastPose_.rotation)) {
             c->lastPose_.position = p;
             c->lastPose_.rotation = q;
+            if (c->inStaticTree_) {
+                c->movedStatic_ = true;  // a static mesh that moves would rebuild the tree every step
+                staticTreeDirty_ = true;
+            }
             c->object_->setWorldTransform(
                 bt::T(p + Rotate(q, c->shapeOffset_.position), q * c->shapeOffset_.rotation));
             dynamics_->updateSingleAabb(c->object_.get());
@@ -607,7 +646,10 @@ void PhysicsWorld::CollectPairs() {
             rawScratch_.push_back({point, swap ? -n0 : n0, pt.getDistance(), pt.getAppliedImpulse()});
         }
     }
-    std::stable_sort(scratch_.begin(), scratch_.end());
+    // Contacts were numbered in the order found, so this is the stable order, with no buffer.
+    std::sort(scratch_.begin(), scratch_.end(), [](const PairKey& x, const PairKey& y) {
+        return x.idA != y.idA ? x.idA < y.idA : x.idB != y.idB ? x.idB < y.idB : x.firstContact < y.firstContact;
+    });
     pairs_.clear();
     contacts_.clear();
     for (size_t i = 0; i < scratch_.size();) {
@@ -700,7 +742,14 @@ void PhysicsWorld::SendTrigger(Collider& self, Collider& other, int kind) {
 }
 
 void PhysicsWorld::SendCollision(Collider& self, Collider& other, const PairKey& pair, bool selfIsA, int kind) {
-    Collision col;
+    // The contact list keeps its storage between calls; a hook that sends another collision
+    // (none should) gets a fresh one.
+    Collision fresh;
+    Collision& col = collisionInUse_ ? fresh : collision_;
+    const bool owner = !collisionInUse_;
+    collisionInUse_ = true;
+    col.contacts.clear();
+    col.impulse = Vec3(0);
     col.gameObject = &other.gameObject();
     col.collider = &other;
     col.rigidbody = other.attached_;
@@ -724,6 +773,7 @@ void PhysicsWorld::SendCollision(Collider& self, Collider& other, const PairKey&
             default: Guarded(c, "OnCollisionExit", [&] { c.OnCollisionExit(col); }); break;
         }
     });
+    if (owner) collisionInUse_ = false;
 }
 
 // ---------------------------------------------------------------- queries
@@ -947,36 +997,291 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 center, float radius, in
 }
 
 
-bool PhysicsWorld::CastForWheel(Vec3 from, Vec3 to, uint32_t layerMask, const Rigidbody* exclude, GroundHit& out) {
-    // A fixed-shape callback, so a step of wheels allocates nothing.
-    struct Ray final : btCollisionWorld::RayResultCallback {
-        const PhysicsWorld* world;
-        uint32_t mask;
+// The nearest hit a wheel may stand on; used for every object a wheel's ray meets.
+struct PhysicsWorld::WheelRay final : btCollisionWorld::RayResultCallback {
+    const PhysicsWorld* world;
+    uint32_t mask;
+    const Rigidbody* exclude;
+    int child = -1;
+    btVector3 normal{0, 1, 0};
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return AcceptObject(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
+    bool AcceptObject(const btCollisionObject* o) const;
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override;
+};
+
+bool PhysicsWorld::WheelRay::AcceptObject(const btCollisionObject* o) const { return world->WheelAccepts(o, mask, exclude); }
+
+btScalar PhysicsWorld::WheelRay::addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) {
+    int tri = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+    int index = r.m_collisionObject->getUserIndex() == bt::kBodyObject ? tri : -1;
+    if (!world->WheelAcceptsCollider(PhysicsWorld::ColliderOf(r.m_collisionObject, index), mask)) return m_closestHitFraction;
+    child = index;
+    m_collisionObject = r.m_collisionObject;
+    m_closestHitFraction = r.m_hitFraction;
+    normal = normalInWorldSpace ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    return r.m_hitFraction;
+}
+
+bool PhysicsWorld::WheelAccepts(const btCollisionObject* o, uint32_t mask, const Rigidbody* exclude) const {
+    return AcceptForQuery(o, mask, false, exclude);
+}
+bool PhysicsWorld::WheelAcceptsCollider(const Collider* c, uint32_t mask) const {
+    return AcceptColliderForQuery(c, mask, false);
+}
+
+PhysicsWorld::StaticTriangles* PhysicsWorld::StaticTree() {
+    if (!staticTreeDirty_) return staticTree_.get();
+    staticTreeDirty_ = false;
+    for (Collider* c : colliders_) c->inStaticTree_ = false;
+    staticTree_.reset();
+    auto tree = std::make_unique<StaticTriangles>();
+    constexpr float kSlack = 0.01f;    // beyond the leaves' boxes, for the rounding of the move into the world
+    constexpr int kMaxCells = 512;     // per side
+    for (Collider* c : colliders_) {
+        if (!c->object_ || c->attached_ || c->isTrigger_ || c->movedStatic_ || !c->shape_ ||
+            c->shape_->getShapeType() != TRIANGLE_MESH_SHAPE_PROXYTYPE)
+            continue;
+        const btTransform& x = c->object_->getWorldTransform();
+        if (x.getBasis() != btMatrix3x3::getIdentity()) continue;  // turned meshes are walked every time
+        btOptimizedBvh* bvh = static_cast<btBvhTriangleMeshShape*>(c->shape_.get())->getOptimizedBvh();
+        if (!bvh || !bvh->isQuantized()) continue;
+        const Vec3 offset = bt::V(x.getOrigin());
+        std::vector<std::pair<Vec3, Vec3>> leaves;
+        Vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+        const auto& nodes = bvh->getQuantizedNodeArray();
+        // The array may hold spare nodes past the tree; the root's escape index is the tree's size.
+        const int used = nodes.size() == 0 ? 0 : nodes[0].isLeafNode() ? 1 : std::min(nodes[0].getEscapeIndex(), nodes.size());
+        for (int i = 0; i < used; ++i) {
+            if (!nodes[i].isLeafNode()) continue;
+            Vec3 a = bt::V(bvh->unQuantize(nodes[i].m_quantizedAabbMin)) + offset - Vec3(kSlack);
+            Vec3 b = bt::V(bvh->unQuantize(nodes[i].m_quantizedAabbMax)) + offset + Vec3(kSlack);
+            leaves.emplace_back(a, b);
+            lo = glm::min(lo, a);
+            hi = glm::max(hi, b);
+        }
+        if (leaves.empty()) continue;
+        StaticTriangles::Part part;
+        part.collider = c;
+        part.shape = static_cast<btBvhTriangleMeshShape*>(c->shape_.get());
+        for (int i = 0; i < used; ++i) {
+            if (!nodes[i].isLeafNode() || nodes[i].getPartId() != 0) continue;
+            const int triangle = nodes[i].getTriangleIndex();
+            if (triangle >= static_cast<int>(part.leafOf.size())) part.leafOf.resize(static_cast<size_t>(triangle) + 1, -1);
+            part.leafOf[static_cast<size_t>(triangle)] = i;
+        }
+        part.cell = std::max({4.0f, (hi.x - lo.x) / kMaxCells, (hi.z - lo.z) / kMaxCells});
+        part.x0 = lo.x;
+        part.z0 = lo.z;
+        part.nx = std::max(1, static_cast<int>(std::ceil((hi.x - lo.x) / part.cell)));
+        part.nz = std::max(1, static_cast<int>(std::ceil((hi.z - lo.z) / part.cell)));
+        const size_t cells = static_cast<size_t>(part.nx) * static_cast<size_t>(part.nz);
+        part.lo.assign(cells, std::numeric_limits<float>::max());
+        part.hi.assign(cells, -std::numeric_limits<float>::max());
+        for (auto& [a, b] : leaves) {
+            const int i0 = std::clamp(static_cast<int>(std::floor((a.x - part.x0) / part.cell)), 0, part.nx - 1);
+            const int i1 = std::clamp(static_cast<int>(std::floor((b.x - part.x0) / part.cell)), 0, part.nx - 1);
+            const int k0 = std::clamp(static_cast<int>(std::floor((a.z - part.z0) / part.cell)), 0, part.nz - 1);
+            const int k1 = std::clamp(static_cast<int>(std::floor((b.z - part.z0) / part.cell)), 0, part.nz - 1);
+            for (int k = k0; k <= k1; ++k)
+                for (int i = i0; i <= i1; ++i) {
+                    const size_t at = static_cast<size_t>(k) * static_cast<size_t>(part.nx) + static_cast<size_t>(i);
+                    part.lo[at] = std::min(part.lo[at], a.y);
+                    part.hi[at] = std::max(part.hi[at], b.y);
+                }
+        }
+        c->inStaticTree_ = true;
+        c->staticPart_ = static_cast<int>(tree->parts.size());
+        tree->parts.push_back(std::move(part));
+    }
+    if (tree->parts.empty()) return nullptr;
+    tree->stamp = ++staticTreeStamp_;
+    staticTree_ = std::move(tree);
+    return staticTree_.get();
+}
+
+void PhysicsWorld::BeginWheelQueries(Vec3 lo, Vec3 hi, const Rigidbody* exclude) {
+    struct Gather final : btBroadphaseAabbCallback {
+        const StaticTriangles* tree;
         const Rigidbody* exclude;
-        int child = -1;
-        btVector3 normal{0, 1, 0};
-        bool needsCollision(btBroadphaseProxy* proxy) const override {
-            return world->AcceptForQuery(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, false,
-                                         exclude);
+        Vec3 lo, hi;
+        std::vector<btCollisionObject*>* found;
+        bool process(const btBroadphaseProxy* proxy) override {
+            auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            const int kind = o->getUserIndex();
+            if (kind != bt::kBodyObject && kind != bt::kColliderObject) return true;
+            if (exclude && BodyOf(o) == exclude) return true;
+            if (kind == bt::kColliderObject) {
+                auto* c = static_cast<const Collider*>(o->getUserPointer());
+                if (c->isTrigger_) return true;
+                if (c->inStaticTree_ && !tree->parts[static_cast<size_t>(c->staticPart_)].Meets(lo, hi)) return true;
+            }
+            found->push_back(o);
+            return true;
         }
-        btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-            int tri = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-            int index = r.m_collisionObject->getUserIndex() == bt::kBodyObject ? tri : -1;
-            if (!world->AcceptColliderForQuery(ColliderOf(r.m_collisionObject, index), mask, false))
-                return m_closestHitFraction;
-            child = index;
-            m_collisionObject = r.m_collisionObject;
-            m_closestHitFraction = r.m_hitFraction;
-            normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                        : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-            return r.m_hitFraction;
+    } gather;
+    gather.tree = StaticTree();
+    gather.exclude = exclude;
+    gather.lo = lo;
+    gather.hi = hi;
+    gather.found = &wheelQuery_.found;
+    wheelQuery_.found.clear();
+    // Visits objects in the order a ray through the broadphase would, so ties between
+    // equally near hits go the same way.
+    broadphase_->aabbTest(bt::V(lo), bt::V(hi), gather);
+    wheelQuery_.leaves = nullptr;
+    if (gather.tree && exclude) {
+        auto& body = const_cast<Rigidbody&>(*exclude);
+        const bool inside = glm::all(glm::greaterThanEqual(lo, body.wheelLeavesLo_)) &&
+                            glm::all(glm::lessThanEqual(hi, body.wheelLeavesHi_));
+        if (body.wheelLeavesStamp_ != gather.tree->stamp || !inside) GatherLeaves(*gather.tree, body, lo, hi);
+        wheelQuery_.leaves = &body.wheelLeaves_;
+    }
+    wheelQuery_.valid = true;
+    wheelQuery_.lo = lo;
+    wheelQuery_.hi = hi;
+    wheelQuery_.exclude = exclude;
+}
+
+void PhysicsWorld::GatherLeaves(const StaticTriangles& tree, Rigidbody& body, Vec3 lo, Vec3 hi) {
+    // Wide enough that a car keeps its leaves for a few steps.
+    constexpr float kReach = 2.0f;
+    body.wheelLeavesLo_ = lo - Vec3(kReach);
+    body.wheelLeavesHi_ = hi + Vec3(kReach);
+    body.wheelLeavesStamp_ = tree.stamp;
+    body.wheelLeaves_.clear();
+    struct Collect final : btNodeOverlapCallback {
+        const StaticTriangles::Part* part;
+        int index;
+        std::vector<Rigidbody::WheelLeaf>* out;
+        void processNode(int subPart, int triangle) override {
+            if (subPart != 0 || triangle < 0 || triangle >= static_cast<int>(part->leafOf.size())) return;
+            out->push_back({index, part->leafOf[static_cast<size_t>(triangle)]});
         }
-    } cb;
+    } collect;
+    collect.out = &body.wheelLeaves_;
+    for (size_t i = 0; i < tree.parts.size(); ++i) {
+        const auto& part = tree.parts[i];
+        if (!part.Meets(body.wheelLeavesLo_, body.wheelLeavesHi_)) continue;
+        // In the mesh's own space: static parts in the tree are only ever moved, not turned.
+        const btVector3 offset = part.collider->object_->getWorldTransform().getOrigin();
+        collect.part = &part;
+        collect.index = static_cast<int>(i);
+        part.shape->getOptimizedBvh()->reportAabbOverlappingNodex(&collect, bt::V(body.wheelLeavesLo_) - offset,
+                                                                  bt::V(body.wheelLeavesHi_) - offset);
+    }
+    // The tree's own leaf order within each part: the order its ray walk meets them.
+    std::sort(body.wheelLeaves_.begin(), body.wheelLeaves_.end(),
+              [](const Rigidbody::WheelLeaf& a, const Rigidbody::WheelLeaf& b) {
+                  return a.part != b.part ? a.part < b.part : a.node < b.node;
+              });
+}
+
+namespace {
+
+// What Bullet's ray against a triangle mesh object reports, from its own per-triangle test.
+struct LeafRay final : btTriangleRaycastCallback {
+    btCollisionWorld::RayResultCallback* result;
+    const btCollisionObject* object;
+    btTransform toWorld;
+    LeafRay(const btVector3& from, const btVector3& to, unsigned flags) : btTriangleRaycastCallback(from, to, flags) {}
+    btScalar reportHit(const btVector3& normal, btScalar fraction, int part, int triangle) override {
+        btCollisionWorld::LocalShapeInfo info;
+        info.m_shapePart = part;
+        info.m_triangleIndex = triangle;
+        btCollisionWorld::LocalRayResult r(object, &info, toWorld.getBasis() * normal, fraction);
+        return result->addSingleResult(r, true);
+    }
+};
+
+}  // namespace
+
+// The ray against one mesh of the static tree, through the car's leaves in the tree's own
+// order and with the tree walk's own tests on each leaf, so the hit is the one the walk finds.
+void PhysicsWorld::CastAgainstLeaves(const StaticTriangles& tree, int partIndex, const std::vector<Rigidbody::WheelLeaf>& leaves,
+                                     Vec3 rayFrom, Vec3 rayTo, WheelRay& result) const {
+    const btVector3 from = bt::V(rayFrom), to = bt::V(rayTo);
+    const auto& part = tree.parts[static_cast<size_t>(partIndex)];
+    const btCollisionObject* object = part.collider->object_.get();
+    const btTransform& x = object->getWorldTransform();
+    const btTransform toLocal = x.inverse();
+    const btVector3 source = toLocal * from, target = toLocal * to;
+    LeafRay ray(source, target, result.m_flags);
+    ray.result = &result;
+    ray.object = object;
+    ray.toWorld = x;
+    ray.m_hitFraction = result.m_closestHitFraction;
+
+    const btOptimizedBvh& bvh = *part.shape->getOptimizedBvh();
+    btVector3 direction = target - source;
+    direction.safeNormalize();
+    const btScalar lambdaMax = direction.dot(target - source);
+    btVector3 inverse;
+    inverse[0] = direction[0] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / direction[0];
+    inverse[1] = direction[1] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / direction[1];
+    inverse[2] = direction[2] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / direction[2];
+    const unsigned sign[3] = {inverse[0] < 0, inverse[1] < 0, inverse[2] < 0};
+    btVector3 boxMin = source, boxMax = source;
+    boxMin.setMin(target);
+    boxMax.setMax(target);
+    unsigned short qMin[3], qMax[3];
+    bvh.quantizeWithClamp(qMin, boxMin, 0);
+    bvh.quantizeWithClamp(qMax, boxMax, 1);
+
+    const btStridingMeshInterface* mesh = part.shape->getMeshInterface();
+    const unsigned char *vertexBase, *indexBase;
+    int vertexCount, vertexStride, indexStride, faceCount;
+    PHY_ScalarType vertexType, indexType;
+    mesh->getLockedReadOnlyVertexIndexBase(&vertexBase, vertexCount, vertexType, vertexStride, &indexBase, indexStride,
+                                           faceCount, indexType, 0);
+    const btVector3& scaling = mesh->getScaling();
+    auto& nodes = const_cast<btOptimizedBvh&>(bvh).getQuantizedNodeArray();
+    auto first = std::lower_bound(leaves.begin(), leaves.end(), partIndex,
+                                  [](const Rigidbody::WheelLeaf& l, int p) { return l.part < p; });
+    for (auto it = first; it != leaves.end() && it->part == partIndex; ++it) {
+        const btQuantizedBvhNode& node = nodes[it->node];
+        if (!testQuantizedAabbAgainstQuantizedAabb(qMin, qMax, node.m_quantizedAabbMin, node.m_quantizedAabbMax)) continue;
+        btVector3 bounds[2] = {bvh.unQuantize(node.m_quantizedAabbMin), bvh.unQuantize(node.m_quantizedAabbMax)};
+        btScalar param = 1;
+        if (!btRayAabb2(source, inverse, sign, bounds, param, 0, lambdaMax)) continue;
+        const int triangle = node.getTriangleIndex();
+        const auto* index = reinterpret_cast<const int*>(indexBase + static_cast<size_t>(triangle) * indexStride);
+        btVector3 corners[3];
+        for (int j = 2; j >= 0; --j) {
+            const auto* v = reinterpret_cast<const float*>(vertexBase + static_cast<size_t>(index[j]) * vertexStride);
+            corners[j] = btVector3(v[0] * scaling.getX(), v[1] * scaling.getY(), v[2] * scaling.getZ());
+        }
+        ray.processTriangle(corners, node.getPartId(), triangle);
+    }
+    mesh->unLockReadOnlyVertexBase(0);
+}
+
+bool PhysicsWorld::CastForWheel(Vec3 from, Vec3 to, uint32_t layerMask, const Rigidbody* exclude, GroundHit& out) {
+    const Vec3 lo = glm::min(from, to), hi = glm::max(from, to);
+    const WheelQuery& q = wheelQuery_;
+    if (!q.valid || q.exclude != exclude || glm::any(glm::lessThan(lo, q.lo)) || glm::any(glm::greaterThan(hi, q.hi))) {
+        BeginWheelQueries(lo, hi, exclude);
+        wheelQuery_.valid = false;  // good for this ray only
+    }
+    WheelRay cb;
     cb.world = this;
     cb.mask = layerMask;
     cb.exclude = exclude;
     cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-    dynamics_->rayTest(bt::V(from), bt::V(to), cb);
+    const btVector3 a = bt::V(from), b = bt::V(to);
+    btTransform fromX = btTransform::getIdentity(), toX = btTransform::getIdentity();
+    fromX.setOrigin(a);
+    toX.setOrigin(b);
+    for (btCollisionObject* o : wheelQuery_.found) {
+        if (cb.m_closestHitFraction == btScalar(0)) break;
+        if (!cb.AcceptObject(o)) continue;
+        const auto* c = o->getUserIndex() == bt::kColliderObject ? static_cast<const Collider*>(o->getUserPointer()) : nullptr;
+        if (c && c->inStaticTree_ && wheelQuery_.leaves && staticTree_)
+            CastAgainstLeaves(*staticTree_, c->staticPart_, *wheelQuery_.leaves, from, to, cb);
+        else
+            btCollisionWorld::rayTestSingle(fromX, toX, o, o->getCollisionShape(), o->getWorldTransform(), cb);
+    }
     if (!cb.m_collisionObject) return false;
     const float length = Distance(from, to);
     out.distance = cb.m_closestHitFraction * length;

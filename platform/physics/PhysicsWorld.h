@@ -11,7 +11,9 @@
 
 #include "platform/core/math.h"
 #include "platform/engine/World.h"
+#include "platform/physics/Collision.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
 
 class btCollisionObject;
 class btCollisionShape;
@@ -70,6 +72,10 @@ public:
         Rigidbody* body;  // the ground's body, if it has one
     };
     bool CastForWheel(Vec3 from, Vec3 to, uint32_t layerMask, const Rigidbody* exclude, GroundHit& out);
+    // The wheels of one body ask around all their rays at once: one broadphase query for
+    // the box, whose finds serve every CastForWheel inside it until EndWheelQueries.
+    void BeginWheelQueries(Vec3 boxMin, Vec3 boxMax, const Rigidbody* exclude);
+    void EndWheelQueries() { wheelQuery_.valid = false; }
 
     // Builds pending objects and pushes moved transforms into Bullet.
     void SyncTransforms();
@@ -117,6 +123,10 @@ private:
     static Collider* ColliderOfWrapper(const btCollisionObjectWrapper* w, int index);
     bool AcceptForQuery(const btCollisionObject* o, uint32_t mask, bool hitTriggers, const Rigidbody* exclude) const;
     bool AcceptColliderForQuery(const Collider* c, uint32_t mask, bool hitTriggers) const;
+public:  // for the wheel ray callbacks
+    bool WheelAccepts(const btCollisionObject* o, uint32_t mask, const Rigidbody* exclude) const;
+    bool WheelAcceptsCollider(const Collider* c, uint32_t mask) const;
+private:
     // What a ray or sweep query lets through; the queries' callbacks hold a pointer to one.
     struct QueryFilter {
         const PhysicsWorld* world;
@@ -145,6 +155,22 @@ private:
     bool FillHit(const btCollisionObject* object, int shapePart, int triangleIndex, Vec3 point, Vec3 normal,
                  float distance, RaycastHit& hit) const;
 
+    // Where the static triangle meshes have triangles, for the wheels' broadphase query.
+    struct StaticTriangles;
+    StaticTriangles* StaticTree();
+    void MarkStaticTreeDirty(const Collider& c);
+    struct WheelQuery {
+        bool valid = false;
+        Vec3 lo{0, 0, 0}, hi{0, 0, 0};
+        const Rigidbody* exclude = nullptr;
+        std::vector<btCollisionObject*> found;  // kept between queries: no heap use in a step
+        const std::vector<Rigidbody::WheelLeaf>* leaves = nullptr;  // the car's static tree leaves
+    };
+    void GatherLeaves(const StaticTriangles& tree, Rigidbody& body, Vec3 lo, Vec3 hi);
+    struct WheelRay;
+    void CastAgainstLeaves(const StaticTriangles& tree, int part, const std::vector<Rigidbody::WheelLeaf>& leaves,
+                           Vec3 from, Vec3 to, WheelRay& result) const;
+
     World* world_;
     Vec3 gravity_{0, -9.81f, 0};
     std::array<uint32_t, 32> matrix_;  // bit j of row i: layers i and j collide
@@ -167,6 +193,12 @@ private:
     std::vector<PairKey> scratch_;
     bool dispatching_ = false;
     int stepCount_ = 0;
+    std::unique_ptr<StaticTriangles> staticTree_;
+    bool staticTreeDirty_ = true;
+    uint32_t staticTreeStamp_ = 0;
+    WheelQuery wheelQuery_;
+    Collision collision_;  // what collision hooks receive, kept so its contact list is reused
+    bool collisionInUse_ = false;
 };
 
 }  // namespace tolvan

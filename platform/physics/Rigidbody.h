@@ -128,6 +128,13 @@ private:
     float maxAngularVelocity_ = 7.0f;
     bool customCenterOfMass_ = false;
     Vec3 centerOfMass_{0, 0, 0};  // object space
+    // The static tree leaves around the wheels, kept while their rays stay inside the box.
+    struct WheelLeaf {
+        int part, node;
+    };
+    std::vector<WheelLeaf> wheelLeaves_;
+    Vec3 wheelLeavesLo_{0, 0, 0}, wheelLeavesHi_{0, 0, 0};
+    uint32_t wheelLeavesStamp_ = 0;  // the static tree they were taken from; 0 for none
 
     // Pending state applied when the body is (re)built.
     Vec3 velocity_{0, 0, 0}, angularVelocity_{0, 0, 0};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/World.h"
@@ -126,7 +127,18 @@ void WheelCollider::StepWheels(Rigidbody& body, float dt) {
         for (WheelCollider* w : wheels)
             if (!w->customSprungMass_) w->sprungMass_ = static_cast<float>(w->sprungMass_ * mass / total);
 
+    // One broadphase query around every wheel's ray, as Suspension will cast them.
+    Vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+    for (WheelCollider* w : wheels) {
+        const Transform& t = w->transform();
+        const Vec3 top = t.TransformPoint(w->center);
+        const Vec3 bottom = top - Rotate(t.rotation(), Vector3::up) * (w->suspensionDistance + w->radius);
+        lo = glm::min(lo, glm::min(top, bottom));
+        hi = glm::max(hi, glm::max(top, bottom));
+    }
+    body.physics_->BeginWheelQueries(lo, hi, &body);
     for (WheelCollider* w : wheels) w->Suspension(body, dt);
+    body.physics_->EndWheelQueries();
     int grounded = 0;
     for (WheelCollider* w : wheels) grounded += w->grounded_ ? 1 : 0;
     // What the body would do this step without tyre forces: gravity and every force so far.

@@ -1,5 +1,7 @@
 #include "platform/render/RenderSystem.h"
 
+#include <algorithm>
+
 #include "platform/render/Camera.h"
 #include "platform/render/RenderCallback.h"
 
@@ -8,11 +10,18 @@ namespace tolvan {
 std::vector<RenderCallback*> RenderSystem::Callbacks() const { return world_.FindObjectsOfType<RenderCallback>(); }
 
 void RenderSystem::FrameEnd() {
-    std::vector<Camera*> cameras = Camera::allCameras();
-    if (cameras.empty()) return;
-    std::vector<RenderCallback*> callbacks = Callbacks();
-    for (Camera* camera : cameras)
-        if (camera->isActiveAndEnabled()) camera->Pass(callbacks);
+    // As Camera::allCameras() orders them, into lists kept between frames.
+    world_.FindObjectsOfType(found_);
+    cameras_.clear();
+    for (Camera* c : found_)
+        if (c->enabled()) cameras_.push_back(c);
+    if (cameras_.empty()) return;
+    // A stable insertion sort: a few cameras, and no buffer to allocate as stable_sort would.
+    for (size_t i = 1; i < cameras_.size(); ++i)
+        for (size_t j = i; j > 0 && cameras_[j]->depth < cameras_[j - 1]->depth; --j) std::swap(cameras_[j], cameras_[j - 1]);
+    world_.FindObjectsOfType(callbacks_);
+    for (Camera* camera : cameras_)
+        if (camera->isActiveAndEnabled()) camera->Pass(callbacks_);
 }
 
 }  // namespace tolvan

@@ -26,6 +26,8 @@ public:
 
 private:
     World& world_;
+    std::vector<Camera*> found_, cameras_;
+    std::vector<RenderCallback*> callbacks_;
 };
 
 }  // namespace tolvan

@@ -50,10 +50,12 @@ void DevGui::QueueKey(UiKey key) {
 }
 
 void DevGui::RunFrame(World& world) {
-    std::vector<std::pair<DevGuiClient*, uint64_t>> clients;
-    for (Component* c : world.FindObjectsOfType<Component>())
-        if (c->isActiveAndEnabled())
-            if (auto* client = dynamic_cast<DevGuiClient*>(c)) clients.emplace_back(client, c->instanceId());
+    world.FindObjectsOfType(found_);
+    auto& clients = clients_;
+    clients.clear();
+    for (DevGuiClient* client : found_)
+        if (auto* c = dynamic_cast<Component*>(client); c && c->isActiveAndEnabled()) clients.emplace_back(client, c->instanceId());
+    if (clients.empty() && queue_.empty() && commands_.empty()) return;  // nothing to run, nothing drawn
     std::vector<Event> events = std::move(queue_);
     queue_.clear();
     for (Event& e : events) {

@@ -127,6 +127,8 @@ private:
     };
 
     void RunPass(DevGuiClient& client, uint64_t clientKey, Event& event);
+    std::vector<DevGuiClient*> found_;  // kept between frames, so a frame allocates nothing
+    std::vector<std::pair<DevGuiClient*, uint64_t>> clients_;
     Rect Place(EntryKind kind, Vec2 want, bool stretch);  // the next automatic rect
     int Open(EntryKind kind, Vec2 want);
     void Close();

@@ -264,7 +264,6 @@ void EventSystem::Key(UiKey key) {
 }
 
 void EventSystem::FrameEnd() {
-    UpdateLayout();
     devGui_->RunFrame(world_);
 }
 

@@ -2,7 +2,8 @@
 // Routes the pointer and the keyboard to the widgets of a world: a press, a move, a
 // release or a scroll at a screen point goes to the topmost raycast target there (and up
 // its parents to the first handler), typing to the selected object. Touch, mouse and
-// tests all call the same methods. Also runs the layout pass and the developer GUI.
+// tests all call the same methods. Also runs the layout pass (on demand, before input,
+// drawing and hit tests) and the developer GUI at each frame's end.
 #include <map>
 #include <memory>
 #include <optional>

@@ -1,7 +1,7 @@
 #pragma once
 // Sizes that layout groups and fitters ask of their children, and the pass that applies
 // groups and fitters top-down over a canvas (the event system runs it before every
-// pointer event and at the end of each frame).
+// pointer event and whenever the widgets are drawn or hit-tested; nothing else needs it).
 #include <vector>
 
 namespace tolvan {

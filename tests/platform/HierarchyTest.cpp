@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+
 #include "support/TestWorld.h"
 
 using namespace tolvan;
@@ -67,6 +70,92 @@ TEST(Hierarchy, LookupsInChildrenParentsAndTheWorld) {
     EXPECT_EQ(order[0], &a);
     EXPECT_EQ(order[1], &b);
     EXPECT_EQ(order[2], &hidden);
+}
+
+// Lookups by class stay right as the world changes after the first lookup: new
+// components, destroyed ones, deactivated objects, base classes and side interfaces.
+struct Drawn {
+    virtual ~Drawn() = default;
+};
+struct SpecialMarker : Marker, Drawn {};
+
+TEST(Hierarchy, LookupsByClassFollowTheWorldAfterTheFirstLookup) {
+    TestWorld world;
+    auto& first = world.Spawn<Marker>("First");
+    first.value = 1;
+    EXPECT_EQ(world.FindObjectsOfType<Marker>().size(), 1u);
+    EXPECT_EQ(world.FindObjectOfType<Drawn>(), nullptr);
+
+    auto& special = world.Spawn<SpecialMarker>("Special");
+    special.value = 2;
+    auto& third = world.Spawn<Marker>("Third");
+    third.value = 3;
+    auto values = [&](bool inactive) {
+        std::vector<int> out;
+        for (Marker* m : world.FindObjectsOfType<Marker>(inactive)) out.push_back(m->value);
+        return out;
+    };
+    EXPECT_EQ(values(false), (std::vector<int>{1, 2, 3})) << "creation order, base class included";
+    EXPECT_EQ(world.FindObjectOfType<Drawn>(), static_cast<Drawn*>(&special)) << "a side interface is found too";
+
+    special.gameObject().SetActive(false);
+    EXPECT_EQ(values(false), (std::vector<int>{1, 3}));
+    EXPECT_EQ(values(true), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(world.FindObjectOfType<Drawn>(), nullptr);
+    EXPECT_EQ(world.FindObjectOfType<Drawn>(true), static_cast<Drawn*>(&special));
+
+    world.Destroy(first.gameObject());
+    world.Destroy(special);
+    world.StepFrame();
+    EXPECT_EQ(values(true), (std::vector<int>{3}));
+    EXPECT_EQ(world.FindObjectOfType<Drawn>(true), nullptr);
+    world.Spawn<Marker>("Fourth").value = 4;
+    EXPECT_EQ(values(false), (std::vector<int>{3, 4}));
+    std::vector<Marker*> kept{&third};
+    world.FindObjectsOfType(kept);
+    EXPECT_EQ(kept.size(), 2u) << "the caller's list is refilled, not appended to";
+}
+
+// World poses are kept between reads: every kind of move, of the object or of one above
+// it, must show in the next read, exactly as composing the local poses gives it.
+TEST(Hierarchy, KeptWorldPosesFollowEveryMove) {
+    TestWorld world;
+    auto& a = world.CreateObject("A");
+    auto& b = a.CreateChild("B");
+    auto& c = b.CreateChild("C");
+    auto& other = world.CreateObject("Other");
+    b.transform().SetLocalPosition({1, 2, 3});
+    c.transform().SetLocalPosition({0, 0, 2});
+    other.transform().SetPosition({5, 0, 0});
+    auto composed = [](const Transform& t) {
+        Pose p = t.localPose();
+        for (Transform* up = t.parent(); up; up = up->parent()) p = up->localPose() * p;
+        return p;
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> moves = {
+        {"root moved", [&] { a.transform().SetPosition({10, 0, 0}); }},
+        {"root turned", [&] { a.transform().SetRotation(Euler(0, 90, 0)); }},
+        {"middle scaled", [&] { b.transform().SetLocalScale({2, 2, 2}); }},
+        {"middle pose set", [&] { b.transform().SetLocalPose(Pose{{0, 1, 0}, Euler(30, 0, 0), {1, 1, 1}}); }},
+        {"leaf moved in the world", [&] { c.transform().SetPosition({3, 3, 3}); }},
+        {"leaf turned by euler", [&] { c.transform().SetLocalEulerAngles({0, 0, 45}); }},
+        {"middle moved under another root", [&] { b.transform().SetParent(&other.transform(), false); }},
+        {"new parent moved", [&] { other.transform().Translate({0, 4, 0}); }},
+        {"old root moved (no longer above)", [&] { a.transform().SetPosition({-7, 0, 0}); }},
+        {"middle back, keeping its place", [&] { b.transform().SetParent(&a.transform(), true); }},
+        {"root rotated about a point", [&] { a.transform().RotateAround({0, 0, 0}, {0, 1, 0}, 30); }},
+    };
+    for (auto& [what, move] : moves) {
+        (void)c.transform().position();  // fill every cache before the move
+        (void)c.transform().rotation();
+        move();
+        for (SceneObject* o : {&a, &b, &c, &other}) {
+            const Pose want = composed(o->transform());
+            ExpectNear(o->transform().position(), want.position);
+            ExpectNear(o->transform().worldPose().position, want.position);
+            EXPECT_NEAR(std::fabs(glm::dot(o->transform().rotation(), want.rotation)), 1.0f, 1e-5f) << what << ": " << o->name();
+        }
+    }
 }
 
 TEST(Hierarchy, ARefusedCycleLeavesTheTreeAlone) {

@@ -5,6 +5,10 @@
 #include <string>
 
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/render/Mesh.h"
+#include "platform/engine/World.h"
+#include <functional>
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
@@ -208,6 +212,64 @@ TEST_F(WheelTest, SteeringRightTurnsTheRigRightAndBrakingStopsIt) {
     world.StepSeconds(4.0);
     EXPECT_LT(Magnitude(rig.body->velocity()), 0.05f);
 }
+
+// Wheels find static triangle meshes through a cache of where each mesh has triangles; a
+// mesh that appears, moves, changes layer, is switched off or is destroyed must show in the
+// wheels' very next hits.
+struct MeshChange {
+    const char* name;
+    float startHeight;  // of a small mesh over the ground under the rig; < 0: none at the start
+    float startAside;   // how far to the side of the rig that mesh starts
+    std::function<void(TestWorld&, SceneObject*&)> change;
+    const char* groundAfter;
+    float heightAfter;
+};
+
+class StaticMeshTest : public WheelTest, public ::testing::WithParamInterface<MeshChange> {};
+
+TEST_P(StaticMeshTest, WheelsSeeTheChangeAtOnce) {
+    const MeshChange& c = GetParam();
+    auto& ground = world.CreateObject("Ground");
+    ground.AddComponent<MeshCollider>().SetSharedMesh(Mesh::Plane(40, 200, 8, 20));
+    SceneObject* deck = nullptr;
+    auto makeDeck = [&](float height, float aside) {
+        deck = &world.CreateObject("Deck");
+        deck->transform().SetPosition({aside, height, 0});
+        deck->AddComponent<MeshCollider>().SetSharedMesh(Mesh::Plane(10, 10, 4, 4));
+    };
+    if (c.startHeight >= 0) makeDeck(c.startHeight, c.startAside);
+    Rig rig = BuildRig(0, true);
+    rig.body->transform().SetPosition({0, (c.startAside == 0 ? std::max(c.startHeight, 0.0f) : 0.0f) + kRestHeight, 0});
+    world.StepSeconds(1.0);
+    c.change(world, deck);
+    if (std::string(c.name) == "a deck appears") makeDeck(0.05f, 0);
+    world.StepFrames(2);
+    WheelHit hit;
+    ASSERT_TRUE(rig.wheels[0]->GetGroundHit(hit)) << c.name;
+    ASSERT_TRUE(hit.collider) << c.name;
+    EXPECT_EQ(hit.collider->name(), c.groundAfter) << c.name;
+    EXPECT_NEAR(hit.point.y, c.heightAfter, 1e-3f) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, StaticMeshTest,
+    ::testing::Values(
+        MeshChange{"a deck appears", -1, 0, [](TestWorld&, SceneObject*&) {}, "Deck", 0.05f},
+        MeshChange{"the deck moves up", 0.05f, 0, [](TestWorld&, SceneObject*& d) { d->transform().SetPosition({0, 0.1f, 0}); },
+                   "Deck", 0.1f},
+        MeshChange{"the deck slides in under the rig", 0.05f, 30,
+                   [](TestWorld&, SceneObject*& d) { d->transform().SetPosition({0, 0.05f, 0}); }, "Deck", 0.05f},
+        MeshChange{"the deck is switched off", 0.05f, 0,
+                   [](TestWorld&, SceneObject*& d) { d->GetComponent<MeshCollider>()->SetEnabled(false); }, "Ground", 0.0f},
+        MeshChange{"the deck goes to a layer that collides with nothing", 0.05f, 0,
+                   [](TestWorld&, SceneObject*& d) { d->SetLayer(Layers::NameToLayer("IgnoreCollision")); }, "Ground", 0.0f},
+        MeshChange{"the deck is destroyed", 0.05f, 0, [](TestWorld& w, SceneObject*& d) { w.Destroy(*d); }, "Ground", 0.0f}),
+    [](const auto& info) {
+        std::string n = info.param.name;
+        for (char& ch : n)
+            if (ch == ' ') ch = '_';
+        return n;
+    });
 
 }  // namespace
 }  // namespace tolvan

@@ -109,8 +109,11 @@ protected:
         for (auto& c : clients) c->world->StepFrame();
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
+    // Pumps until `done`, for at least `maxRounds` rounds and at least a few seconds of real
+    // time: on a loaded machine (or under the sanitizers) a handshake can take a resend.
     bool PumpUntil(const std::function<bool()>& done, int maxRounds = 3000) {
-        for (int i = 0; i < maxRounds; ++i) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        for (int i = 0; i < maxRounds || std::chrono::steady_clock::now() < deadline; ++i) {
             if (done()) return true;
             Pump();
         }

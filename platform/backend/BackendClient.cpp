@@ -227,7 +227,7 @@ Task<void> DatabaseReference::UpdateChildrenAsync(const std::map<std::string, Js
 StorageReference StorageReference::Child(const std::string& pathText) const {
     StorageReference r = *this;
     Path more;
-    if (!ParsePath(pathText, more) || more.empty()) r.valid_ = false;
+    if (!ParseStoragePath(pathText, more)) r.valid_ = false;
     r.path_.insert(r.path_.end(), more.begin(), more.end());
     return r;
 }
@@ -285,6 +285,10 @@ void BackendClient::Shutdown() {
     jobsCv_.notify_all();
     for (auto& w : workers_)
         if (w.joinable()) w.join();
+    {
+        std::lock_guard lock(streamMutex_);
+        if (streamHttp_) static_cast<httplib::Client*>(streamHttp_)->stop();  // ends a stream read at once
+    }
     streamCv_.notify_all();
     if (streamThread_.joinable()) streamThread_.join();
     for (auto& weak : running_)
@@ -613,7 +617,9 @@ void BackendClient::StreamLoop() {
         std::string sid = r["session"];
         {
             std::lock_guard lock(streamMutex_);
+            if (stopping_) break;
             session_ = sid;
+            streamHttp_ = &http;
         }
         streamCv_.notify_all();
         if (!first) {
@@ -641,6 +647,7 @@ void BackendClient::StreamLoop() {
         {
             std::lock_guard lock(streamMutex_);
             session_.clear();
+            streamHttp_ = nullptr;
         }
         if (stopping_) {
             httplib::Client closer(baseUrl_);

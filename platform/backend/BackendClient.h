@@ -218,6 +218,7 @@ private:
     std::condition_variable streamCv_;
     std::string session_;
     std::thread streamThread_;
+    void* streamHttp_ = nullptr;  // the stream's connection while it reads
     std::atomic<bool> streamStarted_{false};
     std::atomic<uint64_t> streamGeneration_{0};
 

@@ -944,8 +944,7 @@ struct BackendServer::Impl {
 
     // ---- files
     bool StoragePath(const httplib::Request& req, Path& path, httplib::Response& res) {
-        std::string why;
-        if (!ParsePath(req.get_param_value("path"), path, &why) || path.size() < 3 || path[0] != "UsersData") {
+        if (!ParseStoragePath(req.get_param_value("path"), path) || path.size() < 3 || path[0] != "UsersData") {
             Fail(res, {400, "invalid-path", "Files live under UsersData/<user id>/..."});
             return false;
         }
@@ -1012,7 +1011,7 @@ struct BackendServer::Impl {
     // new address and the old one stops answering.
     void ServeFile(const httplib::Request& req, httplib::Response& res) {
         Path path;
-        if (!ParsePath(req.matches[1].str(), path) || path.size() < 3)
+        if (!ParseStoragePath(req.matches[1].str(), path) || path.size() < 3)
             return Fail(res, {404, "object-not-found", "No object exists at this path."});
         std::string data, token;
         std::lock_guard lock(metaMutex);

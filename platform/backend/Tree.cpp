@@ -35,6 +35,22 @@ bool ParsePath(std::string_view text, Path& out, std::string* reason) {
     return true;
 }
 
+bool ParseStoragePath(std::string_view text, Path& out) {
+    out.clear();
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t slash = text.find('/', start);
+        std::string_view seg = text.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+        if (seg.empty() || seg.size() > 255 || seg == "." || seg == "..") return false;
+        for (unsigned char c : seg)
+            if (c < 0x20 || c == 0x7F || c == '\\') return false;
+        out.emplace_back(seg);
+        if (slash == std::string_view::npos) break;
+        start = slash + 1;
+    }
+    return !out.empty() && out.size() <= 16;
+}
+
 std::string JoinPath(const Path& path) {
     std::string s;
     for (size_t i = 0; i < path.size(); ++i) {
@@ -220,7 +236,7 @@ bool Query::FromJson(const Json& j, Query& out, std::string* reason) {
         if (!j.contains(limit)) continue;
         const Json& v = j[limit];
         if (!v.is_number_integer() || v.get<int64_t>() <= 0 || v.get<int64_t>() > 1000000) return fail("a limit must be a positive whole number");
-        (limit[5] == 'F' ? out.limitToFirst : out.limitToLast) = v.get<int>();
+        (std::string(limit) == "limitToFirst" ? out.limitToFirst : out.limitToLast) = v.get<int>();
     }
     if (out.limitToFirst && out.limitToLast) return fail("only one limit at a time");
     return true;

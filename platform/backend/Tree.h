@@ -22,6 +22,9 @@ bool ValidSegment(std::string_view segment);
 // Splits "a/b/c" into segments; false (and a reason) when any segment is invalid.
 // The empty text is the root.
 bool ParsePath(std::string_view text, Path& out, std::string* reason = nullptr);
+// File paths: segments may hold dots (file names) but are never "." or "..", and hold
+// no control characters; at most 255 bytes each.
+bool ParseStoragePath(std::string_view text, Path& out);
 std::string JoinPath(const Path& path);
 bool IsPrefix(const Path& prefix, const Path& path);
 

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "platform/assets/Resources.h"
+#include "platform/backend/BackendClient.h"
 #include "platform/core/Log.h"
 #include "platform/engine/World.h"
 #include "platform/store/SettingsStore.h"
@@ -25,7 +26,7 @@ int main(int argc, char** argv) {
     using namespace tolvan;
     CLI::App app{"Tolvan, a car racing game"};
     bool headless = false, version = false, race = false, reverse = false;
-    std::string sceneName, dataDir, screenshot;
+    std::string sceneName, dataDir, screenshot, backendAddress;
     int frames = -1;
     double seconds = -1;
     double frameTime = 1.0 / 60.0;
@@ -41,6 +42,8 @@ int main(int argc, char** argv) {
     app.add_option("--frame-time", frameTime, "Seconds per frame when headless")->check(CLI::PositiveNumber);
     app.add_option("--seed", seed, "Seed of the world's random generator");
     app.add_option("--data", dataDir, "Folder of the saved settings (default $TOLVAN_DATA or $XDG_DATA_HOME/tolvan)");
+    app.add_option("--backend", backendAddress,
+                   "Account backend as host:port (default $TOLVAN_BACKEND, else one started in this process)");
     app.add_option("--screenshot", screenshot, "With a window and --frames: save the last frame as this PNG");
     bool fullscreen = false;
     app.add_flag("--fullscreen", fullscreen, "Fill the screen");
@@ -68,6 +71,10 @@ int main(int argc, char** argv) {
 
     World world(seed);
     scenes::RegisterAll();
+    // Accounts: the given backend, or one on loopback with its data beside the settings.
+    if (!backendAddress.empty()) backend::Backend::SetServerAddress(backendAddress);
+    backend::Backend::SetEmbeddedDataFolder(folder / "backend");
+    world.System<backend::BackendSystem>();
 
     if (race) {
         if (!raceType.empty()) raceOptions.raceType = raceType;

@@ -1105,7 +1105,7 @@ bool BackendServer::Start(std::string* error) {
     Impl& m = *impl_;
     m.http.new_task_queue = [] { return new ThreadPerConnection(); };
     m.http.set_keep_alive_max_count(1000000);
-    m.http.set_keep_alive_timeout(30);
+    m.http.set_keep_alive_timeout(2);  // also bounds how long Stop waits for idle connections
     m.http.set_tcp_nodelay(true);
     m.http.set_payload_max_length(m.options.maxFileBytes + 1024 * 1024);
     m.Routes();

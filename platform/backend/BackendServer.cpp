@@ -200,24 +200,29 @@ class ThreadPerConnection : public httplib::TaskQueue {
 public:
     void enqueue(std::function<void()> fn) override {
         {
-            std::lock_guard lock(m_);
-            ++active_;
+            std::lock_guard lock(state_->m);
+            ++state_->active;
         }
-        std::thread([this, fn = std::move(fn)] {
+        // Each thread keeps the counter alive itself: it may still be unlocking it after
+        // shutdown has returned and the queue is gone.
+        std::thread([state = state_, fn = std::move(fn)] {
             fn();
-            std::lock_guard lock(m_);
-            if (--active_ == 0) cv_.notify_all();
+            std::lock_guard lock(state->m);
+            if (--state->active == 0) state->cv.notify_all();
         }).detach();
     }
     void shutdown() override {
-        std::unique_lock lock(m_);
-        cv_.wait(lock, [&] { return active_ == 0; });
+        std::unique_lock lock(state_->m);
+        state_->cv.wait(lock, [&] { return state_->active == 0; });
     }
 
 private:
-    std::mutex m_;
-    std::condition_variable cv_;
-    int active_ = 0;
+    struct State {
+        std::mutex m;
+        std::condition_variable cv;
+        int active = 0;
+    };
+    std::shared_ptr<State> state_ = std::make_shared<State>();
 };
 
 struct Session {

@@ -60,6 +60,8 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, LaunchOpt
     app.add_option("--seed", seedText, "Seed of the world's random generator (default: 1 without a window, else the clock)")
         ->check(WholeUnsigned64());
     app.add_option("--data", o.dataDir, "Folder of the saved settings (default $TOLVAN_DATA or $XDG_DATA_HOME/tolvan)");
+    app.add_option("--backend", o.backendAddress,
+                   "Account backend as host:port (default $TOLVAN_BACKEND, else one started in this process)");
     app.add_option("--screenshot", o.screenshot, "With a window and --frames: save the last frame as this PNG");
     app.add_flag("--fullscreen", o.fullscreen, "Fill the screen");
     app.add_flag("--race", o.race, "Run one race from the stored race settings (or the options below) and print the results");

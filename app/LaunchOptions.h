@@ -15,6 +15,7 @@ struct LaunchOptions {
     bool fullscreen = false;
     bool race = false;
     std::string sceneName, dataDir, screenshot;
+    std::string backendAddress;     // host:port; empty: $TOLVAN_BACKEND, else an embedded server
     long long frames = -1;          // -1: no frame limit
     double seconds = -1;            // -1: no time limit
     double frameTime = 1.0 / 60.0;  // seconds per headless frame

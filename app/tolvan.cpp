@@ -9,6 +9,7 @@
 
 #include "app/LaunchOptions.h"
 #include "platform/assets/Resources.h"
+#include "platform/backend/BackendClient.h"
 #include "platform/core/Log.h"
 #include "common/Keys.h"
 #include "platform/engine/Application.h"
@@ -46,6 +47,10 @@ int main(int argc, char** argv) {
     if (seed != app::kHeadlessSeed && !options.seed) Log::Infof("World seed {} (--seed {} plays this run again)", seed, seed);
     World world(seed);
     scenes::RegisterAll();
+    // Accounts: the given backend, or one on loopback with its data beside the settings.
+    if (!options.backendAddress.empty()) backend::Backend::SetServerAddress(options.backendAddress);
+    backend::Backend::SetEmbeddedDataFolder(folder / "backend");
+    world.System<backend::BackendSystem>();
 
     if (options.race) {
         if (!raceOptions.track.empty() && !World::HasScene(raceOptions.track)) {

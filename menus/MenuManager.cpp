@@ -567,7 +567,7 @@ void MenuManager::SetPlayerNameFromInputField() {
     Keys::Set(Keys::kPlayerName, name);
     playerName->SetTextWithoutNotify(name);
     if (Keys::Get(Keys::kMultiplayer) == 1)
-        if (auto* profile = Pellum::PellumManager::Instance(); profile && profile->IsUserLogined()) profile->SetUserNickName(name);
+        if (auto profile = Pellum::PellumManager::Instance(); profile && profile->IsUserLogined()) profile->SetUserNickName(name);
 }
 
 void MenuManager::OpenSocial() {

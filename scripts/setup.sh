@@ -7,6 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config ccache
   libglm-dev libbullet-dev libsqlite3-dev nlohmann-json3-dev libenet-dev
   libfmt-dev libcli11-dev
+  libcpp-httplib-dev libsodium-dev
   libsdl2-dev libepoxy-dev libimgui-dev libstb-dev
   xvfb xauth libgl1-mesa-dri python3
   fonts-dejavu-core

@@ -1,24 +1,106 @@
 #pragma once
-// The profile manager: the logged-in user and their record.
+// The profile component's single entry point, kept across scene loads: the settings, the
+// controllers, the ten events, the saved log-in and the forwarders of the adapter.
 #include <string>
 
-#include "platform/engine/World.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Ref.h"
+#include "social/profile/PellumEvent.h"
+#include "social/profile/PellumRecords.h"
+#include "social/profile/PellumSolution.h"
+#include "social/profile/ProfileBackendController.h"
+#include "social/profile/ProfileController.h"
+#include "social/profile/ProfileViewController.h"
 
 namespace Pellum {
 
 class PellumManager : public tolvan::Component {
 public:
-    // The first one in the loaded scenes; null when the scene has none.
-    static PellumManager* Instance() { return tolvan::FindObjectOfType<PellumManager>(); }
+    PellumSettings ProfileSettings;
+    tolvan::Ref<PellumSolution> ProfileSolution;
+    tolvan::Ref<ProfileViewController> ViewController;
+    tolvan::Ref<Pellum::ProfileController> ProfileController;
+    tolvan::Ref<ProfileBackendController> BackendController;
+    PellumEvent<CallbackInitBackendMessage> OnInitActions;
+    PellumEvent<CallbackLoginMessage> OnLoginActions;
+    PellumEvent<CallbackRegistrationMessage> OnRegistrationActions;
+    PellumEvent<CallbackSetUserDataMessage> OnSetUserDataActions;
+    PellumEvent<CallbackGetUserDataMessage> OnGetUserDataActions;
+    PellumEvent<CallBackUploadImage> OnUploadAvatarActions;
+    PellumEvent<CallbackGetProfileImage> OnGetProfileImageActions;
+    PellumEvent<CallbackLogOut> OnLogOutActions;
+    PellumEvent<CallbackSetUserCustomValue> OnSetCustomDataActions;
+    PellumEvent<CallbackGetUserCustomValue> OnGetCustomDataActions;
+    static inline bool IsInited = false;
+    static inline tolvan::Ref<PellumManager> instance;
 
-    bool IsUserLogined() const { return loggedIn_; }
-    void SetUserNickName(const std::string& value) {
-        if (loggedIn_) nickName_ = value;
-    }
+    static tolvan::Ref<PellumManager> Instance();
+
+    void Awake() override { Init(); }
+    void OnDestroy() override;
+    void Init();
+    void LoadSettings();
+    void LoadControllers();
+
+    Pellum::ProfileController* PROFILE_CONTROLLER();
+    ProfileBackendController* BACKEND_CONTROLLER();
+    ProfileViewController* VIEW_CONTROLLER() { return ViewController.get(); }
+    const PellumSettings& PROFILE_SETTING() const { return ProfileSettings; }
+    PellumSolution* PROFILE_SOLUTION() { return ProfileSolution.get(); }
+    bool IsBackendInited();
+    bool IsUserLogined();
+    std::string GetSystemDate() const;
+
+    // ---- Saved credentials
+    bool HasSavedCredentials();
+    std::optional<UserCredentials> GetSavedCredentials();
+    void SaveUserCredentials(const std::string& _mail, const std::string& _password);
+    void ClearUserCredentials();
+
+    // ---- Forwarders
+    void InitBackend(Callback<CallbackInitBackendMessage> callback = nullptr);
+    void RegisterNewUser(const std::string& _email, const std::string& _password, Callback<CallbackRegistrationMessage> callback = nullptr);
+    void RegisterNewUser(const UserCredentials& _credentials, Callback<CallbackRegistrationMessage> callback = nullptr);
+    void RegisterNewUserWithCustomTokenID(const std::string& _tokenID, const User& _user, Callback<CallbackRegistrationMessage> callback = nullptr);
+    void RegisterNewUserWithCustomAuthSystem(const std::string& _userID, const User& _user, Callback<CallbackRegistrationMessage> callback = nullptr);
+    void LogIn(const std::string& _login, const std::string& _password, Callback<CallbackLoginMessage> callback = nullptr);
+    void LogIn(const UserCredentials& _credentials, Callback<CallbackLoginMessage> callback = nullptr);
+    void LogInWithCustomTokenID(const std::string& _tokenID, Callback<CallbackLoginMessage> callback = nullptr);
+    void LogInWithCustomAuthSystem(const std::string& _userID, Callback<CallbackLoginMessage> callback = nullptr);
+    void SendMailVerification(Callback<CallbackSendVerificationEmail> callback = nullptr);
+    void SendResetPasswordEmail(const std::string& _mail, Callback<CallbackSendResetPasswordEmail> callback = nullptr);
+    void LogOut(Callback<CallbackLogOut> callback = nullptr);
+    void SetUserData(const User& _user, Callback<CallbackSetUserDataMessage> callback = nullptr);
+    void SetUserNickName(const std::string& _value, Callback<CallbackSetUserValue> callback = nullptr);
+
+    // ---- Events
+#define PELLUM_EVENT(Event, Record, AddName, RemoveName, RaiseName)                                          \
+    void AddName(const void* object, const std::string& method, PellumEvent<Record>::Fn fn) { Event.Add(object, method, std::move(fn)); } \
+    void RemoveName(const void* object, const std::string& method) { Event.Remove(object, method); }        \
+    void RaiseName(const Record& r) { Event.Raise(r); }
+    PELLUM_EVENT(OnInitActions, CallbackInitBackendMessage, AddOnInitAction, RemoveOnInitAction, RaiseInitActions)
+    PELLUM_EVENT(OnLoginActions, CallbackLoginMessage, AddOnLoginAction, RemoveOnLoginAction, RaiseLoginActions)
+    PELLUM_EVENT(OnRegistrationActions, CallbackRegistrationMessage, AddOnRegistrationAction, RemoveOnRegistrationAction,
+                 RaiseRegistrationActions)
+    PELLUM_EVENT(OnSetUserDataActions, CallbackSetUserDataMessage, AddOnSetUserDataCompleteAction,
+                 RemoveOnSetUserDataCompleteAction, RaiseSetUserDataActions)
+    PELLUM_EVENT(OnGetUserDataActions, CallbackGetUserDataMessage, AddOnGetUserDataCompleteAction,
+                 RemoveOnGetUserDataCompleteAction, RaiseGetUserDataActions)
+    PELLUM_EVENT(OnUploadAvatarActions, CallBackUploadImage, AddOnUploadAvatarCompleteAction, RemoveOnUploadCompleteAction,
+                 RaiseUploadAvatarActions)
+    PELLUM_EVENT(OnGetProfileImageActions, CallbackGetProfileImage, AddOnGetProfileImageAction, RemoveOnGetProfileImageAction,
+                 RaiseGetProfileImageActions)
+    PELLUM_EVENT(OnLogOutActions, CallbackLogOut, AddOnLogOutAction, RemoveOnLogOutAction, RaiseLogOutActions)
+    PELLUM_EVENT(OnSetCustomDataActions, CallbackSetUserCustomValue, AddOnSetCustomDataAction, RemoveOnSetCustomDataAction,
+                 RaiseOnSetCustomDataActions)
+    PELLUM_EVENT(OnGetCustomDataActions, CallbackGetUserCustomValue, AddOnGetCustomDataAction, RemoveOnGetCustomDataAction,
+                 RaiseOnGetCustomDataActions)
+#undef PELLUM_EVENT
 
 private:
-    bool loggedIn_ = false;
-    std::string nickName_;
+    // The logged-in user's id, or empty (and the error logged) when nobody is logged in.
+    std::string OwnId();
+    bool initDone_ = false;
 };
 
 }  // namespace Pellum

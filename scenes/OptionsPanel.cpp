@@ -75,7 +75,7 @@ Button& MakeButton(SceneObject& parent, const std::string& name, Vec2 anchor, Ve
     face.raycastTarget = true;
     Button& button = face.gameObject().AddComponent<Button>();
     Tint(button);
-    button.onClick.AddListener(std::move(onClick));
+    if (onClick) button.onClick.AddListener(std::move(onClick));
     Text& t = Label(face.gameObject(), "Caption", kCentre, {0, 0}, size, static_cast<int>(size.y * 0.45f), TextAnchor::MiddleCenter,
                     caption, color.r + color.g + color.b > 2.0f ? kDark : Color::white());
     if (captionOut) *captionOut = t;
@@ -168,12 +168,12 @@ void BuildOptionsPanel(SceneObject& settingsPanel, OptionsForAndroid& options) {
         };
     };
 
-    // The screen over the whole menu, opened from the settings panel.
-    Image& screen = Picture(settingsPanel, "Options Screen", kCentre, {0, 0}, {1180, 640}, "Panel", kPanel);
+    // The screen over the whole menu, opened from a button of the settings panel.
+    Button& open = MakeButton(settingsPanel, "Options Button", kTopRight, {-16, -16}, {170, 44}, "OPTIONS", {});
+    Image& screen = Picture(settingsPanel, "Options Screen", kCentre, {0, 0}, {1180, 640}, "Panel", Color{0.06f, 0.07f, 0.1f, 1});
     screen.raycastTarget = true;
     SceneObject& root = screen.gameObject();
-    MakeButton(settingsPanel, "Options Button", kTopRight, {-16, -16}, {170, 44}, "OPTIONS",
-               [r = Ref<SceneObject>(root)] { if (r) r->SetActive(true); });
+    open.onClick.AddListener([r = Ref<SceneObject>(root)] { if (r) r->SetActive(true); });
     Label(root, "Title", kTopLeft, {30, -14}, {300, 44}, 30, TextAnchor::MiddleLeft, "OPTIONS", kAccent);
 
     const char* tabNames[] = {"GRAPHICS", "GAME", "ONLINE", "DATA"};

@@ -18,6 +18,9 @@
 #include "platform/window/GameWindow.h"
 #include "race/RaceManager.h"
 #include "race/RaceUI.h"
+#include "common/OptionKeys.h"
+#include "platform/net/Reachability.h"
+#include "platform/render/QualitySettings.h"
 #include "scenes/Autopilot.h"
 #include "scenes/HeadlessRace.h"
 #include "scenes/SceneCatalog.h"
@@ -71,8 +74,12 @@ int main(int argc, char** argv) {
         sceneName = raceOptions.track.empty() ? scenes::StartScene() : raceOptions.track;
     }
 
-    // Until the options screen can switch it, the command line decides whether the menu is online.
+    // The menu's options decide whether the visit is online; a run without a window stays
+    // offline unless asked, and --online asks for the auto-online option.
     Vrak::Keys::Set(Vrak::Keys::kMultiplayer, raceOptions.online ? 1 : 0);
+    QualitySettings::SetNames({"Low", "Medium", "High", "Extreme"});
+    if (raceOptions.online) Vrak::Keys::Set(Vrak::Keys::kAutoMultiplayer, 1);
+    else if (options.headless) Network::SetReachabilityOverride(NetworkReachability::NotReachable);
     if (sceneName.empty()) sceneName = scenes::StartScene();
     if (sceneName.empty()) {
         Log::Info("No scenes are registered: running an empty scene");

@@ -1,5 +1,7 @@
 #include "common/Keys.h"
 
+#include "common/OptionKeys.h"
+
 #include "platform/store/SettingsStore.h"
 
 namespace Vrak::Keys {
@@ -9,6 +11,8 @@ int Get(const Key<int>& key) { return Settings::GetInt(key.name, key.missing); }
 std::string Get(const Key<std::string_view>& key) { return Settings::GetString(key.name, key.missing); }
 void Set(const Key<int>& key, int value) { Settings::SetInt(key.name, value); }
 void Set(const Key<std::string_view>& key, std::string_view value) { Settings::SetString(key.name, value); }
+float Get(const Key<float>& key) { return Settings::GetFloat(key.name, key.missing); }
+void Set(const Key<float>& key, float value) { Settings::SetFloat(key.name, value); }
 
 std::optional<int> GetIfPresent(const SceneKey<int>& key) {
     if (!Settings::HasKey(key.name)) return std::nullopt;

@@ -1,5 +1,5 @@
 #pragma once
-// The menu's UI sounds by clip index: 0 the click, 1 the arrow, 2 a purchase.
+// The UI sounds by clip index: 0 the click, 1 the arrow, 2 a purchase, 9 the tutorial's start.
 #include <memory>
 #include <vector>
 
@@ -12,9 +12,17 @@ public:
     std::vector<std::shared_ptr<tolvan::AudioClip>> Clips;
     tolvan::Ref<tolvan::AudioSource> Source;
 
-    // An index with no clip plays nothing.
-    void Sound(int i) {
-        if (i < 0 || i >= static_cast<int>(Clips.size()) || !Clips[static_cast<size_t>(i)] || !Source) return;
-        Source->PlayOneShot(Clips[static_cast<size_t>(i)]);
+    void Start() override {
+        if (!Source) Source = GetComponent<tolvan::AudioSource>();
     }
+
+    // Replaces what the source plays. An index with no clip plays nothing.
+    void Sound(int i) {
+        if (!Source) Source = GetComponent<tolvan::AudioSource>();
+        if (i < 0 || i >= static_cast<int>(Clips.size()) || !Clips[static_cast<size_t>(i)] || !Source) return;
+        Source->clip = Clips[static_cast<size_t>(i)];
+        Source->Play();
+    }
+
+    static void BindMethods(tolvan::MethodTable<ButtonSounds>& t) { t.Bind("Sound", &ButtonSounds::Sound); }
 };

@@ -1,5 +1,8 @@
 #include "scenes/MenuScene.h"
 
+#include "scenes/OptionsPanel.h"
+#include "scenes/MusicPlayer.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -447,6 +450,7 @@ void BuildCanvas(World& world, Scene& scene, MenuManager& hub, Vrak::MenuCamera&
     hub.mobileTiltSteer->SetIsOnWithoutNotify(tilt);
     hub.mobileAutoAcceleration->SetIsOnWithoutNotify(Settings::GetString("AutoAcceleration", "False") == "True");
     Button& closeSettings = HubButton(settings, "Close Button", kBottom, {0, 22}, {220, 60}, "CLOSE", hub, "Settings");
+    if (hub.OptionsScript) BuildOptionsPanel(settings, *hub.OptionsScript);
 
     // ---- The prompt panel, over everything but the fade.
     SceneObject& prompt = Stretched(root, "Prompt Panel");
@@ -645,7 +649,10 @@ void BuildMenuScene(World& world, Scene& scene) {
     auto& source = hubObject.AddComponent<AudioSource>();
     source.playOnAwake = false;
     sounds.Source = source;
-    sounds.Clips = {AudioClip::Load("UiTick"), AudioClip::Load("UiTick"), AudioClip::Load("Checkpoint")};
+    // 0 click, 1 arrow, 2 purchase, 9 the tutorial's start; the rest click.
+    auto click = AudioClip::Load("UiClick");
+    sounds.Clips = {click, AudioClip::Load("UiArrow"), AudioClip::Load("UiPurchase"), click, click, click, click, click, click,
+                    AudioClip::Load("UiTutorial")};
     hub.Sounds = sounds;
     hub.paintScript = hubObject.AddComponent<VrakPaintTuning>();
     hub.performanceScript = hubObject.AddComponent<VrakPerformanceTuning>();
@@ -653,6 +660,7 @@ void BuildMenuScene(World& world, Scene& scene) {
     hub.detailsScript = hubObject.AddComponent<VrakDetailsTuning>();
     hub.decalsScript = hubObject.AddComponent<TexturePainter>();
     hub.behaviourScript = hubObject.AddComponent<MobileSetBehaviuorVC>();
+    AddMusic(world, scene, Vrak::Music::Place::Tuning);
 
     // Every car on the turntable, each with the point the camera circles.
     SceneObject& vehicles = world.CreateObject("Vehicles", scene);

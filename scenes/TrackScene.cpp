@@ -1,5 +1,7 @@
 #include "scenes/TrackScene.h"
 
+#include "scenes/MusicPlayer.h"
+
 #include <filesystem>
 
 #include "common/RaceEnums.h"
@@ -99,6 +101,7 @@ void BuildTrackScene(World& world, Scene& scene, const Json& t) {
         Log::Errorf("Track \"{}\" has fewer than three points; the scene stays empty", scene.name());
         return;
     }
+    AddMusic(world, scene, Vrak::Music::Place::Race);
 
     // Look and light.
     RenderSettings::ambientLight = Color{0.42f, 0.45f, 0.52f, 1};

@@ -15,6 +15,12 @@ packages=(
   clang libclang-rt-14-dev
 )
 
+# Only for rebuilding assets: scripts/make_music.py encodes the music with oggenc.
+# `bash scripts/setup.sh --asset-tools` adds them; no build or test step needs them.
+if [ "${1:-}" = "--asset-tools" ]; then
+  packages+=(vorbis-tools)
+fi
+
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

@@ -1,10 +1,13 @@
 #include "platform/audio/AudioClip.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <string_view>
 
 #include "platform/assets/Resources.h"
+#include "platform/audio/OggStream.h"
 #include "platform/core/Log.h"
 
 namespace tolvan {
@@ -116,6 +119,36 @@ std::shared_ptr<AudioClip> AudioClip::FromWav(std::string name, std::span<const 
     const int width = format.bits / 8;
     for (size_t i = 0; i < samples.size(); ++i) samples[i] = Sample(data.data() + i * width, format);
     return std::make_shared<AudioClip>(std::move(name), format.channels, format.frequency, std::move(samples));
+}
+
+std::shared_ptr<AudioClip> AudioClip::LoadStreamed(const std::string& name) {
+    auto bytes = Resources::LoadBytes("Audio/Music/" + name + ".ogg");
+    if (!bytes) {
+        Log::Warningf("Music \"{}\" not found under Audio/Music/", name);
+        return nullptr;
+    }
+    return FromOgg(name, std::vector<uint8_t>(bytes->begin(), bytes->end()));
+}
+
+std::shared_ptr<AudioClip> AudioClip::FromOgg(std::string name, std::vector<uint8_t> bytes) {
+    std::string why;
+    std::shared_ptr<OggStream> stream = OggStream::Open(std::move(bytes), why);
+    if (!stream) {
+        Log::Warningf("Music \"{}\" could not be read: {}", name, why);
+        return nullptr;
+    }
+    auto clip = std::make_shared<AudioClip>(std::move(name), stream->channels(), stream->frequency(), std::vector<float>{});
+    clip->samples_ = static_cast<int>(std::min<size_t>(stream->frames(), INT32_MAX));
+    clip->stream_ = std::move(stream);
+    return clip;
+}
+
+const float* AudioClip::Frames(size_t first, size_t& available) const {
+    available = 0;
+    if (first >= static_cast<size_t>(samples_)) return nullptr;
+    if (stream_) return stream_->Frames(first, available);
+    available = static_cast<size_t>(samples_) - first;
+    return data_.data() + first * static_cast<size_t>(channels_);
 }
 
 std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int samples, int channels, int frequency) {

@@ -1,6 +1,7 @@
 #include "platform/render/QualitySettings.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "platform/core/Log.h"
 
@@ -18,6 +19,12 @@ State& S() {
     return state;
 }
 int Preset(int level) { return 2 * level; }
+const QualityPreset kPresets[] = {
+    {0.45f, 0, 0.25f, 256},   // low
+    {0.7f, 0, 0.5f, 512},     // medium
+    {1.0f, 4, 1.0f, 1024},    // high
+    {1.0f, 8, 1.0f, 2048},    // extreme
+};
 }  // namespace
 
 const std::vector<std::string>& names() { return S().names; }
@@ -47,6 +54,12 @@ int pixelLightCount() { return S().pixelLights; }
 void SetPixelLightCount(int count) { S().pixelLights = std::max(0, count); }
 float resolutionScalingFixedDPIFactor() { return S().dpiFactor; }
 void SetResolutionScalingFixedDPIFactor(float factor) { S().dpiFactor = factor > 0 ? factor : 1; }
+
+const QualityPreset& preset(int level) {
+    constexpr int last = static_cast<int>(std::size(kPresets)) - 1;
+    return kPresets[std::clamp(level, 0, last)];
+}
+const QualityPreset& current() { return preset(S().level); }
 
 void Reset() { S() = State{}; }
 

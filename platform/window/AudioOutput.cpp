@@ -39,19 +39,26 @@ void Gains(const AudioSource& source, const Ear& ear, float& left, float& right)
 void AddClip(const AudioClip& clip, double start, float pitch, bool loop, float left, float right, int rate,
              std::vector<float>& out) {
     if (clip.samples() <= 0 || clip.frequency() <= 0) return;
-    const auto& data = clip.data();
     const int channels = clip.channels();
     const double step = static_cast<double>(clip.frequency()) / rate * pitch;
     double cursor = start * clip.frequency();
     const size_t frames = out.size() / 2;
+    const float* run = nullptr;  // the clip's samples from runStart, runFrames long
+    size_t runStart = 0, runFrames = 0;
     for (size_t i = 0; i < frames; ++i, cursor += step) {
         if (cursor >= clip.samples()) {
             if (!loop) break;
             cursor = std::fmod(cursor, static_cast<double>(clip.samples()));
         }
-        size_t index = static_cast<size_t>(cursor) * static_cast<size_t>(channels);
-        float l = data[index];
-        float r = channels > 1 ? data[index + 1] : l;
+        const size_t frame = static_cast<size_t>(cursor);
+        if (!run || frame < runStart || frame >= runStart + runFrames) {
+            run = clip.Frames(frame, runFrames);
+            runStart = frame;
+            if (!run) break;
+        }
+        const float* sample = run + (frame - runStart) * static_cast<size_t>(channels);
+        float l = sample[0];
+        float r = channels > 1 ? sample[1] : l;
         out[2 * i] += l * left;
         out[2 * i + 1] += r * right;
     }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <fstream>
 
 #include "platform/core/Log.h"
@@ -13,6 +14,8 @@
 #include "platform/render/Camera.h"
 #include "platform/render/ImageCodec.h"
 #include "platform/render/Light.h"
+#include "platform/render/QualitySettings.h"
+#include "platform/render/Rect.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/RenderTexture.h"
@@ -102,6 +105,114 @@ bool WriteScreenshot(const std::string& path, int width, int height) {
     return static_cast<bool>(out);
 }
 
+// The frame drawn at the render size (and with the quality level's samples per pixel),
+// then scaled to the window with its proportions kept, as a phone's display scales a
+// lowered resolution up.
+class FrameTarget {
+public:
+    ~FrameTarget() { Release(); }
+
+    // Binds the frame to draw into; 0 when the window itself is drawn into.
+    GLuint Begin(int width, int height, int windowWidth, int windowHeight, int samples) {
+        samples = samples > 1 ? std::min(samples, MaxSamples()) : 0;
+        if (width == windowWidth && height == windowHeight && samples == 0) {
+            Release();
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            return 0;
+        }
+        if (width != width_ || height != height_ || samples != samples_ || !resolved_) Make(width, height, samples);
+        GLuint target = samples_ ? multi_ : resolved_;
+        glBindFramebuffer(GL_FRAMEBUFFER, target);
+        return target;
+    }
+
+    // Puts the frame on the window; `shown` receives where it landed, in window pixels from the top left.
+    void End(int windowWidth, int windowHeight, Rect& shown) {
+        shown = Fit(windowWidth, windowHeight);
+        if (!resolved_) return;
+        if (samples_) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, multi_);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved_);
+            glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        }
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, resolved_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        const int x0 = static_cast<int>(shown.x), x1 = static_cast<int>(shown.x + shown.width);
+        const int y0 = windowHeight - static_cast<int>(shown.y + shown.height), y1 = windowHeight - static_cast<int>(shown.y);
+        glBlitFramebuffer(0, 0, width_, height_, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+
+private:
+    static int MaxSamples() {
+        GLint most = 0;
+        glGetIntegerv(GL_MAX_SAMPLES, &most);
+        return std::max(0, static_cast<int>(most));
+    }
+    Rect Fit(int windowWidth, int windowHeight) const {
+        if (!resolved_ || width_ <= 0 || height_ <= 0)
+            return Rect{0, 0, static_cast<float>(windowWidth), static_cast<float>(windowHeight)};
+        const float scale = std::min(static_cast<float>(windowWidth) / width_, static_cast<float>(windowHeight) / height_);
+        const float w = std::round(width_ * scale), h = std::round(height_ * scale);
+        return Rect{std::floor((windowWidth - w) / 2), std::floor((windowHeight - h) / 2), w, h};
+    }
+    void Make(int width, int height, int samples) {
+        Release();
+        width_ = width, height_ = height, samples_ = samples;
+        auto buffers = [&](GLuint& fbo, GLuint& colour, GLuint& depth, int n) {
+            glGenFramebuffers(1, &fbo);
+            glGenRenderbuffers(1, &colour);
+            glGenRenderbuffers(1, &depth);
+            glBindRenderbuffer(GL_RENDERBUFFER, colour);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, n, GL_RGBA8, width, height);
+            glBindRenderbuffer(GL_RENDERBUFFER, depth);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, n, GL_DEPTH_COMPONENT24, width, height);
+            glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+            return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        };
+        bool ok = buffers(resolved_, resolvedColour_, resolvedDepth_, 0);
+        if (ok && samples_) ok = buffers(multi_, multiColour_, multiDepth_, samples_);
+        if (!ok) {
+            Log::Warningf("A {}x{} frame with {} samples could not be made; the window is drawn directly", width, height, samples);
+            Release();
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    void Release() {
+        for (GLuint* fbo : {&resolved_, &multi_})
+            if (*fbo) glDeleteFramebuffers(1, fbo), *fbo = 0;
+        for (GLuint* rb : {&resolvedColour_, &resolvedDepth_, &multiColour_, &multiDepth_})
+            if (*rb) glDeleteRenderbuffers(1, rb), *rb = 0;
+        width_ = height_ = samples_ = 0;
+    }
+    GLuint resolved_ = 0, resolvedColour_ = 0, resolvedDepth_ = 0;
+    GLuint multi_ = 0, multiColour_ = 0, multiDepth_ = 0;
+    int width_ = 0, height_ = 0, samples_ = 0;
+};
+
+// A window position (pixels from the top left) as a position in the frame drawn.
+SDL_Event ToFrame(SDL_Event e, const Rect& shown, int frameWidth, int frameHeight) {
+    if (shown.width <= 0 || shown.height <= 0) return e;
+    const float sx = frameWidth / shown.width, sy = frameHeight / shown.height;
+    auto map = [&](Sint32& x, Sint32& y) {
+        x = static_cast<Sint32>(std::lround((static_cast<float>(x) - shown.x) * sx));
+        y = static_cast<Sint32>(std::lround((static_cast<float>(y) - shown.y) * sy));
+    };
+    if (e.type == SDL_MOUSEMOTION) {
+        map(e.motion.x, e.motion.y);
+        e.motion.xrel = static_cast<Sint32>(std::lround(e.motion.xrel * sx));
+        e.motion.yrel = static_cast<Sint32>(std::lround(e.motion.yrel * sy));
+    } else if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) {
+        map(e.button.x, e.button.y);
+    }
+    return e;
+}
+
 }  // namespace
 
 bool RunWindowed(World& world, const WindowRunOptions& options, std::string& error) {
@@ -118,15 +229,26 @@ bool RunWindowed(World& world, const WindowRunOptions& options, std::string& err
     auto audio = AudioOutput::Open(audioError);
     if (!audio) Log::Warningf("No sound: {}", audioError);
 
-    int width = window->width(), height = window->height();
+    int windowWidth = window->width(), windowHeight = window->height();
+    {
+        int dw = 0, dh = 0;
+        window->displaySize(dw, dh);
+        Screen::SetDisplay(dw, dh, window->displayDpi());
+        Screen::SetResolution(windowWidth, windowHeight, options.fullscreen);
+    }
+    bool fullScreen = options.fullscreen;
+    int width = Screen::width(), height = Screen::height();  // the frame drawn: the game's resolution
+    FrameTarget frame;
+    Rect shown{0, 0, static_cast<float>(windowWidth), static_cast<float>(windowHeight)};
     world.System<RenderSystem>().drawer = [&](Camera& camera) { DrawCamera(world, camera, renderer, width, height); };
 
     auto last = std::chrono::steady_clock::now();
     const auto began = last;
     long drawn = 0;
     bool pressed = false;
-    for (long frame = 0; options.maxFrames < 0 || frame < options.maxFrames; ++frame) {
-        bool open = window->PumpEvents([&](const SDL_Event& e) {
+    for (long frameIndex = 0; options.maxFrames < 0 || frameIndex < options.maxFrames; ++frameIndex) {
+        bool open = window->PumpEvents([&](const SDL_Event& raw) {
+            const SDL_Event e = ToFrame(raw, shown, width, height);
             FeedInput(e, height);
             // Mouse presses reach the widgets as touches would.
             if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT) {
@@ -142,24 +264,41 @@ bool RunWindowed(World& world, const WindowRunOptions& options, std::string& err
             }
         });
         if (!open || Application::quitRequested()) break;
-        width = window->width();
-        height = window->height();
-        if (Screen::width() != width || Screen::height() != height) Screen::SetResolution(width, height, false);
+        if (Screen::fullScreen() != fullScreen) {
+            fullScreen = Screen::fullScreen();
+            window->SetFullScreen(fullScreen);
+        }
+        // The player resized the window (or it went full screen): the game's resolution
+        // keeps its share of the window.
+        const int nowWidth = window->width(), nowHeight = window->height();
+        if (nowWidth != windowWidth || nowHeight != windowHeight) {
+            const int w = std::max(1, static_cast<int>(std::lround(static_cast<double>(Screen::width()) * nowWidth / windowWidth)));
+            const int h = std::max(1, static_cast<int>(std::lround(static_cast<double>(Screen::height()) * nowHeight / windowHeight)));
+            windowWidth = nowWidth, windowHeight = nowHeight;
+            Screen::SetResolution(w, h, fullScreen);
+        }
+        constexpr int kLargestFrame = 8192;
+        width = std::clamp(Screen::width(), 1, kLargestFrame);
+        height = std::clamp(Screen::height(), 1, kLargestFrame);
 
+        const GLuint target = frame.Begin(width, height, windowWidth, windowHeight, QualitySettings::current().antiAliasing);
+        renderer.SetWindowTarget(target);
         glViewport(0, 0, width, height);
         glClearColor(0.05f, 0.05f, 0.07f, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        window->BeginUi();
+        window->BeginUi(width, height);
         auto now = std::chrono::steady_clock::now();
         float dt = std::chrono::duration<float>(now - last).count();
         last = now;
         world.Step(std::clamp(dt, 1.0f / 1000.0f, 0.25f));  // cameras draw at the end of the frame
         if (options.perFrame) options.perFrame();
+        glBindFramebuffer(GL_FRAMEBUFFER, target);
         DrawWidgets(world, height, [&renderer](const std::shared_ptr<Texture>& t) { return renderer.UiTexture(t); });
         window->EndUi();
+        frame.End(windowWidth, windowHeight, shown);
         if (audio) audio->MixFrame(world, dt);
-        if (!options.screenshot.empty() && options.maxFrames >= 0 && frame == options.maxFrames - 1)
-            if (!WriteScreenshot(options.screenshot, width, height)) Log::Errorf("Could not write {}", options.screenshot);
+        if (!options.screenshot.empty() && options.maxFrames >= 0 && frameIndex == options.maxFrames - 1)
+            if (!WriteScreenshot(options.screenshot, windowWidth, windowHeight)) Log::Errorf("Could not write {}", options.screenshot);
         window->Present();
         renderer.ReleaseUnused();
         ++drawn;

@@ -1,8 +1,11 @@
 #include "platform/window/SceneRenderer.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "platform/engine/World.h"
+#include "platform/render/QualitySettings.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/physics/Rigidbody.h"
@@ -213,7 +216,7 @@ GLuint SceneRenderer::UiTexture(const std::shared_ptr<Texture>& texture) {
 
 bool SceneRenderer::BindTarget(const std::shared_ptr<RenderTexture>& target) {
     if (!target) {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, windowTarget_);
         return true;
     }
     GpuTexture& gpu = Slot(target);
@@ -236,7 +239,7 @@ bool SceneRenderer::BindTarget(const std::shared_ptr<RenderTexture>& target) {
     }
     glBindFramebuffer(GL_FRAMEBUFFER, gpu.framebuffer);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, windowTarget_);
         return false;
     }
     return true;
@@ -284,6 +287,8 @@ void SceneRenderer::DrawGpu(const GpuMesh& gpu, const Mat4& model, Color color, 
 void SceneRenderer::Draw(World& world, const View& view, const Lighting& lighting) {
     drawCalls_ = 0;
     Setup(view, lighting);
+    const QualityPreset& quality = QualitySettings::current();
+    const float drawDistance = view.farClip * quality.drawDistance;
     const float fraction = world.fixedStepFraction();
     for (MeshRenderer* renderer : world.FindObjectsOfType<MeshRenderer>()) {
         if (!renderer->enabled()) continue;
@@ -299,6 +304,14 @@ void SceneRenderer::Draw(World& world, const View& view, const Lighting& lightin
             if (auto tex = material->GetTexture("_ReflectionTex")) reflection = TextureOf(tex);
         if (reflection == white_) reflection = 0;
         Mat4 model = object.transform().localToWorldMatrix();
+        const Bounds& b = filter->sharedMesh->bounds;
+        // A lower quality level stops drawing sooner; a mesh that never measured itself is always drawn.
+        if (drawDistance < view.farClip && (b.extents.x > 0 || b.extents.y > 0 || b.extents.z > 0)) {
+            Vec3 centre = Vec3(model * Vec4(b.center, 1.0f));
+            Vec3 scale = object.transform().lossyScale();
+            float radius = Magnitude(b.extents * glm::abs(scale));
+            if (Magnitude(centre - view.eye) - radius > drawDistance) continue;
+        }
         // Bodies move in fixed steps; between them the drawn pose is blended so motion stays smooth.
         if (auto* body = object.GetComponentInParent<Rigidbody>()) {
             Vec3 p;
@@ -334,7 +347,12 @@ void SceneRenderer::DrawEffects(World& world, const View& view) {
         if (!ps->enabled() || !(view.cullingMask & Layers::Mask(ps->gameObject().layer()))) continue;
         bool local = ps->simulationSpace == ParticleSystemSimulationSpace::Local;
         const Transform& t = ps->transform();
-        for (const Particle& p : ps->particles()) {
+        // A lower quality level draws an even share of each system's particles.
+        const auto& all = ps->particles();
+        const float share = std::clamp(QualitySettings::current().particleFraction, 0.0f, 1.0f);
+        const size_t shown = static_cast<size_t>(std::ceil(static_cast<float>(all.size()) * share));
+        for (size_t k = 0; k < shown; ++k) {
+            const Particle& p = all[shown == all.size() ? k : k * all.size() / shown];
             Vec3 at = local ? t.TransformPoint(p.position) : p.position;
             float h = p.size * 0.5f;
             quad(at - right * h - up * h, at - right * h + up * h, at + right * h + up * h, at + right * h - up * h, p.color,

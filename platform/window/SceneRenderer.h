@@ -58,6 +58,8 @@ public:
     // Makes a render texture the target of what follows (null: the window). False if the
     // driver refused the framebuffer.
     bool BindTarget(const std::shared_ptr<RenderTexture>& target);
+    // The framebuffer that stands for the window (0, or the frame drawn at the render size).
+    void SetWindowTarget(GLuint framebuffer) { windowTarget_ = framebuffer; }
     // The GL texture the widgets draw a texture with; 0 while it has no picture (a render
     // texture no camera has drawn yet).
     GLuint UiTexture(const std::shared_ptr<Texture>& texture);
@@ -91,6 +93,7 @@ private:
     Mesh effects_;  // this frame's particles and lines
     GLuint white_ = 0;
     int drawCalls_ = 0;
+    GLuint windowTarget_ = 0;
 };
 
 }  // namespace tolvan::gl

@@ -117,6 +117,41 @@ void Window::BeginUi() {
     ImGui::NewFrame();
 }
 
+void Window::BeginUi(int width, int height) {
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = ImVec2(static_cast<float>(width), static_cast<float>(height));
+    io.DisplayFramebufferScale = ImVec2(1, 1);
+    Uint64 now = SDL_GetPerformanceCounter();
+    double dt = static_cast<double>(now - impl_->lastCounter) / static_cast<double>(SDL_GetPerformanceFrequency());
+    impl_->lastCounter = now;
+    io.DeltaTime = dt > 0 ? static_cast<float>(dt) : 1.0f / 60.0f;
+    ImGui::NewFrame();
+}
+
+void Window::SetFullScreen(bool on) {
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        SDL_Log("Full-screen switch refused: %s", SDL_GetError());
+}
+
+float Window::displayDpi() const {
+    float ddpi = 0;
+    int display = SDL_GetWindowDisplayIndex(window_);
+    if (display < 0 || SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) != 0 || !(ddpi > 0)) return 96;
+    return ddpi;
+}
+
+void Window::displaySize(int& width, int& height) const {
+    SDL_DisplayMode mode{};
+    int display = SDL_GetWindowDisplayIndex(window_);
+    if (display < 0 || SDL_GetDesktopDisplayMode(display, &mode) != 0) {
+        width = this->width();
+        height = this->height();
+        return;
+    }
+    width = mode.w;
+    height = mode.h;
+}
+
 void Window::EndUi() {
     ImGui::Render();
     impl_->ui.Render(ImGui::GetDrawData());

@@ -28,6 +28,10 @@ public:
     // Hands every pending event to the listener; false once the window was asked to close.
     bool PumpEvents(const std::function<void(const SDL_Event&)>& listener);
     void BeginUi();   // starts an ImGui frame
+    void BeginUi(int width, int height);  // one drawn at this size in pixels
+    void SetFullScreen(bool on);          // the desktop's size, or back to a window
+    float displayDpi() const;             // of the display the window is on; 96 when unknown
+    void displaySize(int& width, int& height) const;
     void EndUi();     // draws it
     void Present();
 

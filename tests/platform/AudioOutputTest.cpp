@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/assets/Resources.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/window/AudioOutput.h"
@@ -66,3 +67,45 @@ TEST_F(AudioMix, AStoppedSourceIsSilent) {
 }
 
 }  // namespace
+
+// Music is decoded while it plays: a seek far into the file and a read from the start both
+// give sound, and mixing the streamed clip sounds like the whole clip decoded at once.
+TEST_F(AudioMix, AStreamedMusicFileSoundsThroughoutAndMixesLikeADecodedOne) {
+    Resources::Initialise();
+    auto streamed = AudioClip::LoadStreamed("Race1");
+    ASSERT_TRUE(streamed);
+    ASSERT_TRUE(streamed->streamed());
+    EXPECT_GT(streamed->length(), 5.0f);
+    auto loud = [](const float* p, size_t n) {
+        float peak = 0;
+        for (size_t i = 0; i < n; ++i) peak = std::max(peak, std::fabs(p[i]));
+        return peak;
+    };
+    size_t run = 0;
+    const size_t late = static_cast<size_t>(streamed->samples()) * 3 / 4;
+    const float* at = streamed->Frames(late, run);
+    ASSERT_NE(at, nullptr);
+    EXPECT_GT(loud(at, std::min<size_t>(run, 4096)), 0.01f) << "a seek lands on sound";
+    at = streamed->Frames(0, run);
+    ASSERT_NE(at, nullptr);
+    std::vector<float> whole(at, at + std::min<size_t>(run, 2048) * static_cast<size_t>(streamed->channels()));
+    EXPECT_EQ(streamed->Frames(static_cast<size_t>(streamed->samples()), run), nullptr) << "nothing past the end";
+
+    world.CreateObject("Ears").AddComponent<AudioListener>();
+    auto& s = world.CreateObject("Music").AddComponent<AudioSource>();
+    s.playOnAwake = false;
+    s.clip = streamed;
+    s.Play();
+    std::vector<float> out;
+    AudioOutput::Mix(world, 2048.0f / streamed->frequency(), streamed->frequency(), out);
+    ASSERT_GE(out.size() / 2, whole.size() / static_cast<size_t>(streamed->channels()) - 1);
+    for (size_t i = 0; i + 1 < whole.size(); i += 97)
+        EXPECT_NEAR(out[2 * (i / static_cast<size_t>(streamed->channels()))], whole[i] * std::sqrt(0.5f), 1e-4f);
+}
+
+TEST(AudioClipFiles, ATextFileIsNoMusic) {
+    LogCapture log;
+    std::string text = "not an ogg file at all";
+    EXPECT_EQ(AudioClip::FromOgg("Broken", std::vector<uint8_t>(text.begin(), text.end())), nullptr);
+    EXPECT_TRUE(log.Contains("could not be read"));
+}

@@ -1,0 +1,293 @@
+#include "scenes/OptionsPanel.h"
+
+#include <algorithm>
+#include <functional>
+#include <string>
+
+#include "menus/ClearData.h"
+#include "menus/OptionsForAndroid.h"
+#include "menus/resolutioneDPI.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/SpriteSheet.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
+#include "platform/ui/ToggleGroup.h"
+#include "world/CameraLoadOptions.h"
+#include "world/ChangePlace.h"
+
+namespace tolvan::scenes {
+namespace {
+
+using Vrak::OptionsForAndroid;
+
+const std::string kSheet = "UI/Sprites";
+const Vec2 kTopLeft{0, 1}, kTop{0.5f, 1}, kTopRight{1, 1}, kLeft{0, 0.5f}, kCentre{0.5f, 0.5f}, kRight{1, 0.5f}, kBottom{0.5f, 0};
+const Color kPanel{0.06f, 0.07f, 0.1f, 0.97f};
+const Color kButton{0.2f, 0.24f, 0.34f, 1};
+const Color kPrimary{0.95f, 0.68f, 0.08f, 1};
+const Color kAccent{1, 0.8f, 0.15f, 1};
+const Color kMuted{0.68f, 0.72f, 0.8f, 1};
+const Color kDark{0.05f, 0.05f, 0.07f, 1};
+
+RectTransform& Place(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size) {
+    RectTransform& rt = RectTransform::Create(parent, name);
+    rt.anchorMin = rt.anchorMax = rt.pivot = anchor;
+    rt.anchoredPosition = offset;
+    rt.sizeDelta = size;
+    return rt;
+}
+
+Text& Label(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size, int fontSize, TextAnchor alignment,
+            const std::string& text = "", Color color = Color::white()) {
+    Text& t = Place(parent, name, anchor, offset, size).gameObject().AddComponent<Text>();
+    t.text = text;
+    t.fontSize = fontSize;
+    t.alignment = alignment;
+    t.color = color;
+    t.raycastTarget = false;
+    return t;
+}
+
+Image& Picture(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size, const std::string& sprite,
+               Color color = Color::white()) {
+    Image& image = Place(parent, name, anchor, offset, size).gameObject().AddComponent<Image>();
+    if (!sprite.empty()) image.sprite = SpriteSheet::Get(kSheet, sprite);
+    image.type = image.sprite.border > 0 ? ImageType::Sliced : ImageType::Simple;
+    image.color = color;
+    image.raycastTarget = false;
+    return image;
+}
+
+void Tint(Selectable& s) {
+    s.colors.normalColor = Color::white();
+    s.colors.highlightedColor = Color{1.15f, 1.15f, 1.15f, 1};
+    s.colors.pressedColor = Color{0.62f, 0.62f, 0.62f, 1};
+    s.colors.disabledColor = Color{0.45f, 0.45f, 0.45f, 0.55f};
+}
+
+Button& MakeButton(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size, const std::string& caption,
+                   std::function<void()> onClick, Color color = kButton, Ref<Text>* captionOut = nullptr) {
+    Image& face = Picture(parent, name, anchor, offset, size, "Button", color);
+    face.raycastTarget = true;
+    Button& button = face.gameObject().AddComponent<Button>();
+    Tint(button);
+    if (onClick) button.onClick.AddListener(std::move(onClick));
+    Text& t = Label(face.gameObject(), "Caption", kCentre, {0, 0}, size, static_cast<int>(size.y * 0.45f), TextAnchor::MiddleCenter,
+                    caption, color.r + color.g + color.b > 2.0f ? kDark : Color::white());
+    if (captionOut) *captionOut = t;
+    return button;
+}
+
+Slider& MakeSlider(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 offset, float width, float lo, float hi) {
+    SceneObject& o = Place(parent, name, anchor, offset, {width, 22}).gameObject();
+    Picture(o, "Back", kCentre, {0, 0}, {width, 22}, "Bar", Color{1, 1, 1, 0.15f});
+    RectTransform& fillArea = Place(o, "Fill Area", kCentre, {0, 0}, {width, 22});
+    Image& fill = Picture(fillArea.gameObject(), "Fill", kLeft, {0, 0}, {0, 22}, "Bar", kAccent);
+    fill.rectTransform()->Stretch();
+    RectTransform& handleArea = Place(o, "Handle Area", kCentre, {0, 0}, {width - 24, 22});
+    Image& handle = Picture(handleArea.gameObject(), "Handle", kCentre, {0, 0}, {26, 34}, "Button", Color::white());
+    Image& hit = o.AddComponent<Image>();
+    hit.color = Color{0, 0, 0, 0};
+    auto& slider = o.AddComponent<Slider>();
+    Tint(slider);
+    slider.targetGraphic = handle;
+    slider.fillRect = fill.rectTransform();
+    slider.handleRect = handle.rectTransform();
+    slider.minValue = lo;
+    slider.maxValue = hi;
+    return slider;
+}
+
+// Rows of one tab, two columns, top to bottom.
+struct Rows {
+    SceneObject& tab;
+    int count = 0;
+    static constexpr int kPerColumn = 7;
+
+    Vec2 Next() {
+        const int column = count / kPerColumn, row = count % kPerColumn;
+        ++count;
+        return {30.0f + 530.0f * static_cast<float>(column), -20.0f - 54.0f * static_cast<float>(row)};
+    }
+    SceneObject& Row(const std::string& caption) {
+        SceneObject& r = Place(tab, caption + " Row", kTopLeft, Next(), {500, 48}).gameObject();
+        Label(r, "Caption", kLeft, {0, 0}, {250, 48}, 20, TextAnchor::MiddleLeft, caption, kMuted);
+        return r;
+    }
+    // A switch: the value shows on a button that flips it.
+    void Switch(const std::string& caption, Ref<Text>& output, std::function<void()> flip) {
+        SceneObject& r = Row(caption);
+        MakeButton(r, "Value", kRight, {0, 0}, {170, 42}, "", std::move(flip), kButton, &output);
+    }
+    void Stepper(const std::string& caption, Ref<Text>& output, std::function<void()> down, std::function<void()> up) {
+        SceneObject& r = Row(caption);
+        MakeButton(r, "Down", kRight, {-186, 0}, {48, 42}, "<", std::move(down));
+        output = Label(r, "Value", kRight, {-58, 0}, {128, 42}, 22, TextAnchor::MiddleCenter);
+        MakeButton(r, "Up", kRight, {0, 0}, {48, 42}, ">", std::move(up));
+    }
+    Slider& SliderRow(const std::string& caption, float lo, float hi) {
+        SceneObject& r = Row(caption);
+        return MakeSlider(r, "Slider", kRight, {-8, 0}, 230, lo, hi);
+    }
+    Toggle& ToggleRow(const std::string& caption) {
+        SceneObject& r = Row(caption);
+        Image& box = Picture(r, "Toggle", kRight, {-60, 0}, {48, 42}, "Button", kButton);
+        box.raycastTarget = true;
+        Image& mark = Picture(box.gameObject(), "Check", kCentre, {0, 0}, {26, 26}, "Star", kAccent);
+        Toggle& t = box.gameObject().AddComponent<Toggle>();
+        Tint(t);
+        t.graphic = mark;
+        return t;
+    }
+};
+
+// The values the options component keeps without a label of its own.
+class ExtraLabels : public Component {
+public:
+    Ref<OptionsForAndroid> options;
+    Ref<Text> help, fullScreen;
+    void LateUpdate() override {
+        if (!options) return;
+        static const char* helpNames[] = {"Off", "Low", "High"};
+        if (help) help->text = helpNames[std::clamp(options->helpValue, 0, 2)];
+        if (fullScreen) fullScreen->text = OptionsForAndroid::OnOff(options->FullScreen);
+    }
+};
+
+}  // namespace
+
+void BuildOptionsPanel(SceneObject& settingsPanel, OptionsForAndroid& options) {
+    Ref<OptionsForAndroid> o = options;
+    auto call = [o](void (OptionsForAndroid::*method)()) {
+        return [o, method] {
+            if (o) (o.get()->*method)();
+        };
+    };
+
+    // The screen over the whole menu, opened from a button of the settings panel.
+    Button& open = MakeButton(settingsPanel, "Options Button", kTopRight, {-16, -16}, {170, 44}, "OPTIONS", {});
+    Image& screen = Picture(settingsPanel, "Options Screen", kCentre, {0, 0}, {1180, 640}, "Panel", Color{0.06f, 0.07f, 0.1f, 1});
+    screen.raycastTarget = true;
+    SceneObject& root = screen.gameObject();
+    open.onClick.AddListener([r = Ref<SceneObject>(root)] { if (r) r->SetActive(true); });
+    Label(root, "Title", kTopLeft, {30, -14}, {300, 44}, 30, TextAnchor::MiddleLeft, "OPTIONS", kAccent);
+
+    const char* tabNames[] = {"GRAPHICS", "GAME", "ONLINE", "DATA"};
+    std::vector<SceneObject*> tabs;
+    for (int i = 0; i < 4; ++i) {
+        SceneObject& tab = Place(root, std::string(tabNames[i]) + " Tab", kTopLeft, {0, -120}, {1180, 450}).gameObject();
+        tabs.push_back(&tab);
+        options.Menus.push_back(tab);
+        MakeButton(root, std::string(tabNames[i]) + " Tab Button", kTopLeft, {330.0f + 170.0f * static_cast<float>(i), -16},
+                   {160, 46}, tabNames[i], [o, i] { if (o) o->SetMenuOption(i); });
+    }
+
+    // Graphics.
+    Rows g{*tabs[0]};
+    g.Stepper("QUALITY", options.QualityText, call(&OptionsForAndroid::PreviousQUality), call(&OptionsForAndroid::NextQUality));
+    Slider& res = g.SliderRow("RESOLUTION", OptionsForAndroid::kMinResFactor, OptionsForAndroid::kMaxResFactor);
+    res.onValueChanged.AddListener(options, "SetResFactor");
+    options.ResFactorSlider = res;
+    Slider& dist = g.SliderRow("DRAW DISTANCE", 300, 3000);
+    dist.onValueChanged.AddListener(options, "SetRendDist");
+    options.RendDistSlider = dist;
+    g.Stepper("PARTICLES", options.ParticlesOutput, call(&OptionsForAndroid::DecreaseParticles), call(&OptionsForAndroid::IncreaseParticles));
+    g.Switch("SKID MARKS", options.SkidMarksOutput, call(&OptionsForAndroid::ChangeSkid));
+    g.Switch("REFLECTIONS", options.ReflectionOutput, call(&OptionsForAndroid::ChangeReflection));
+    g.Switch("FOG", options.FogOutput, call(&OptionsForAndroid::ChangeFog));
+    g.Switch("BLOOM", options.BloomOutput, call(&OptionsForAndroid::ChangeBloom));
+    g.Stepper("CONTRAST", options.ContrastOutput, call(&OptionsForAndroid::ChangeContrastDown), call(&OptionsForAndroid::ChangeContrastUP));
+    g.Switch("AMBIENT OCCLUSION", options.SSAOOutput, call(&OptionsForAndroid::ChangeSSAO));
+    g.Switch("MOTION BLUR", options.MotionBlurOutput, call(&OptionsForAndroid::ChangeMotionBlur));
+    g.Switch("ANTIALIASING", options.AntialiasingOutput, call(&OptionsForAndroid::ChangeAntialiasing));
+    g.Switch("COLOUR FILTERS", options.FiltersOutput, call(&OptionsForAndroid::ChangeFilters));
+    Image& sample = Picture(*tabs[0], "Filter Sample", kTopLeft, {1110, -20 - 54 * 6}, {40, 40}, "Star", Color{1, 0.6f, 0.3f, 1});
+    options.FilterImage = sample.gameObject();
+
+    // Game.
+    Rows m{*tabs[1]};
+    Slider& music = m.SliderRow("MUSIC VOLUME", 0, 1);
+    music.SetValueWithoutNotify(Vrak::Keys::Get(Vrak::Keys::kVolume));
+    music.onValueChanged.AddListener([](float v) {
+        if (auto* place = FindObjectOfType<ChangePlace>()) place->ChangeVolume(v);
+    });
+    m.Switch("DASHBOARD", options.DashBoardOutput, call(&OptionsForAndroid::ChangeDashBaord));
+    Slider& alpha = m.SliderRow("DASHBOARD OPACITY", 0.1f, 1);
+    alpha.onValueChanged.AddListener(options, "SetAlphaUI");
+    options.UIalphaSlider = alpha;
+    Ref<Text> helpText;
+    m.Stepper("DRIVING HELP", helpText, [o] { if (o) o->SelectHelper(o->helpValue <= 0 ? OptionsForAndroid::kHighestHelp : o->helpValue - 1); },
+              [o] { if (o) o->SelectHelper(o->helpValue >= OptionsForAndroid::kHighestHelp ? 0 : o->helpValue + 1); });
+    Toggle& arrow = m.ToggleRow("DIRECTION ARROW");
+    arrow.onValueChanged.AddListener(options, "ChangeArrowHelper");
+    options.ArrowToggle = arrow;
+    Toggle& vibration = m.ToggleRow("VIBRATION");
+    vibration.onValueChanged.AddListener(options, "ChangeVibration");
+    options.toggle = vibration;
+    m.Switch("NAME TAGS", options.RacerNameTxt, call(&OptionsForAndroid::ChangeRacerName));
+    m.Switch("GYROSCOPE CAMERA", options.GyroOut, call(&OptionsForAndroid::ChangeGyro));
+    Ref<Text> fullScreenText;
+    m.Switch("FULL SCREEN", fullScreenText, call(&OptionsForAndroid::ChangeFullScreen));
+    auto& extra = tabs[1]->AddComponent<ExtraLabels>();
+    extra.options = options;
+    extra.help = helpText;
+    extra.fullScreen = fullScreenText;
+
+    // Online.
+    Rows n{*tabs[2]};
+    n.Switch("AUTO ONLINE", options.AutoMultiplayerText, call(&OptionsForAndroid::ChangeAutoMultiplayer));
+    n.Switch("VOICE CHAT", options.VoiceChatTXT, call(&OptionsForAndroid::ChangeVoiceChat));
+    SceneObject& status = n.Row("CONNECTION");
+    options.World = Picture(status, "World", kRight, {-130, 0}, {40, 40}, "Star", options.NoInternetColor);
+    Text& online = Label(*tabs[2], "Online Notice", kTopLeft, {30, -20 - 54 * 3}, {900, 40}, 20, TextAnchor::MiddleLeft,
+                         "Online: races from the menu join other players' rooms.", kAccent);
+    options.MultiplayerAllert = online.gameObject();
+    Image& badge = Picture(*tabs[2], "Reputation Badge", kTopLeft, {30, -20 - 54 * 4}, {48, 48}, "Badge2");
+    options.RepImage = badge;
+    for (int i = 0; i < 9; ++i) options.reps[static_cast<size_t>(i)] = SpriteSheet::Get(kSheet, "Badge" + std::to_string(i));
+
+    // Data: the resolution panel and the clear-data confirmation.
+    SceneObject& data = *tabs[3];
+    auto& panel = data.AddComponent<Vrak::resolutioneDPI>();
+    panel.DPI = Label(data, "DPI", kTopLeft, {30, -20}, {300, 40}, 22, TextAnchor::MiddleLeft);
+    panel.X = Label(data, "X", kTopLeft, {30, -64}, {300, 40}, 22, TextAnchor::MiddleLeft);
+    panel.Y = Label(data, "Y", kTopLeft, {30, -108}, {300, 40}, 22, TextAnchor::MiddleLeft);
+    Ref<Vrak::resolutioneDPI> p = panel;
+    const char* presets[] = {"640 x 480", "800 x 600", "1280 x 720"};
+    for (int i = 0; i < 3; ++i)
+        MakeButton(data, std::string("Preset ") + presets[i], kTopLeft, {330.0f + 200.0f * static_cast<float>(i), -20}, {190, 44},
+                   presets[i], [p, i] { if (p) p->SetRes(static_cast<float>(i)); });
+    MakeButton(data, "Native Size", kTopLeft, {330, -74}, {390, 44}, "BACK TO THE OPTIONS' SIZE",
+               [o] { if (o) o->SetResFactor(o->ResFactor); });
+
+    auto& clear = data.AddComponent<Vrak::ClearData>();
+    Image& confirm = Picture(settingsPanel, "Clear Data Confirmation", kCentre, {0, 0}, {640, 280}, "Panel", kPanel);
+    confirm.raycastTarget = true;
+    Label(confirm.gameObject(), "Text", kTop, {0, -30}, {580, 120}, 24, TextAnchor::UpperCenter,
+          "Delete every saved value (money, cars, tracks, options) and quit?");
+    Ref<Vrak::ClearData> c = clear;
+    MakeButton(confirm.gameObject(), "Delete", kBottom, {130, 28}, {220, 60}, "DELETE", [c] { if (c) c->DeleteSavegame(); },
+               Color{0.6f, 0.15f, 0.15f, 1});
+    MakeButton(confirm.gameObject(), "Back", kBottom, {-130, 28}, {220, 60}, "BACK", [c] { if (c) c->Back(); });
+    confirm.gameObject().SetActive(false);
+    clear.ConfirmAction = confirm.gameObject();
+    clear.SettingsPannel = root;
+    auto& done = data.AddComponent<AudioSource>();
+    done.playOnAwake = false;
+    clear.Done = done;
+    clear.Sound = AudioClip::Load("UiPurchase");
+    MakeButton(data, "Clear Data", kTopLeft, {30, -190}, {300, 52}, "CLEAR SAVED DATA", [c] { if (c) c->Click(); },
+               Color{0.45f, 0.14f, 0.14f, 1});
+
+    MakeButton(root, "Save Button", kBottom, {-140, 22}, {240, 56}, "SAVE", call(&OptionsForAndroid::Save), kPrimary);
+    MakeButton(root, "Back Button", kBottom, {140, 22}, {240, 56}, "BACK", [r = Ref<SceneObject>(root)] { if (r) r->SetActive(false); });
+
+    options.SetMenuOption(0);
+    root.SetActive(false);
+}
+
+}  // namespace tolvan::scenes

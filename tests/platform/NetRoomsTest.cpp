@@ -531,11 +531,12 @@ TEST_F(NetTest, ABadPacketClosesOnlyItsSender) {
         {"a float past float range", true, msgpack({wire::kRpc, 1, "Chat", 0, wire::Json::array({1e300})})},
         {"past what the transport takes in", true, std::vector<uint8_t>(2 << 20, 0x00)},
     };
-    ENetHost* host = enet_host_create(nullptr, 1, wire::kChannels, 0, 0);
-    ASSERT_NE(host, nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         LogCapture log;
+        // A fresh host for each sender, so no case waits on the last one's closing.
+        ENetHost* host = enet_host_create(nullptr, 1, wire::kChannels, 0, 0);
+        ASSERT_NE(host, nullptr);
         ENetAddress address{};
         enet_address_set_host(&address, "127.0.0.1");
         address.port = server->port();
@@ -563,8 +564,8 @@ TEST_F(NetTest, ABadPacketClosesOnlyItsSender) {
         ASSERT_TRUE(PumpUntil([&] { serviceRaw(); return closed; }));
         EXPECT_EQ(log.Count("Room server: closed client"), 1);
         EXPECT_EQ(reason, wire::kReasonMalformed) << "the sender is told why";
+        enet_host_destroy(host);
     }
-    enet_host_destroy(host);
 
     va.RPC("Note", RpcTarget::All, "still here");
     ASSERT_TRUE(PumpUntil([&] { return vb.GetComponent<Probe>()->notes.size() == 1; }));

@@ -1,6 +1,7 @@
 #include "garage/GarageHooks.h"
 
 #include "garage/PerformanceLoader.h"
+#include "platform/engine/SceneObject.h"
 #include "platform/vehicle/VehicleController.h"
 
 namespace Vrak {

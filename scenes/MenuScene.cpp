@@ -1,4 +1,5 @@
 #include "scenes/MenuScene.h"
+#include "scenes/GaragePanels.h"
 
 #include <functional>
 #include <memory>
@@ -703,6 +704,7 @@ void BuildMenuScene(World& world, Scene& scene) {
     Built built;
     built.hub = hub;
     BuildCanvas(world, scene, hub, orbit, built);
+    BuildGaragePanels(world, hub, data);
 }
 
 bool RegisterMenuScene() {

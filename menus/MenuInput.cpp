@@ -92,6 +92,7 @@ void MenuInput::Cancel() {
         else if (hub->accept) hub->accept->Press();
         return;
     }
+    if (onCancel && onCancel()) return;
     hub->Back();
 }
 

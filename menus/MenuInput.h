@@ -27,6 +27,8 @@ public:
     std::array<std::vector<Row>, 7> rows;  // by hub state
     std::vector<Row> promptRows;           // while the prompt panel shows
     Ref<RectTransform> focusFrame;
+    // Asked first when Escape or B is pressed outside the prompt; true when it handled it.
+    std::function<bool()> onCancel;
     float repeatDelay = 0.4f;              // a held direction repeats after this long,
     float repeatPeriod = 0.12f;            // then this often
 

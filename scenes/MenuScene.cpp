@@ -1,4 +1,5 @@
 #include "scenes/MenuScene.h"
+#include "scenes/GaragePanels.h"
 
 #include "scenes/OptionsPanel.h"
 #include "scenes/MusicPlayer.h"
@@ -711,6 +712,7 @@ void BuildMenuScene(World& world, Scene& scene) {
     Built built;
     built.hub = hub;
     BuildCanvas(world, scene, hub, orbit, built);
+    BuildGaragePanels(world, hub, data);
 }
 
 bool RegisterMenuScene() {

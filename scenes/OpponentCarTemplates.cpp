@@ -11,6 +11,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
+#include "platform/vehicle/CarShapes.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
@@ -116,6 +117,7 @@ void BuildKitCar(SceneObject& root, const Json& car) {
     SceneObject& colliders = root.CreateChild("Wheel Colliders");
     SceneObject& models = root.CreateChild("Wheel Models");
     const auto rubber = Paint(Color(0.08f, 0.08f, 0.08f));
+    const auto rimMaterial = Paint(Color(0.72f, 0.73f, 0.76f));
     const char* names[4] = {"FL", "FR", "RL", "RR"};
     Ref<WheelCollider>* colliderSlots[4] = {&controller.FL_WheelCollider, &controller.FR_WheelCollider,
                                             &controller.RL_WheelCollider, &controller.RR_WheelCollider};
@@ -137,6 +139,10 @@ void BuildKitCar(SceneObject& root, const Json& car) {
         *colliderSlots[i] = wheel;
 
         SceneObject& model = Box(models, names[i], {0.24f, radius * 2, radius * 2}, {x, y - travel * 0.5f, z}, rubber);
+        // A round tyre with a spoked rim, so the turning wheel shows.
+        model.GetComponent<MeshFilter>()->sharedMesh = CarShapes::Cylinder({0.24f, radius * 2, radius * 2}, true, 20);
+        SceneObject& rim = Box(model, "Rim", {0.26f, radius * 1.3f, radius * 1.3f}, Vector3::zero, rimMaterial);
+        rim.GetComponent<MeshFilter>()->sharedMesh = CarShapes::Rim({0.26f, radius * 1.3f, radius * 1.3f}, 5);
         *modelSlots[i] = model;
     }
 

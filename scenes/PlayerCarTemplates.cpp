@@ -13,6 +13,7 @@
 #include "platform/net/NetworkView.h"
 #include "platform/vehicle/VehicleBuilder.h"
 #include "common/Keys.h"
+#include "garage/CarSetup.h"
 #include "race/AutoRespawn.h"
 #include "race/PlayerControl.h"
 #include "race/ProgressTracker.h"
@@ -60,6 +61,7 @@ std::vector<std::string> RegisterPlayerCarTemplates() {
             root.AddComponent<Vrak::WaypointArrow>();
             root.AddComponent<Vrak::AutoRespawn>();
             root.AddComponent<CarSounds>();
+            Vrak::AddCarSetup(root, *shared);
             // The car of an offline time trial carries its own start, in place of the grid and countdown.
             const Vrak::RaceManager* race = Vrak::RaceManager::instance.get();
             if (race && race->_raceType == Vrak::RaceType::TimeTrial && Vrak::Keys::Get(Vrak::Keys::kMultiplayer) == 0)

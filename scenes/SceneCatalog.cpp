@@ -1,6 +1,7 @@
 #include "scenes/SceneCatalog.h"
 
 #include "platform/engine/World.h"
+#include "garage/GarageHooks.h"
 #include "race/VehicleHooks.h"
 #include "scenes/MenuScene.h"
 #include "scenes/OpponentCarTemplates.h"
@@ -18,6 +19,7 @@ std::vector<std::string>& Tracks() {
 
 void RegisterAll() {
     Vrak::InstallVehicleHooks();
+    Vrak::InstallGarageHooks();
     RegisterPlayerCarTemplates();
     RegisterOpponentCarTemplates();
     Tracks() = RegisterTrackScenes();

@@ -16,6 +16,7 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/vehicle/CarShapes.h"
 #include "platform/vehicle/VehicleCameraConfig.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleRearCamera.h"
@@ -76,10 +77,12 @@ void ReadFriction(const Json& j, WheelFrictionCurve& c) {
     Read(j, "stiffness", c.stiffness);
 }
 
-SceneObject& Part(SceneObject& parent, const std::string& name, Vec3 position, Vec3 size, Color color) {
+SceneObject& Part(SceneObject& parent, const std::string& name, Vec3 position, Vec3 size, Color color,
+                  std::string_view shape = "box") {
     SceneObject& o = parent.CreateChild(name);
     o.transform().SetLocalPosition(position);
-    o.AddComponent<MeshFilter>().sharedMesh = Mesh::Cube(size);
+    auto mesh = CarShapes::Named(shape, size);
+    o.AddComponent<MeshFilter>().sharedMesh = mesh ? std::move(mesh) : Mesh::Cube(size);
     auto material = std::make_shared<Material>("Standard");
     material->SetColor(color);
     o.AddComponent<MeshRenderer>().SetSharedMaterial(std::move(material));
@@ -206,6 +209,10 @@ std::string CheckVehicleDefinition(const Json& d, std::string_view source) {
             r.Point(p, "size", field + ".size", kReach, v, true);
             r.Colour(p, "color", field + ".color", c);
             r.Flag(p, "active", field + ".active", b);
+            std::string shape = "box";
+            r.Text(p, "shape", field + ".shape", shape);
+            if (!r.failed() && !CarShapes::Known(shape))
+                r.Fail(field + ".shape", fmt::format("is \"{}\" (box, shell, cabin, wedge, pipe, tyre, rim, rim5, rim6, rim8 or wing)", shape));
         }
     }
     return r.error();
@@ -276,11 +283,14 @@ bool BuildVehicle(SceneObject& root, const Json& definition) {
         auto& wheel = w.AddComponent<VehicleWheel>();
         wheel.wheelCollider = &wc;
         wheel.leftSide = m.left;
-        SceneObject& model = Part(wheelRoot, std::string(m.name) + "Model", m.position, modelSize, tyreColor);
-        // Rim sets the garage switches between; the first is fitted.
+        SceneObject& model = Part(wheelRoot, std::string(m.name) + "Model", m.position, modelSize, tyreColor, "tyre");
+        // Rim sets the garage switches between, each of its own design; the first is fitted.
+        static constexpr const char* kRimShapes[] = {"rim5", "rim8", "rim6", "rim"};
         for (int k = 0; k < rimSets; ++k) {
+            const float rimScale = k % 2 == 0 ? 1.3f : 1.45f;  // alternate sets sit on lower-profile tyres
             SceneObject& rim = Part(model, "Rim_" + std::to_string(k), {m.left ? -0.02f : 0.02f, 0, 0},
-                                    {modelSize.x * 1.05f, radius * 1.3f, radius * 1.3f}, rimColor);
+                                    {modelSize.x * 1.08f, radius * rimScale, radius * rimScale},
+                                    k % 2 == 0 ? rimColor : Color{0.16f, 0.16f, 0.18f, 1}, kRimShapes[k % 4]);
             if (k > 0) rim.SetActive(false);
         }
         wheel.wheelModel = &model;
@@ -377,7 +387,7 @@ bool BuildVehicle(SceneObject& root, const Json& definition) {
             }
             SceneObject& part = Part(visual, p["name"].get<std::string>(), ReadVec3(p.value("position", Json()), Vector3::zero),
                                      ReadVec3(p.value("size", Json()), Vector3::one * 0.1f),
-                                     ReadColor(p.value("color", Json()), paint));
+                                     ReadColor(p.value("color", Json()), paint), p.value("shape", std::string("box")));
             if (!p.value("active", true)) part.SetActive(false);
         }
     }

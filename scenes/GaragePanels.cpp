@@ -1,0 +1,347 @@
+#include "scenes/GaragePanels.h"
+
+#include <functional>
+#include <string>
+
+#include "garage/CarSetup.h"
+#include "garage/VrakBodyTuning.h"
+#include "garage/VrakPerformanceTuning.h"
+#include "menus/MenuInput.h"
+#include "menus/MenuManager.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/core/Log.h"
+#include "platform/engine/World.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/SpriteSheet.h"
+#include "platform/ui/Text.h"
+#include "race/Localization.h"
+
+namespace tolvan::scenes {
+namespace {
+
+using Json = nlohmann::json;
+using Vrak::MenuManager;
+
+const Vec2 kTopLeft{0, 1}, kTop{0.5f, 1}, kLeft{0, 0.5f}, kCentre{0.5f, 0.5f}, kRight{1, 0.5f}, kBottom{0.5f, 0};
+const Color kPanel{0.06f, 0.07f, 0.1f, 0.86f};
+const Color kButton{0.2f, 0.24f, 0.34f, 1};
+const Color kPrimary{0.95f, 0.68f, 0.08f, 1};
+const Color kAccent{1, 0.8f, 0.15f, 1};
+const Color kMuted{0.68f, 0.72f, 0.8f, 1};
+const Color kDark{0.05f, 0.05f, 0.07f, 1};
+
+constexpr const char* kUpgradeNames[] = {"ENGINE", "TURBO", "CLUTCH", "BRAKES", "NITROUS", "CHASSIS", "SUSPENSION", "TYRES"};
+constexpr const char* kPartNames[] = {"FRONT BUMPER", "REAR BUMPER", "SIDE SKIRTS", "HOOD",
+                                      "ROOF",         "SPOILER",     "WHEELS",      "EXHAUST"};
+
+RectTransform& Place(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size) {
+    RectTransform& rt = RectTransform::Create(parent, name);
+    rt.anchorMin = rt.anchorMax = rt.pivot = anchor;
+    rt.anchoredPosition = offset;
+    rt.sizeDelta = size;
+    return rt;
+}
+
+Text& Label(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size, int fontSize,
+            const std::string& text = "", Color color = Color::white()) {
+    Text& t = Place(parent, name, anchor, offset, size).gameObject().AddComponent<Text>();
+    t.text = text;
+    t.fontSize = fontSize;
+    t.alignment = TextAnchor::MiddleCenter;
+    t.color = color;
+    t.raycastTarget = false;
+    return t;
+}
+
+Image& Picture(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size, const std::string& sprite,
+               Color color) {
+    Image& image = Place(parent, name, anchor, offset, size).gameObject().AddComponent<Image>();
+    image.sprite = SpriteSheet::Get("UI/Sprites", sprite);
+    image.type = image.sprite.border > 0 ? ImageType::Sliced : ImageType::Simple;
+    image.color = color;
+    image.raycastTarget = false;
+    return image;
+}
+
+void Tint(Selectable& s) {
+    s.colors.normalColor = Color::white();
+    s.colors.highlightedColor = Color{1.15f, 1.15f, 1.15f, 1};
+    s.colors.pressedColor = Color{0.62f, 0.62f, 0.62f, 1};
+    s.colors.disabledColor = Color{0.45f, 0.45f, 0.45f, 0.55f};
+}
+
+Button& MakeButton(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size, const std::string& caption,
+                   std::function<void()> onClick, Color color = kButton) {
+    Image& face = Picture(parent, name, anchor, offset, size, "Button", color);
+    face.raycastTarget = true;
+    Button& button = face.gameObject().AddComponent<Button>();
+    Tint(button);
+    button.onClick.AddListener(std::move(onClick));
+    Label(face.gameObject(), "Caption", kCentre, {0, 0}, size, static_cast<int>(size.y * 0.36f), caption,
+          color.r + color.g + color.b > 2.0f ? kDark : Color::white());
+    return button;
+}
+
+Button& Arrow(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 offset, bool right, std::function<void()> onClick) {
+    Image& face = Picture(parent, name, anchor, offset, {52, 52}, right ? "ArrowRight" : "ArrowLeft", Color::white());
+    face.raycastTarget = true;
+    Button& button = face.gameObject().AddComponent<Button>();
+    Tint(button);
+    button.onClick.AddListener(std::move(onClick));
+    return button;
+}
+
+SceneObject* FindChild(SceneObject& root, std::string_view path) {
+    Transform* t = root.transform().Find(path);
+    return t ? &t->gameObject() : nullptr;
+}
+
+// The shops' category names, which the shops keep only as pictures.
+class GarageLabels : public Component {
+public:
+    Ref<VrakPerformanceTuning> performance;
+    Ref<VrakBodyTuning> body;
+    Ref<Text> upgradeName, partName, partNumber;
+
+    void LateUpdate() override {
+        if (performance && upgradeName) {
+            const int c = performance->CategorySelected;
+            upgradeName->text = c >= 0 && c < 8 ? kUpgradeNames[c] : "";
+        }
+        if (body && partName) {
+            const int c = body->CategorySelected;
+            partName->text = c >= 0 && c < 8 ? kPartNames[c] : "";
+            if (partNumber) {
+                const int k = body->Shown();
+                partNumber->text = k == 0 ? "Stock" : "Part " + std::to_string(k) + " of " + std::to_string(body->PartCount() - 1);
+            }
+        }
+    }
+};
+
+std::vector<VrakPerformanceTuning::Cars> PerformanceRecords(const Json& data) {
+    std::vector<VrakPerformanceTuning::Cars> cars;
+    for (const Json& v : data.value("vehicles", Json::array())) {
+        VrakPerformanceTuning::Cars c;
+        const Json p = v.is_object() ? v.value("performance", Json::object()) : Json::object();
+        c.CarName = p.value("carName", v.is_object() ? v.value("resourceName", std::string()) : std::string());
+        c.HorsePower = p.value("horsePower", 0.0f);
+        c.Torque = p.value("torque", 0.0f);
+        c.Handling = p.value("handling", 0.0f);
+        c.BrakeTorque = p.value("brakeTorque", 0.0f);
+        auto levels = [&](const char* key, auto& list, const char* bonus, auto field) {
+            for (const Json& l : p.value(key, Json::array())) {
+                if (!l.is_object()) continue;
+                auto& r = list.emplace_back();
+                r.price = std::max(0, l.value("price", 0));
+                if constexpr (!std::is_same_v<decltype(field), std::nullptr_t>) r.*field = l.value(bonus, 0.0f);
+            }
+        };
+        levels("engine", c.CarEngine, "HP", &VrakPerformanceTuning::Engine::HP);
+        levels("turbo", c.CarTurbo, "NM", &VrakPerformanceTuning::Turbo::NM);
+        levels("clutch", c.CarClutch, "", nullptr);
+        levels("brake", c.CarBrake, "BNM", &VrakPerformanceTuning::Brake::BNM);
+        levels("n2o", c.CarN2O, "", nullptr);
+        levels("chassis", c.CarChassis, "", nullptr);
+        levels("suspension", c.CarSuspension, "", nullptr);
+        levels("tire", c.CarTire, "Hand", &VrakPerformanceTuning::Tire::Hand);
+        cars.push_back(std::move(c));
+    }
+    return cars;
+}
+
+std::vector<VrakBodyTuning::TuningCars> BodyKitRecords(const Json& data, MenuManager& hub) {
+    std::vector<VrakBodyTuning::TuningCars> cars;
+    const Json vehicles = data.value("vehicles", Json::array());
+    for (size_t i = 0; i < vehicles.size(); ++i) {
+        const Json& v = vehicles[i];
+        VrakBodyTuning::TuningCars c;
+        const Json b = v.is_object() ? v.value("bodyKit", Json::object()) : Json::object();
+        c.CarName = b.value("carName", v.is_object() ? v.value("resourceName", std::string()) : std::string());
+        for (const Json& price : b.value("partPrices", Json::array()))
+            if (price.is_number_integer()) c.PartPrices.push_back(std::max(0, price.get<int>()));
+        c.WheelPrice = std::max(0, b.value("wheelPrice", 0));
+        c.SpoilerPrice = std::max(0, b.value("spoilerPrice", 0));
+        for (const Json& price : b.value("variousPrice", Json::array()))
+            if (price.is_number_integer()) c.VariousPrice.push_back(std::max(0, price.get<int>()));
+        if (i < hub.menuVehicles.size() && hub.menuVehicles[i].vehicle) {
+            // The showroom model's parts, in the same order as the spawned car's.
+            Vrak::BodyKitParts parts = Vrak::FindBodyKitParts(*hub.menuVehicles[i].vehicle);
+            using P = Vrak::CarKeys::BodyPart;
+            c.FrontBumpers = parts.lists[static_cast<int>(P::FrontBumper)];
+            c.RearBumpers = parts.lists[static_cast<int>(P::RearBumper)];
+            c.SideSkirts = parts.lists[static_cast<int>(P::SideSkirt)];
+            c.Hoods = parts.lists[static_cast<int>(P::Hood)];
+            c.Roofs = parts.lists[static_cast<int>(P::Roof)];
+            c.spoilers = parts.lists[static_cast<int>(P::Spoiler)];
+            c.WheelsFR = parts.lists[static_cast<int>(P::Wheels)];
+            c.WheelsFL = parts.wheelsFL;
+            c.WheelsRL = parts.wheelsRL;
+            c.WheelsRR = parts.wheelsRR;
+            c.Exhaust = parts.lists[static_cast<int>(P::Exhaust)];
+        }
+        cars.push_back(std::move(c));
+    }
+    return cars;
+}
+
+}  // namespace
+
+void BuildGaragePanels(World& world, MenuManager& hub, const Json& data) {
+    (void)world;
+    if (!hub.performanceScript || !hub.bodyScript || !hub.TuningMenu) {
+        Log::Error("The garage has no menu hub to sit on; its shops are left out");
+        return;
+    }
+    VrakPerformanceTuning& perf = *hub.performanceScript;
+    VrakBodyTuning& body = *hub.bodyScript;
+    SceneObject& tuning = *hub.TuningMenu;
+    SceneObject* canvas = tuning.parent();
+    if (!canvas) return;
+
+    const auto fit = std::vector<std::shared_ptr<AudioClip>>{AudioClip::Load("UiTick")};
+    perf.car = PerformanceRecords(data);
+    perf.LocalizationManager = hub.LocalizationManager;
+    perf.MainMenu = hub.mainPanel;
+    perf.TuningMenu = hub.TuningMenu;
+    perf.CarStats = hub.vehicleStats;
+    perf.ButtonSound = body.ButtonSound = AudioClip::Load("UiTick");
+    perf.BuySound = body.BuySound = AudioClip::Load("Checkpoint");
+    perf.NotMoneySound = body.NotMoneySound = AudioClip::Load("UiTick");
+    perf.FitSound = body.FitSound = fit;
+    body.TuningCar = BodyKitRecords(data, hub);
+    body.CarSelectorScript = hub;
+    body.LocalizationManager = hub.LocalizationManager;
+    body.MainMenu = hub.mainPanel;
+    body.TuningMenu = hub.TuningMenu;
+    body.CarStats = hub.vehicleStats;
+    // Front, rear, side, front, above, behind, front corner, behind.
+    body.CategoryViews = {{0, 10, 6.5f}, {180, 10, 6.5f}, {90, 6, 7}, {15, 30, 6}, {60, 40, 7}, {160, 22, 6.5f}, {40, 6, 6}, {200, 4, 5.5f}};
+
+    Ref<MenuManager> h = hub;
+    Ref<VrakPerformanceTuning> p = perf;
+    Ref<VrakBodyTuning> b = body;
+    auto call = [](auto ref, auto method) {
+        return [ref, method] {
+            if (ref) (ref.get()->*method)();
+        };
+    };
+
+    // The garage menu: a button for each shop.
+    if (SceneObject* note = FindChild(tuning, "Note")) note->SetActive(false);
+    if (auto* rt = tuning.GetComponent<RectTransform>()) rt->sizeDelta = {760, 170};
+    Button& openPerf = MakeButton(tuning, "Performance Button", kBottom, {-250, 88}, {230, 60}, "PERFORMANCE",
+                                  call(p, &VrakPerformanceTuning::OpenPerformanceTuning), kPrimary);
+    Button& openBody = MakeButton(tuning, "Body Kit Button", kBottom, {0, 88}, {230, 60}, "BODY KIT",
+                                  call(b, &VrakBodyTuning::OpenBodyTuning), kPrimary);
+    if (SceneObject* back = FindChild(tuning, "Back Button"))
+        if (auto* rt = back->GetComponent<RectTransform>()) rt->anchoredPosition = {250, 88};
+    // The customise screen leads into the garage.
+    Button* toGarage = nullptr;
+    if (hub.customizePanel) {
+        if (SceneObject* note = FindChild(*hub.customizePanel, "Note")) note->SetActive(false);
+        toGarage = &MakeButton(*hub.customizePanel, "Garage Button", kTop, {0, -62}, {300, 56}, "PARTS AND TUNING",
+                               call(h, &MenuManager::Back), kPrimary);
+    }
+
+    // ---- The performance shop's panel.
+    Image& perfBack = Picture(*canvas, "Performance Tuning", kBottom, {0, 24}, {760, 230}, "Panel", kPanel);
+    perfBack.raycastTarget = true;
+    SceneObject& perfPanel = perfBack.gameObject();
+    perf.PerformanceTuning = perfPanel;
+    Label(perfPanel, "Title", kTop, {0, -8}, {700, 34}, 26, "PERFORMANCE", kAccent);
+    Button& catPrev = Arrow(perfPanel, "Previous Category", kTop, {-230, -62}, false, call(p, &VrakPerformanceTuning::PreviousCategory));
+    Text& upgradeName = Label(perfPanel, "Category", kTop, {0, -62}, {400, 40}, 28);
+    Button& catNext = Arrow(perfPanel, "Next Category", kTop, {230, -62}, true, call(p, &VrakPerformanceTuning::NextCategory));
+    Button& lvPrev = Arrow(perfPanel, "Previous Level", kTop, {-230, -116}, false, call(p, &VrakPerformanceTuning::PreviousLevel));
+    perf.LevelText = Label(perfPanel, "Level", kTop, {0, -116}, {300, 40}, 26, "", Color::white());
+    Button& lvNext = Arrow(perfPanel, "Next Level", kTop, {230, -116}, true, call(p, &VrakPerformanceTuning::NextLevel));
+    perf.PerformancePrice = Label(perfPanel, "Price", kTop, {280, -116}, {160, 40}, 24, "", kAccent);
+    Button& perfBuy = MakeButton(perfPanel, "Buy Button", kBottom, {-120, 18}, {220, 56}, "BUY", call(p, &VrakPerformanceTuning::BuyPerformance), kPrimary);
+    Button& perfFit = MakeButton(perfPanel, "Fit Button", kBottom, {-120, 18}, {220, 56}, "FIT", call(p, &VrakPerformanceTuning::FitPerformance), kPrimary);
+    Button& perfClose = MakeButton(perfPanel, "Close Button", kBottom, {140, 18}, {220, 56}, "BACK", call(p, &VrakPerformanceTuning::ClosePerformanceTuning));
+    perf.Buy = perfBuy.gameObject();
+    perf.Fit = perfFit.gameObject();
+    // Where the stat bars stand outside the shop and inside it (beside the shop's panel).
+    if (hub.vehicleStats) {
+        if (auto* stats = hub.vehicleStats->GetComponent<RectTransform>()) {
+            RectTransform& outside = Place(*canvas, "Car Stats Position", stats->anchorMin, stats->anchoredPosition, stats->sizeDelta);
+            RectTransform& inside = Place(*canvas, "Car Stats Position Performance", kTopLeft, {24, -86}, stats->sizeDelta);
+            perf.CarStatsPosition = outside.gameObject();
+            perf.CarStatsPositionPerformance = inside.gameObject();
+        }
+    }
+    perfPanel.SetActive(false);
+
+    // ---- The body-kit shop's panel.
+    Image& bodyBack = Picture(*canvas, "Body Tuning", kBottom, {0, 24}, {760, 230}, "Panel", kPanel);
+    bodyBack.raycastTarget = true;
+    SceneObject& bodyPanel = bodyBack.gameObject();
+    body.BodyTuningMenu = bodyPanel;
+    Label(bodyPanel, "Title", kTop, {0, -8}, {700, 34}, 26, "BODY KIT", kAccent);
+    Button& partCatPrev = Arrow(bodyPanel, "Previous Category", kTop, {-230, -62}, false, call(b, &VrakBodyTuning::PreviousTuningCategory));
+    Text& partName = Label(bodyPanel, "Category", kTop, {0, -62}, {400, 40}, 28);
+    Button& partCatNext = Arrow(bodyPanel, "Next Category", kTop, {230, -62}, true, call(b, &VrakBodyTuning::NextTuningCategory));
+    Button& partPrev = Arrow(bodyPanel, "Previous Part", kTop, {-230, -116}, false, call(b, &VrakBodyTuning::PreviousTuningPart));
+    Text& partNumber = Label(bodyPanel, "Part", kTop, {0, -116}, {300, 40}, 26);
+    Button& partNext = Arrow(bodyPanel, "Next Part", kTop, {230, -116}, true, call(b, &VrakBodyTuning::NextTuningPart));
+    body.PartPrice = Label(bodyPanel, "Price", kTop, {290, -116}, {170, 40}, 24, "", kAccent);
+    Button& bodyBuy = MakeButton(bodyPanel, "Buy Button", kBottom, {-240, 18}, {200, 56}, "BUY", call(b, &VrakBodyTuning::BuyPart), kPrimary);
+    Button& bodyFit = MakeButton(bodyPanel, "Fit Button", kBottom, {-240, 18}, {200, 56}, "FIT", call(b, &VrakBodyTuning::SelectTuningPart), kPrimary);
+    Button& bodyUndo = MakeButton(bodyPanel, "Undo Button", kBottom, {0, 18}, {200, 56}, "UNDO", call(b, &VrakBodyTuning::Back));
+    Button& bodyClose = MakeButton(bodyPanel, "Close Button", kBottom, {240, 18}, {200, 56}, "BACK", [b] {
+        if (!b) return;
+        b->Back();  // the model goes back to its fitted parts
+        b->CloseBodyTuning();
+    });
+    body.Buy = bodyBuy.gameObject();
+    body.Fit = bodyFit.gameObject();
+    bodyPanel.SetActive(false);
+
+    auto& labels = canvas->AddComponent<GarageLabels>();
+    labels.performance = perf;
+    labels.body = body;
+    labels.upgradeName = upgradeName;
+    labels.partName = partName;
+    labels.partNumber = partNumber;
+
+    // Keys and controllers: the rows of whichever panel shows.
+    if (auto* input = canvas->GetComponent<Vrak::MenuInput>()) {
+        using Row = Vrak::MenuInput::Row;
+        auto press = [](Button& button) { return [r = Ref<Button>(button)] { if (r) r->Press(); }; };
+        auto& rows = input->rows[static_cast<size_t>(MenuManager::State::TuningMenu)];
+        rows.insert(rows.begin(), Row{&openBody.gameObject(), {}, {}, {}});
+        rows.insert(rows.begin(), Row{&openPerf.gameObject(), {}, {}, {}});
+        rows.push_back(Row{&upgradeName.gameObject(), press(catPrev), press(catNext), {}});
+        rows.push_back(Row{&perf.LevelText->gameObject(), press(lvPrev), press(lvNext), {}});
+        rows.push_back(Row{&perfBuy.gameObject(), press(lvPrev), press(lvNext), {}});
+        rows.push_back(Row{&perfFit.gameObject(), press(lvPrev), press(lvNext), {}});
+        rows.push_back(Row{&perfClose.gameObject(), {}, {}, {}});
+        rows.push_back(Row{&partName.gameObject(), press(partCatPrev), press(partCatNext), {}});
+        rows.push_back(Row{&partNumber.gameObject(), press(partPrev), press(partNext), {}});
+        rows.push_back(Row{&bodyBuy.gameObject(), press(partPrev), press(partNext), {}});
+        rows.push_back(Row{&bodyFit.gameObject(), press(partPrev), press(partNext), {}});
+        rows.push_back(Row{&bodyUndo.gameObject(), {}, {}, {}});
+        rows.push_back(Row{&bodyClose.gameObject(), {}, {}, {}});
+        if (toGarage) {
+            auto& customRows = input->rows[static_cast<size_t>(MenuManager::State::Customize)];
+            customRows.insert(customRows.begin(), Row{&toGarage->gameObject(), {}, {}, {}});
+        }
+        // Escape or B leaves an open shop before it leaves the garage.
+        input->onCancel = [p, b, closeBody = Ref<Button>(bodyClose)] {
+            if (p && p->Activate) {
+                p->ClosePerformanceTuning();
+                return true;
+            }
+            if (b && b->Activate && closeBody) {
+                closeBody->Press();
+                return true;
+            }
+            return false;
+        };
+    }
+}
+
+}  // namespace tolvan::scenes

@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "garage/VrakBodyTuning.h"
+#include "garage/VrakPerformanceTuning.h"
+#include "menus/MenuCamera.h"
+#include "menus/MenuManager.h"
+#include "platform/assets/Resources.h"
+#include "platform/input/Input.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+#include "race/PlayerData.h"
+#include "scenes/MenuScene.h"
+#include "scenes/SceneCatalog.h"
+#include "support/TestWorld.h"
+
+using namespace tolvan;
+using Vrak::MenuManager;
+
+namespace {
+
+class GarageScreens : public ::testing::Test {
+protected:
+    tolvan::testing::TestWorld world{1.0f / 60.0f};
+    MenuManager* hub = nullptr;
+
+    void SetUp() override {
+        Resources::Initialise();
+        scenes::RegisterAll();
+        Input::state().Reset();
+        EventSystem::Of(world).SetScreenSize({1280, 720});
+        world.LoadSceneNow(scenes::kMenuScene);
+        world.StepFrames(3);
+        hub = MenuManager::instance.get();
+        ASSERT_TRUE(hub);
+    }
+    void TearDown() override { Input::state().Reset(); }
+
+    SceneObject* Widget(const std::string& path) {
+        SceneObject* top = world.Find("Menu UI");
+        Transform* t = top ? top->transform().Find(path) : nullptr;
+        return t && t->gameObject().activeInHierarchy() ? &t->gameObject() : nullptr;
+    }
+    void Tap(const std::string& path) {
+        SceneObject* widget = Widget(path);
+        ASSERT_TRUE(widget) << path << " is not on screen";
+        EventSystem::Of(world).UpdateLayout();
+        const Rect r = widget->GetComponent<RectTransform>()->ScreenRect();
+        const Vec2 centre{r.x + r.width / 2, r.y + r.height / 2};
+        Graphic* hit = EventSystem::Of(world).Raycast(centre);
+        ASSERT_TRUE(hit && (&hit->gameObject() == widget || hit->gameObject().transform().IsChildOf(widget->transform())))
+            << path << " is covered";
+        EventSystem::Of(world).PointerDown(centre);
+        world.StepFrame();
+        EventSystem::Of(world).PointerUp(centre);
+        world.StepFrame();
+    }
+    void Press(KeyCode key) {
+        Input::state().PressKey(key);
+        world.StepFrame();
+        Input::state().ReleaseKey(key);
+        world.StepFrame();
+    }
+    bool Active(SceneObject* car, const std::string& path) {
+        const Transform* t = car ? car->transform().Find(path) : nullptr;
+        return t && t->gameObject().activeSelf();
+    }
+};
+
+TEST_F(GarageScreens, TheCustomiseButtonLeadsToShopsThatChangeTheShownCar) {
+    Tap("Main Panel/Cars Button");
+    Tap("Vehicle Select Panel/Customize Button");
+    Tap("Customize Panel/Garage Button");
+    ASSERT_EQ(hub->state, MenuManager::State::TuningMenu);
+
+    Tap("Tuning Menu/Body Kit Button");
+    auto& body = *hub->bodyScript;
+    EXPECT_TRUE(body.Activate);
+    SceneObject* model = hub->menuVehicles[0].vehicle.get();
+    for (int k = 0; k < 5; ++k) Tap("Body Tuning/Next Category");  // to the spoilers
+    ASSERT_EQ(body.CategorySelected, 5);
+    EXPECT_FLOAT_EQ(hub->CamManager->velY, body.CategoryViews[5].pitch) << "the camera frames the spoiler";
+    Tap("Body Tuning/Next Part");
+    Tap("Body Tuning/Next Part");
+    EXPECT_TRUE(Active(model, "Body/Spoiler_2")) << "browsing shows the part at once";
+    const int before = Vrak::PlayerData::currency;
+    Tap("Body Tuning/Buy Button");
+    EXPECT_LT(Vrak::PlayerData::currency, before);
+    EXPECT_EQ(Settings::GetInt("0SpoilerSelected"), 2);
+
+    // Escape leaves the shop, not the garage.
+    Press(KeyCode::Escape);
+    EXPECT_FALSE(body.Activate);
+    EXPECT_EQ(hub->state, MenuManager::State::TuningMenu);
+    EXPECT_TRUE(Active(model, "Body/Spoiler_2")) << "the fitted part stays";
+
+    // The performance shop with keys: the first row opens it.
+    Press(KeyCode::Return);
+    auto& perf = *hub->performanceScript;
+    ASSERT_TRUE(perf.Activate);
+    Press(KeyCode::DownArrow);  // the level row
+    Press(KeyCode::RightArrow);
+    EXPECT_EQ(perf.ShownLevel(), 1);
+    Press(KeyCode::DownArrow);  // the buy button
+    Press(KeyCode::Return);
+    EXPECT_EQ(Settings::GetInt("0_EngineLevelSelected_"), 1);
+    Press(KeyCode::Escape);
+    EXPECT_FALSE(perf.Activate);
+}
+
+}  // namespace

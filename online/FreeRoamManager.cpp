@@ -316,7 +316,10 @@ Routine FreeRoamManager::NameTagFor(std::string name, int rep, int viewId, int s
     Ref<SceneObject> car = CarOf(viewId, sender, "AssignPlayerName");
     if (!car) co_return;
     // One tag per car, however often its owner announces it.
-    if (std::find(tagged_.begin(), tagged_.end(), viewId) != tagged_.end()) co_return;
+    if (std::find(tagged_.begin(), tagged_.end(), viewId) != tagged_.end()) {
+        Log::Infof("Ignored a second \"AssignPlayerName\" for car {}", viewId);
+        co_return;
+    }
     tagged_.push_back(viewId);
     co_await EndOfFrame();
 
@@ -351,7 +354,10 @@ Routine FreeRoamManager::PointerFor(int viewId, int sender) {
     co_await Wait(0.25f);
     Ref<SceneObject> car = CarOf(viewId, sender, "AssignOthersPointer");
     if (!car) co_return;
-    if (std::find(pointed_.begin(), pointed_.end(), viewId) != pointed_.end()) co_return;
+    if (std::find(pointed_.begin(), pointed_.end(), viewId) != pointed_.end()) {
+        Log::Infof("Ignored a second \"AssignOthersPointer\" for car {}", viewId);
+        co_return;
+    }
     pointed_.push_back(viewId);
     co_await EndOfFrame();
 

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <optional>
 #include <cstdio>
 #include <thread>
 
@@ -13,6 +14,7 @@
 #include "platform/engine/World.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/window/GameWindow.h"
+#include "scenes/FreeRoamRun.h"
 #include "scenes/HeadlessRace.h"
 #include "scenes/SceneCatalog.h"
 
@@ -93,7 +95,10 @@ int main(int argc, char** argv) {
     }
 
     if (sceneName.empty()) sceneName = scenes::StartScene();
-    if (sceneName.empty()) {
+    std::optional<scenes::FreeRoamRun> freeRoam;  // the city, alone or through its room
+    if (scenes::IsFreeRoamScene(sceneName) && World::HasScene(sceneName)) {
+        freeRoam.emplace(world, scenes::FreeRoamOptions{sceneName, raceOptions.online, raceOptions.autopilot});
+    } else if (sceneName.empty()) {
         Log::Info("No scenes are registered: running an empty scene");
     } else if (!World::HasScene(sceneName)) {
         Log::Errorf("Unknown scene \"{}\"", sceneName);
@@ -124,8 +129,8 @@ int main(int argc, char** argv) {
     long done = 0;
     for (; (limit < 0 || done < limit) && !stopRequested; ++done) {
         world.Step(dt);
-        // Without a limit the game runs at its own pace until it is stopped.
-        if (limit < 0) std::this_thread::sleep_until(start + std::chrono::duration<double>(frameTime * (done + 1)));
+        // Without a limit the game runs at its own pace until it is stopped; other players live in real time.
+        if (limit < 0 || raceOptions.online) std::this_thread::sleep_until(start + std::chrono::duration<double>(frameTime * (done + 1)));
     }
     Log::Infof("Ran {} frames ({:.2f} s of game time) in scene \"{}\"", done, world.timeAsDouble(), world.activeScene().name());
     Settings::Flush();

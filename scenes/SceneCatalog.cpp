@@ -2,6 +2,7 @@
 
 #include "platform/engine/World.h"
 #include "race/VehicleHooks.h"
+#include "scenes/FreeRoamScene.h"
 #include "scenes/OpponentCarTemplates.h"
 #include "scenes/PlayerCarTemplates.h"
 #include "scenes/TrackScene.h"
@@ -20,6 +21,7 @@ void RegisterAll() {
     RegisterPlayerCarTemplates();
     RegisterOpponentCarTemplates();
     Tracks() = RegisterTrackScenes();
+    RegisterFreeRoamScene();
 }
 
 const std::vector<std::string>& TrackScenes() { return Tracks(); }

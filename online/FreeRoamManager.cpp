@@ -342,7 +342,7 @@ Routine FreeRoamManager::NameTagFor(std::string name, int rep, int viewId, int s
     co_await EndOfFrame();
 
     // The tag shows by its distance to this player's car: a joiner hears the others before it has one.
-    co_await WaitUntil([this, tag] { return !tag || PlayerCar; });
+    while (tag && !PlayerCar) co_await NextFrame();
     if (tag) tag->player = PlayerCar;
 }
 

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <optional>
 #include <cstdio>
 #include <iostream>
 #include <thread>
@@ -22,6 +23,7 @@
 #include "platform/net/Reachability.h"
 #include "platform/render/QualitySettings.h"
 #include "scenes/Autopilot.h"
+#include "scenes/FreeRoamRun.h"
 #include "scenes/HeadlessRace.h"
 #include "scenes/SceneCatalog.h"
 
@@ -81,7 +83,10 @@ int main(int argc, char** argv) {
     if (raceOptions.online) Vrak::Keys::Set(Vrak::Keys::kAutoMultiplayer, 1);
     else if (options.headless) Network::SetReachabilityOverride(NetworkReachability::NotReachable);
     if (sceneName.empty()) sceneName = scenes::StartScene();
-    if (sceneName.empty()) {
+    std::optional<scenes::FreeRoamRun> freeRoam;  // the city, alone or through its room
+    if (scenes::IsFreeRoamScene(sceneName) && World::HasScene(sceneName)) {
+        freeRoam.emplace(world, scenes::FreeRoamOptions{sceneName, raceOptions.online, raceOptions.autopilot});
+    } else if (sceneName.empty()) {
         Log::Info("No scenes are registered: running an empty scene");
     } else if (!World::HasScene(sceneName)) {
         Log::Errorf("Unknown scene \"{}\"", sceneName);
@@ -131,8 +136,8 @@ int main(int argc, char** argv) {
     long done = 0;
     for (; (limit < 0 || done < limit) && !stopRequested && !Application::quitRequested(); ++done) {
         world.Step(dt);
-        // Without a limit the game runs at its own pace until it is stopped.
-        if (limit < 0)
+        // Without a limit the game runs at its own pace until it is stopped; other players live in real time.
+        if (limit < 0 || raceOptions.online)
             std::this_thread::sleep_until(start + std::chrono::duration<double>(options.frameTime * static_cast<double>(done + 1)));
     }
     Log::Infof("Ran {} frames ({:.2f} s of game time) in scene \"{}\"", done, world.timeAsDouble(),

@@ -1,34 +1,31 @@
 #pragma once
-// The menu's room list: on its first enabled frame it connects to the room service with
-// the game-version string (once), then joins the lobby so the list stays current.
-#include "platform/core/Log.h"
-#include "platform/net/Network.h"
-#include "platform/net/NetworkBehaviour.h"
+// The main menu's room list: connects to the room service and waits in its lobby, lists
+// the open rooms, and joins the room of a chosen row, after which the room's scene loads.
+#include <string>
 
-class ShowAndJoinRoom : public tolvan::NetworkBehaviour {
+#include "online/RoomList.h"
+
+class ShowAndJoinRoom : public RoomList {
 public:
-    static constexpr const char* kGameVersion = "TOLVAN";
+    void Start() override;
 
-    void Start() override {
-        using namespace tolvan;
-        Network::SetAutomaticallySyncScene(true);
-        if (Network::IsConnected()) {
-            if (!Network::InLobby() && !Network::InRoom()) Network::JoinLobby();
-            return;
-        }
-        if (!connectStarted_) {
-            connectStarted_ = true;
-            Network::ConnectUsingSettings(kGameVersion);
-        }
-    }
-    void OnConnectedToMaster() override {
-        if (!tolvan::Network::InRoom()) tolvan::Network::JoinLobby();
-    }
-    void OnConnectFailed(tolvan::DisconnectCause) override {
-        tolvan::Log::Warning("The room service cannot be reached; trying again");
-        tolvan::Network::ConnectUsingSettings(kGameVersion);
+    // Joins the room of row `i` and loads the scene its name leads to.
+    void JoinARace(int i);
+
+    void OnConnectedToMaster() override;
+    void OnConnectFailed(tolvan::DisconnectCause cause) override;
+    void OnDisconnected(tolvan::DisconnectCause cause) override;
+    void OnCreatedRoom() override;
+    void OnJoinedRoom() override;
+    void OnCreateRoomFailed(int code, const std::string& message) override;
+    void OnJoinRoomFailed(int code, const std::string& message) override;
+    void OnJoinRandomFailed(int code, const std::string& message) override;
+
+    static void BindMethods(tolvan::MethodTable<ShowAndJoinRoom>& t) {
+        t.Bind("ShowAndRefreshList", &ShowAndJoinRoom::ShowAndRefreshList);
+        t.Bind("JoinARace", &ShowAndJoinRoom::JoinARace);
     }
 
 private:
-    bool connectStarted_ = false;
+    void StartARoom(const std::string& scene);
 };

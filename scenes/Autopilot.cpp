@@ -23,12 +23,42 @@ void Autopilot::Start() {
     }
 }
 
+// The race's progress marker, else the loop's next point; false when there is neither.
+bool Autopilot::Target(Vec3& at, Vec3& ahead) {
+    auto* stats = GetComponent<Vrak::Statistics>();
+    if (stats && stats->target) {
+        at = stats->target->transform().position();
+        ahead = stats->target->transform().forward();
+        return true;
+    }
+    if (loop.empty()) return false;
+    const Vec3 me = transform().position();
+    if (!started_) {
+        // Start at the nearest point that lies ahead.
+        started_ = true;
+        float best = 1e30f;
+        for (size_t k = 0; k < loop.size(); ++k) {
+            const float d = Distance(loop[k], me);
+            if (d < best && Dot(loop[k] - me, transform().forward()) > 0) {
+                best = d;
+                next_ = k;
+            }
+        }
+    }
+    Vec3 flat = loop[next_] - me;
+    flat.y = 0;
+    if (Magnitude(flat) < reachedDistance) next_ = (next_ + 1) % loop.size();
+    at = loop[next_];
+    ahead = loop[(next_ + 1) % loop.size()] - loop[next_];
+    return true;
+}
+
 void Autopilot::FixedUpdate() {
     auto* car = GetComponent<VehicleController>();
-    auto* stats = GetComponent<Vrak::Statistics>();
-    if (!car || !stats || !stats->target) return;
+    Vec3 targetAt, targetAhead;
+    if (!car || !Target(targetAt, targetAhead)) return;
     Transform& me = transform();
-    Vec3 toTarget = stats->target->transform().position() - me.position();
+    Vec3 toTarget = targetAt - me.position();
     toTarget.y = 0;
     Vec3 forward = me.forward();
     forward.y = 0;
@@ -89,11 +119,9 @@ float Autopilot::SpeedForTheWayAhead(float speed) {
 }
 
 void Autopilot::PutBackOnTrack() {
-    auto* stats = GetComponent<Vrak::Statistics>();
-    if (!stats || !stats->target) return;
-    const Transform& marker = stats->target->transform();
-    Vec3 ahead = marker.forward();
-    transform().SetPositionAndRotation(marker.position() + Vec3(0, 1, 0), LookRotation(Normalized(Vec3(ahead.x, 0, ahead.z))));
+    Vec3 at, ahead;
+    if (!Target(at, ahead)) return;
+    transform().SetPositionAndRotation(at + Vec3(0, 1, 0), LookRotation(Normalized(Vec3(ahead.x, 0, ahead.z))));
     if (auto* body = GetComponent<Rigidbody>()) {
         body->SetVelocity(Vector3::zero);
         body->SetAngularVelocity(Vector3::zero);

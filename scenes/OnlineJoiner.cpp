@@ -56,6 +56,9 @@ void OnlineJoiner::Create() {
 
 void OnlineJoiner::OnCreateRoomFailed(int, const std::string& message) {
     Log::Errorf("The room \"{}\" could not be made: {}", roomName, message);
+    // Most often another player made a room of that name a moment earlier: choose again from the list.
+    chosen_ = false;
+    OnRoomListUpdate(Network::RoomList());
 }
 
 void OnlineJoiner::OnConnectFailed(DisconnectCause) { Log::Error("Could not reach the room server"); }

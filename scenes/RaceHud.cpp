@@ -39,9 +39,6 @@ using Vrak::RaceUI;
 
 constexpr int kTableRows = 6;  // the most racers a track grid holds
 constexpr int kMinimapTexture = 512;
-const std::string kPlayerPointer = "Markers/PlayerPointer";
-const std::string kOpponentPointer = "Markers/OpponentPointer";
-const std::string kNameTag = "Markers/RacerName";
 
 const Vec2 kTopLeft{0, 1}, kTop{0.5f, 1}, kTopRight{1, 1}, kCentre{0.5f, 0.5f};
 const Vec2 kBottomLeft{0, 0}, kBottom{0.5f, 0}, kBottomRight{1, 0};
@@ -160,7 +157,9 @@ SceneObject* FindMainCamera(const Scene& scene) {
     return nullptr;
 }
 
-void RegisterPointerTemplates() {
+}  // namespace
+
+void RegisterMarkerTemplates() {
     auto pointer = [](Color color) {
         return [color](SceneObject& root) {
             root.AddComponent<Vrak::RacerPointer>();
@@ -186,6 +185,8 @@ void RegisterPointerTemplates() {
             tag.MP.emplace_back(&label);
         });
 }
+
+namespace {
 
 void BuildRacePanel(SceneObject& canvas, RaceUI& ui) {
     SceneObject& panel = Stretched(canvas, "Race Panel");
@@ -270,7 +271,7 @@ void BuildRaceHud(World& world, Scene& scene) {
     World::AwakeBatch batch(world);
     Vrak::RaceManager* race = FindInScene<Vrak::RaceManager>(scene);
     Vrak::Localization* texts = FindInScene<Vrak::Localization>(scene);
-    RegisterPointerTemplates();
+    RegisterMarkerTemplates();
 
     SceneObject& canvas = world.CreateObject("Race HUD", scene);
     canvas.AddComponent<Canvas>().sortingOrder = 10;

@@ -7,7 +7,15 @@ class World;
 class Scene;
 }  // namespace tolvan
 
+#include <string>
+
 namespace tolvan::scenes {
+
+// The markers over cars: own and other players' map pointers and the floating name tag.
+inline const std::string kPlayerPointer = "Markers/PlayerPointer";
+inline const std::string kOpponentPointer = "Markers/OpponentPointer";
+inline const std::string kNameTag = "Markers/RacerName";
+void RegisterMarkerTemplates();
 
 // Call after the scene's race session exists, so the minimap and markers reach it too.
 void BuildRaceHud(World& world, Scene& scene);

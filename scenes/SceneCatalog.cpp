@@ -3,6 +3,7 @@
 #include "platform/engine/World.h"
 #include "garage/GarageHooks.h"
 #include "race/VehicleHooks.h"
+#include "scenes/FreeRoamScene.h"
 #include "scenes/MenuScene.h"
 #include "scenes/OpponentCarTemplates.h"
 #include "scenes/PlayerCarTemplates.h"
@@ -24,6 +25,7 @@ void RegisterAll() {
     RegisterOpponentCarTemplates();
     Tracks() = RegisterTrackScenes();
     RegisterMenuScene();
+    RegisterFreeRoamScene();
 }
 
 const std::vector<std::string>& TrackScenes() { return Tracks(); }

@@ -42,7 +42,9 @@ NetClient& Client() { return NetworkSystem::ClientOf(World::Current()); }
 
 void SetServerAddress(const std::string& hostAndPort) { AddressSetting() = hostAndPort; }
 
-bool ConnectUsingSettings(const std::string& gameVersion) {
+bool ConnectUsingSettings(const std::string& gameVersion) { return ConnectUsingSettings(Client(), gameVersion); }
+
+bool ConnectUsingSettings(NetClient& client, const std::string& gameVersion) {
     std::string address = AddressSetting();
     if (address.empty())
         if (const char* env = std::getenv("TOLVAN_ROOMS")) address = env;
@@ -53,12 +55,12 @@ bool ConnectUsingSettings(const std::string& gameVersion) {
             Log::Errorf("Multiplayer: the server address \"{}\" is not host:port", address);
             return false;
         }
-        return Client().Connect(host, port, gameVersion);
+        return client.Connect(host, port, gameVersion);
     }
-    if (Client().State() == ClientState::Idle && !EmbeddedRoomServer::Start())
+    if (client.State() == ClientState::Idle && !EmbeddedRoomServer::Start())
         Log::Infof("Multiplayer: port {} is taken; joining the room server already there",
                    EmbeddedRoomServer::kDefaultPort);
-    return Client().Connect("127.0.0.1", EmbeddedRoomServer::kDefaultPort, gameVersion);
+    return client.Connect("127.0.0.1", EmbeddedRoomServer::kDefaultPort, gameVersion);
 }
 
 }  // namespace Network

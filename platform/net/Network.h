@@ -33,6 +33,7 @@ NetClient& Client();  // the current world's
 // else a room server started inside this process on loopback.
 void SetServerAddress(const std::string& hostAndPort);
 bool ConnectUsingSettings(const std::string& gameVersion);
+bool ConnectUsingSettings(NetClient& client, const std::string& gameVersion);
 inline bool Connect(const std::string& host, uint16_t port, const std::string& gameVersion) {
     return Client().Connect(host, port, gameVersion);
 }

@@ -1,0 +1,79 @@
+#include "scenes/RoomListUi.h"
+
+#include <string>
+
+#include "common/Keys.h"
+#include "online/ShowAndJoinRoom.h"
+#include "platform/engine/World.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+namespace tolvan::scenes {
+
+namespace {
+const Color kWindow{0.05f, 0.06f, 0.09f, 0.85f};
+const Color kRow{0.18f, 0.22f, 0.32f, 1};
+
+RectTransform& Place(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size) {
+    RectTransform& rt = RectTransform::Create(parent, name);
+    rt.anchorMin = rt.anchorMax = rt.pivot = anchor;
+    rt.anchoredPosition = offset;
+    rt.sizeDelta = size;
+    return rt;
+}
+
+Text& Caption(SceneObject& parent, const std::string& text, Vec2 size, int fontSize) {
+    Text& t = Place(parent, "Caption", {0.5f, 0.5f}, {0, 0}, size).gameObject().AddComponent<Text>();
+    t.text = text;
+    t.fontSize = fontSize;
+    t.alignment = TextAnchor::MiddleCenter;
+    t.raycastTarget = false;
+    t.horizontalOverflow = HorizontalWrapMode::Overflow;
+    return t;
+}
+}  // namespace
+
+ShowAndJoinRoom& BuildRoomList(World& world, Scene&, SceneObject& parent) {
+    World::AwakeBatch batch(world);
+    SceneObject& window = Place(parent, "Room List", {0.5f, 0.5f}, {0, 0}, {1200, 760}).gameObject();
+    Image& back = window.AddComponent<Image>();
+    back.color = kWindow;
+    auto& list = window.AddComponent<ShowAndJoinRoom>();
+    list.RoomUI = window;
+    Ref<ShowAndJoinRoom> self = list;
+
+    Text& title = Caption(Place(window, "Title", {0.5f, 1}, {0, -20}, {1100, 80}).gameObject(), "ONLINE ROOMS", {1100, 80}, 56);
+    (void)title;
+    SceneObject& notice = Place(window, "No Room Text", {0.5f, 0.5f}, {0, 0}, {1100, 80}).gameObject();
+    Caption(notice, "No rooms yet", {1100, 80}, 44);
+    notice.SetActive(false);
+    list.NoRoomtext = notice;
+    for (int k = 0; k < kRoomRows; ++k) {
+        SceneObject& row = Place(window, "Room " + std::to_string(k + 1), {0.5f, 1}, {0, -120.0f - 100.0f * k}, {1100, 86})
+                               .gameObject();
+        Image& face = row.AddComponent<Image>();
+        face.color = kRow;
+        row.AddComponent<Button>().onClick.AddListener([self, k] {
+            if (self) self->JoinARace(k);
+        });
+        list.RoomName.emplace_back(&Caption(row, "", {1100, 86}, 38));
+        list.RoomObject.emplace_back(&row);
+        row.SetActive(false);
+    }
+    SceneObject& refresh = Place(window, "Refresh Button", {0.5f, 0}, {0, 20}, {320, 80}).gameObject();
+    refresh.AddComponent<Image>().color = kRow;
+    refresh.AddComponent<Button>().onClick.AddListener([self] {
+        if (self) self->ShowAndRefreshList();
+    });
+    Caption(refresh, "REFRESH", {320, 80}, 40);
+
+    // The options decide the menu's online mode; offline the list neither connects nor shows.
+    const bool online = Vrak::Keys::Get(Vrak::Keys::kMultiplayer) == 1;
+    list.SetEnabled(online);
+    window.SetActive(online);
+    return list;
+}
+
+}  // namespace tolvan::scenes

@@ -1,0 +1,112 @@
+// The city as shipped: what its description builds, and a car that drives round it.
+#include <gtest/gtest.h>
+
+#include "common/Keys.h"
+#include "online/CarMeeting.h"
+#include "online/FreeRoamManager.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/MeshRenderer.h"
+#include "race/MinimapFollowTarget.h"
+#include "race/WaypointCircuit.h"
+#include "scenes/Autopilot.h"
+#include "scenes/FreeRoamScene.h"
+#include "scenes/SceneCatalog.h"
+#include "support/TestWorld.h"
+
+using namespace tolvan;
+using tolvan::testing::TestWorld;
+
+namespace {
+
+class FreeRoamCity : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static const bool once = [] {
+            scenes::RegisterAll();
+            return true;
+        }();
+        (void)once;
+        Vrak::Keys::Set(Vrak::Keys::kMultiplayer, 0);
+        world.LoadSceneNow(scenes::kFreeRoamScene);
+        world.StepFrame();
+        manager = world.FindObjectOfType<FreeRoamManager>();
+        ASSERT_TRUE(manager);
+    }
+    int CountNamed(const std::string& part) {
+        int n = 0;
+        for (auto* r : world.FindObjectsOfType<MeshRenderer>(true))
+            if (r->gameObject().name().find(part) != std::string::npos) ++n;
+        return n;
+    }
+    TestWorld world{1.0f / 60.0f};
+    FreeRoamManager* manager = nullptr;
+};
+
+TEST_F(FreeRoamCity, HoldsBuildingsSquaresRampsLightsAndEverythingTheSessionNeeds) {
+    EXPECT_GT(CountNamed("Building"), 40);
+    EXPECT_EQ(CountNamed("Square"), 3);
+    EXPECT_EQ(CountNamed("Ramp"), 3);
+    EXPECT_EQ(CountNamed("Lamp Post"), 36);
+    EXPECT_EQ(manager->SinglePlayerSpawn.size(), 5u);
+    EXPECT_EQ(manager->MultiPlayerSpawn.size(), 10u);
+    ASSERT_EQ(manager->RandomObjects.size(), 4u);
+    for (auto& group : manager->RandomObjects) EXPECT_FALSE(group->activeSelf()) << "lit only at night";
+    EXPECT_TRUE(manager->GetComponent<CarMeeting>());
+    EXPECT_EQ(manager->GetComponent<CarMeeting>()->RaceScenes, scenes::TrackScenes());
+    EXPECT_EQ(manager->racerName, "Markers/RacerName");
+    EXPECT_TRUE(World::HasTemplate(manager->racerName));
+    EXPECT_TRUE(World::HasTemplate(manager->OthersPointer));
+    EXPECT_TRUE(manager->MiniMapCam && manager->MiniMapObj && manager->MiniMapTexture);
+    EXPECT_FALSE(manager->RefCam) << "the mirror goes with the reflection option off";
+    EXPECT_EQ(manager->menuScene, "CarMenu");
+}
+
+TEST_F(FreeRoamCity, TheCityStandsStill) {
+    std::vector<std::pair<SceneObject*, Vec3>> placed;
+    for (auto* r : world.FindObjectsOfType<MeshRenderer>(true))
+        if (!r->GetComponentInParent<Rigidbody>()) placed.emplace_back(&r->gameObject(), r->transform().position());
+    world.StepSeconds(2);
+    for (auto& [object, at] : placed) EXPECT_NEAR(Distance(object->transform().position(), at), 0, 1e-4f) << object->name();
+}
+
+TEST_F(FreeRoamCity, EverySpawnPointStandsOnTheRoadWithRoomForACar) {
+    for (const auto* list : {&manager->SinglePlayerSpawn, &manager->MultiPlayerSpawn})
+        for (const auto& point : *list) {
+            const Vec3 at = point->transform().position();
+            int ground = 0;
+            for (const RaycastHit& hit : Physics::RaycastAll(at + Vec3(0, 60, 0), Vector3::down, 80)) {
+                if (hit.rigidbody) continue;  // the car spawned here
+                EXPECT_NEAR(hit.point.y, 0, 0.05f) << "something stands on " << at.x << " " << at.z;
+                ++ground;
+            }
+            EXPECT_GE(ground, 1);
+        }
+}
+
+TEST_F(FreeRoamCity, TheAutopilotDrivesRoundTheLoopWithoutLeavingTheRoad) {
+    ASSERT_TRUE(manager->PlayerCar);
+    SceneObject* loop = world.Find(scenes::kFreeRoamLoop);
+    ASSERT_TRUE(loop);
+    auto& pilot = manager->PlayerCar->AddComponent<scenes::Autopilot>();
+    pilot.straightSpeed = 90;
+    pilot.cornerSpeed = 45;
+    for (const auto& node : loop->GetComponent<Vrak::WaypointCircuit>()->waypointList.items)
+        pilot.loop.push_back(node->transform().position());
+    float farthestOff = 0;
+    Vec3 last = manager->PlayerCar->transform().position();
+    float driven = 0;
+    for (int s = 0; s < 90; ++s) {
+        world.StepSeconds(1);
+        const Vec3 at = manager->PlayerCar->transform().position();
+        driven += Distance(at, last);
+        last = at;
+        // The ring road's centre line is 204 m out on every side.
+        const float off = std::abs(std::max(std::abs(at.x), std::abs(at.z)) - 204);
+        farthestOff = std::max(farthestOff, off);
+    }
+    EXPECT_GT(driven, 1500) << "a whole lap of the ring is about 1700 m";
+    EXPECT_LT(farthestOff, 12) << "metres from the ring road's centre line";
+}
+
+}  // namespace

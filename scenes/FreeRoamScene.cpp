@@ -28,6 +28,7 @@
 #include "platform/vehicle/VehicleDashboard.h"
 #include "race/InputManager.h"
 #include "race/Localization.h"
+#include "platform/ui/RawImage.h"
 #include "race/MinimapFollowTarget.h"
 #include "race/SoundManager.h"
 #include "race/WaypointCircuit.h"
@@ -341,6 +342,12 @@ void BuildFreeRoamScene(World& world, Scene& scene, const Json& j) {
     minimap.SetActive(false);
     auto mapTexture = std::make_shared<RenderTexture>(kMinimapTexture, kMinimapTexture, 16);
     mapTexture->name = "Minimap";
+    auto mapMaterial = std::make_shared<Material>("Unlit/Texture");  // the manager puts the camera's picture in
+    RectTransform& mapView = RectTransform::Create(minimap, "Minimap View");
+    mapView.Stretch({8, 8, 8, 8});
+    RawImage& mapPicture = mapView.gameObject().AddComponent<RawImage>();
+    mapPicture.material = mapMaterial;
+    mapPicture.raycastTarget = false;
     SceneObject& mapCameraObject = world.CreateObject("Minimap Camera", scene);
     Camera& mapCamera = mapCameraObject.AddComponent<Camera>();
     mapCamera.targetTexture = mapTexture;
@@ -389,7 +396,7 @@ void BuildFreeRoamScene(World& world, Scene& scene, const Json& j) {
     manager.meet = meet;
     manager.CoverMeet = marker("Cover Meet", "cover", Color{0.9f, 0.2f, 0.6f, 1});
     manager.SpecialRaceMeet = marker("Special Event Meet", "special", Color{0.2f, 0.6f, 0.95f, 1});
-    manager.MiniMapMat = std::make_shared<Material>("Unlit/Texture");
+    manager.MiniMapMat = mapMaterial;
     manager.MiniMapTexture = mapTexture;
     manager.MiniMapObj = minimap;
     manager.MiniMapCam = mapFollower;

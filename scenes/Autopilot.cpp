@@ -205,7 +205,13 @@ Autopilot::Line Autopilot::BuildLine(Vrak::WaypointCircuit& path, float grip, fl
             for (int i = 0; i < n; ++i) {
                 const Vec3 best = (4.0f * (at(i - 1) + at(i + 1)) - (at(i - 2) + at(i + 2))) / 6.0f;
                 const auto k = static_cast<size_t>(i);
-                const float next = std::clamp(Lerp(offset[k], Dot(best - centre[k], side[k]), 1.5f), low[k], high[k]);
+                // Only the bend counts, not how evenly the points fall along the line: the point
+                // moves until it is level with `best` across the line's own direction.
+                const Vec3 chord = Flat(at(i + 1) - at(i - 1));
+                const Vec3 across = SqrMagnitude(chord) > 1e-6f ? Normalized(Vec3(chord.z, 0, -chord.x)) : side[k];
+                const float facing = Dot(side[k], across);
+                const float level = std::fabs(facing) > 0.3f ? Dot(best - centre[k], across) / facing : offset[k];
+                const float next = std::clamp(Lerp(offset[k], level, 1.5f), low[k], high[k]);
                 moved = std::max(moved, std::fabs(next - offset[k]));
                 offset[k] = next;
             }

@@ -30,7 +30,7 @@ public:
         if (car && autopilot && !car->GetComponent<Autopilot>()) {
             auto& pilot = car->AddComponent<Autopilot>();
             pilot.straightSpeed = 90;  // city streets, not a race
-            pilot.cornerSpeed = 45;
+            pilot.loopCornerSpeed = 45;
             if (SceneObject* loop = gameObject().world().Find(kFreeRoamLoop))
                 if (auto* circuit = loop->GetComponent<Vrak::WaypointCircuit>())
                     for (const auto& node : circuit->waypointList.items)

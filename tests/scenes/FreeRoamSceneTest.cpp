@@ -90,7 +90,7 @@ TEST_F(FreeRoamCity, TheAutopilotDrivesRoundTheLoopWithoutLeavingTheRoad) {
     ASSERT_TRUE(loop);
     auto& pilot = manager->PlayerCar->AddComponent<scenes::Autopilot>();
     pilot.straightSpeed = 90;
-    pilot.cornerSpeed = 45;
+    pilot.loopCornerSpeed = 45;
     for (const auto& node : loop->GetComponent<Vrak::WaypointCircuit>()->waypointList.items)
         pilot.loop.push_back(node->transform().position());
     float farthestOff = 0;

@@ -49,6 +49,62 @@ INSTANTIATE_TEST_SUITE_P(EveryRaceType, HeadlessRace,
                          ::testing::Values("Circuit", "LapKnockout", "TimeTrial", "SpeedTrap", "Checkpoints",
                                            "Elimination", "Drift"));
 
+// What a place pays in a 1-lap race against Easy drivers, worked out by hand from the reward
+// rule: the track's money for the place, times the racers, plus the lap bonus; reputation
+// rises by 8 per racer for a win and falls by 5 per racer otherwise.
+struct Reward {
+    int money;
+    int reputation;
+};
+Reward ExpectedReward(const std::string& track, int place, int racers) {
+    const auto data = Resources::LoadJson("Tracks/" + track + ".json");
+    if (!data) return {-1, 0};
+    const auto& table = (*data)["rewards"];
+    const int money = place <= 3 && place <= static_cast<int>(table.size())
+                          ? table[static_cast<size_t>(place - 1)]["currency"].get<int>() * racers + 500
+                          : 0;
+    return {money, place == 1 ? 8 * racers : -5 * racers};
+}
+
+// The autopilot is a driver the end-to-end tests can count on: on these tracks it beats
+// at least one of three Easy drivers, so the races it runs pay a place.
+class AutopilotPlaces : public ::testing::TestWithParam<std::tuple<const char*, bool>> {
+protected:
+    void SetUp() override {
+        Resources::Initialise();
+        scenes::RegisterAll();
+    }
+};
+
+TEST_P(AutopilotPlaces, OneLapAgainstThreeEasyDriversPaysItsPlace) {
+    const auto [track, reverse] = GetParam();
+    tolvan::testing::TestWorld world(1.0f / 60.0f);
+    scenes::RaceOptions options;
+    options.track = track;
+    options.raceType = "Circuit";
+    options.laps = 1;
+    options.opponents = 3;
+    options.difficulty = "Easy";
+    options.reverse = reverse;
+    options.autopilot = true;
+    options.maxSeconds = 300;
+    std::string error;
+    ASSERT_TRUE(scenes::WriteHandOffKeys(options, error)) << error;
+    const scenes::RaceResult result = scenes::RunRace(world, options);
+    ASSERT_TRUE(result.finished) << "no finish in " << result.seconds << " s";
+    EXPECT_LE(result.place, 3) << "after " << result.seconds << " s";
+    const Reward expected = ExpectedReward(track, result.place, 4);
+    EXPECT_EQ(result.moneyPaid, expected.money) << "place " << result.place;
+    EXPECT_EQ(result.reputationPaid, expected.reputation) << "place " << result.place;
+    EXPECT_EQ(result.balance, 20000 + expected.money);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tracks, AutopilotPlaces,
+                         ::testing::Values(std::tuple("Drifta", true), std::tuple("Montep", false),
+                                           std::tuple("Ovalis", false),
+                                           std::tuple("Ovalis", true), std::tuple("Portio", false),
+                                           std::tuple("Portio", true)));
+
 // A race whose save is held by another program all along must not claim its balance was
 // saved; once the file is free again, the balance it printed is the one on disk.
 TEST_F(HeadlessRace, ABalanceThatCouldNotBeSavedIsReported) {

@@ -131,25 +131,28 @@ TEST_F(MenuScene, ARaceFromTheMenuPaysIntoTheMenusWallet) {
     const std::string canvas = "Menu UI";
     Tap(Widget(canvas, "Main Panel/Race Button"));
     ASSERT_EQ(hub.state, MenuManager::State::TrackSelect);
-    Tap(Widget(canvas, "Next Arrow"));
-    ASSERT_EQ(hub.trackIndex, 1);
-    const auto& track = hub.menuTracks[1];
+    // Two along: a track the autopilot leads on, so the race pays a place before the
+    // elimination clock can take it out.
+    constexpr int kTrack = 2;
+    for (int k = 0; k < kTrack; ++k) Tap(Widget(canvas, "Next Arrow"));
+    ASSERT_EQ(hub.trackIndex, kTrack);
+    const auto& track = hub.menuTracks[kTrack];
     ASSERT_FALSE(track.unlocked);
     Tap(Widget(canvas, "Track Select Panel/Buy Track Button"));
     Tap(Widget(canvas, "Prompt Panel/Box/Accept Button"));
-    ASSERT_TRUE(hub.menuTracks[1].unlocked);
+    ASSERT_TRUE(hub.menuTracks[kTrack].unlocked);
     const int afterPurchase = 20000 - track.price;
     EXPECT_EQ(Settings::GetInt("Currency", 0), afterPurchase);
 
     const std::string board = "Track Select Panel/Track Board/";
     for (int k = 0; k < 5; ++k) Tap(Widget(canvas, board + "RACE TYPE Row/Up"));
-    EXPECT_EQ(hub.menuTracks[1].raceType, Vrak::RaceType::Elimination);
-    while (hub.menuTracks[1].laps > 1) Tap(Widget(canvas, board + "LAPS Row/Down"));
-    while (hub.menuTracks[1].aiCount > 3) Tap(Widget(canvas, board + "OPPONENTS Row/Down"));
-    while (hub.menuTracks[1].aiCount < 3) Tap(Widget(canvas, board + "OPPONENTS Row/Up"));
+    EXPECT_EQ(hub.menuTracks[kTrack].raceType, Vrak::RaceType::Elimination);
+    while (hub.menuTracks[kTrack].laps > 1) Tap(Widget(canvas, board + "LAPS Row/Down"));
+    while (hub.menuTracks[kTrack].aiCount > 3) Tap(Widget(canvas, board + "OPPONENTS Row/Down"));
+    while (hub.menuTracks[kTrack].aiCount < 3) Tap(Widget(canvas, board + "OPPONENTS Row/Up"));
     Tap(Widget(canvas, board + "DIFFICULTY Row/Down"));
-    EXPECT_EQ(hub.menuTracks[1].aiDifficulty, Vrak::AiDifficulty::Easy);
-    const std::string scene = hub.menuTracks[1].sceneName;
+    EXPECT_EQ(hub.menuTracks[kTrack].aiDifficulty, Vrak::AiDifficulty::Easy);
+    const std::string scene = hub.menuTracks[kTrack].sceneName;
     Tap(Widget(canvas, "Track Select Panel/Race Button"));
     EXPECT_EQ(Settings::GetString("RaceType"), "Elimination");
     EXPECT_EQ(Settings::GetInt("Laps", 0), 1);
@@ -174,31 +177,32 @@ TEST_F(MenuScene, ARaceFromTheMenuPaysIntoTheMenusWallet) {
         if (player && (player->finishedRace || player->knockedOut)) break;
     }
     ASSERT_TRUE(player);
-    ASSERT_TRUE(player->finishedRace || player->knockedOut) << "the race did not end";
-    const bool finished = player->finishedRace;
+    ASSERT_TRUE(player->finishedRace) << "the autopilot outlasts the slowest of three Easy drivers";
     world.StepSeconds(5);  // the results follow the finish
-    const int paid = Vrak::RaceManager::instance->Rewards;
     const int place = Vrak::RaceManager::instance->_Finishedposition;
-    SceneObject* exit = Widget("Race HUD", "Race Complete Panel/Exit Button");
-    if (!exit) exit = Widget("Race HUD", "Fail Panel/Exit Button");
-    Tap(exit);
+    ASSERT_GE(place, 1);
+    ASSERT_LE(place, 3) << "the autopilot reaches a paid place";
+    // The reward worked out by hand: the track's money for the place times the four racers
+    // (Easy counts once), plus 500 for the lap; a win adds 8 reputation per racer, any other
+    // finish takes 5 per racer away.
+    const auto trackData = Resources::LoadJson("Tracks/" + scene + ".json");
+    ASSERT_TRUE(trackData);
+    const int expectedMoney = (*trackData)["rewards"][static_cast<size_t>(place - 1)]["currency"].get<int>() * 4 + 500;
+    const int expectedReputation = place == 1 ? 8 * 4 : -5 * 4;
+    EXPECT_EQ(Vrak::RaceManager::instance->Rewards, expectedMoney) << "place " << place;
+    Tap(Widget("Race HUD", "Race Complete Panel/Exit Button"));
     for (int frame = 0; frame < 600 && !(MenuManager::instance && world.activeScene().name() == "CarMenu"); ++frame)
         world.StepFrame();
     ASSERT_TRUE(MenuManager::instance) << "the exit leads back to the menu";
     world.StepFrames(3);
     const int balance = Settings::GetInt("Currency", 0);
-    EXPECT_EQ(balance, afterPurchase + paid);
+    EXPECT_EQ(balance, afterPurchase + expectedMoney);
     // The places the race pays and the reputation it moves come back with the menu.
     const int reputation = Settings::GetInt("Reputation", 0);
-    if (finished) {
-        EXPECT_NE(reputation, 0) << "a finished race moves the reputation";
-    }
+    EXPECT_EQ(reputation, expectedReputation);
     EXPECT_EQ(MenuManager::instance->MultiplayerREP->text, FormatN0(reputation) + "R");
-    if (finished && place <= 3) {
-        EXPECT_GT(paid, 0) << "a paid place pays";
-    }
     EXPECT_EQ(MenuManager::instance->playerCurrency->text, FormatN0(balance) + "$");
-    EXPECT_TRUE(MenuManager::instance->menuTracks[1].unlocked) << "the bought track stays bought";
+    EXPECT_TRUE(MenuManager::instance->menuTracks[kTrack].unlocked) << "the bought track stays bought";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "online/ShowAndJoinRoom.h"
 
+#include "menus/MenuManager.h"
 #include "online/RoomNames.h"
 #include "platform/core/Log.h"
 #include "platform/engine/World.h"
@@ -30,7 +31,11 @@ void ShowAndJoinRoom::JoinARace(int i) {
 }
 
 void ShowAndJoinRoom::StartARoom(const std::string& scene) {
-    // The networked load of the room's scene; the joined room's events wait for it.
+    if (manager) {
+        manager->StartARoom(scene);
+        return;
+    }
+    // Without a menu: the networked load of the room's scene; the joined room's events wait for it.
     Net(*this).LoadLevel(scene);
 }
 

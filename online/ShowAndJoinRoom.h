@@ -4,9 +4,16 @@
 #include <string>
 
 #include "online/RoomList.h"
+#include "platform/engine/Ref.h"
+
+namespace Vrak {
+class MenuManager;
+}
 
 class ShowAndJoinRoom : public RoomList {
 public:
+    tolvan::Ref<Vrak::MenuManager> manager;  // the menu whose loading state and network load open the room's scene
+
     void Start() override;
 
     // Joins the room of row `i` and loads the scene its name leads to.

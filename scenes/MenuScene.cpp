@@ -21,6 +21,7 @@
 #include "menus/MenuManager.h"
 #include "menus/OptionsForAndroid.h"
 #include "online/ShowAndJoinRoom.h"
+#include "scenes/RoomListUi.h"
 #include "platform/assets/Resources.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioListener.h"
@@ -641,9 +642,6 @@ void BuildMenuScene(World& world, Scene& scene) {
     ReadLists(hub, data);
     hub.ValidateRecords();
     auto& options = hubObject.AddComponent<Vrak::OptionsForAndroid>();
-    auto& rooms = hubObject.AddComponent<ShowAndJoinRoom>();
-    rooms.SetEnabled(false);  // the options switch it on for an online visit
-    options.ShowAndJoin = rooms;
     hub.OptionsScript = options;
     hub.LocalizationManager = hubObject.AddComponent<Vrak::Localization>();
     auto& sounds = hubObject.AddComponent<ButtonSounds>();
@@ -712,6 +710,12 @@ void BuildMenuScene(World& world, Scene& scene) {
     Built built;
     built.hub = hub;
     BuildCanvas(world, scene, hub, orbit, built);
+    // The room list over the hub: shown on an online visit, closed to use the hub's own launch.
+    if (SceneObject* canvasObject = world.Find("Menu UI")) {
+        ShowAndJoinRoom& rooms = BuildRoomList(world, scene, *canvasObject);
+        rooms.manager = hub;
+        options.ShowAndJoin = rooms;
+    }
     BuildGaragePanels(world, hub, data);
 }
 

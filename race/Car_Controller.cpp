@@ -204,7 +204,7 @@ void Car_Controller::SteerHelper() {
         WheelHit hit;
         if (!wheel || !wheel->GetGroundHit(hit) || hit.normal == Vec3(0)) return;
     }
-    const float yaw = transform().eulerAngles().y;
+    const float yaw = EulerYaw(transform().rotation());
     if (std::fabs(currentRotation - yaw) < 10) {
         const Quat turn = AngleAxis((yaw - currentRotation) * steerHelper * 0.5f, Vector3::up);
         body->SetVelocity(Rotate(turn, body->velocity()));

@@ -24,7 +24,7 @@ void MinimapFollowTarget::LateUpdate() {
     if (!target) return;
     const Transform& car = target->transform();
     const Vec3 p = car.position();
-    transform().SetPositionAndRotation({p.x, height, p.z}, Euler(kPitch, car.eulerAngles().y, 0));
+    transform().SetPositionAndRotation({p.x, height, p.z}, Euler(kPitch, EulerYaw(car.rotation()), 0));
 }
 
 }  // namespace Vrak

@@ -16,7 +16,7 @@ constexpr float kReverseLookBackSpeed = -2;  // m/s along the car's own forward 
 constexpr float kAutoSnapDelay = 1;
 constexpr float kAutoSnapRate = 2.5f;
 
-float Yaw(const Transform& t) { return t.eulerAngles().y; }
+float Yaw(const Transform& t) { return EulerYaw(t.rotation()); }
 }  // namespace
 
 void PlayerCamera::Start() {

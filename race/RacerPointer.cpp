@@ -9,7 +9,7 @@ void RacerPointer::Update() {
     }
     const Transform& car = target->transform();
     const Vec3 p = car.position();
-    transform().SetPositionAndRotation({p.x, height, p.z}, Euler(0, car.eulerAngles().y, 0));
+    transform().SetPositionAndRotation({p.x, height, p.z}, Euler(0, EulerYaw(car.rotation()), 0));
 }
 
 }  // namespace Vrak

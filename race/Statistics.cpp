@@ -127,7 +127,7 @@ void Statistics::TestWrongWay(float elapsed) {
         wrongwayTimer = 0;
         return;
     }
-    const float d = std::fabs(marker->transform().eulerAngles().y - transform().eulerAngles().y);
+    const float d = std::fabs(EulerYaw(marker->transform().rotation()) - EulerYaw(transform().rotation()));
     if (d >= 120 && d <= 230 && speed >= 5) wrongwayTimer += elapsed;
     else wrongwayTimer = 0;
 }

@@ -27,6 +27,9 @@ void WaypointCircuit::CachePositionsAndDistances() {
             accumulated += Distance(pa, b->transform().position());
         }
     }
+    // A missing node leaves a zero among the distances; then only the walk from the start
+    // finds the segment it always found.
+    distancesSorted_ = std::is_sorted(distances.begin(), distances.begin() + n);
 }
 
 bool WaypointCircuit::HasCurve() const {
@@ -44,8 +47,12 @@ Vec3 WaypointCircuit::GetRoutePosition(float dist) {
     if (Length == 0) Length = distances.back();
     dist = dist - std::floor(dist / Length) * Length;
 
+    // The first node at or past the distance.
     int point = 0;
-    while (point < n && distances[point] < dist) ++point;
+    if (distancesSorted_ && static_cast<int>(distances.size()) > n)
+        point = static_cast<int>(std::lower_bound(distances.begin(), distances.begin() + n, dist) - distances.begin());
+    else
+        while (point < n && distances[point] < dist) ++point;
 
     p1n = (point - 1 + n) % n;
     p2n = point;

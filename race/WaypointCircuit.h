@@ -46,6 +46,7 @@ public:
 
 private:
     void CachePositionsAndDistances();
+    bool distancesSorted_ = false;
 };
 
 }  // namespace Vrak

@@ -1,5 +1,7 @@
 #include "scenes/HudSpeedometer.h"
 
+#include <cmath>
+
 #include "platform/ui/Format.h"
 #include "platform/vehicle/VehicleController.h"
 #include "race/RaceManager.h"
@@ -11,7 +13,20 @@ void HudSpeedometer::Update() {
     const Vrak::RaceManager* race = Vrak::RaceManager::instance.get();
     const VehicleController* car =
         race && race->_PlayerCar ? race->_PlayerCar->GetComponent<VehicleController>() : nullptr;
-    speedText->text = car ? FormatN0(std::abs(car->speed)) : std::string();
+    if (!car) {
+        speedText->text = std::string();
+        shownSpeed_ = -1;
+        return;
+    }
+    // Whole km/h: a speed well inside the same whole number reads the same, so the text
+    // is formatted again only when the reading can change.
+    const double speed = std::abs(static_cast<double>(car->speed));
+    const double whole = std::nearbyint(speed);
+    const bool clear = std::fabs(speed - whole) < 0.49 && speed < 1e9;
+    if (clear && whole == shownSpeed_ && speedText->text == shownText_) return;
+    speedText->text = FormatN0(speed);
+    shownSpeed_ = clear ? whole : -1;
+    if (clear) shownText_ = speedText->text;
 }
 
 }  // namespace tolvan::scenes

@@ -11,6 +11,10 @@ public:
     Ref<Text> speedText;
 
     void Update() override;
+
+private:
+    double shownSpeed_ = -1;  // the whole number on show, -1 for none
+    std::string shownText_;
 };
 
 }  // namespace tolvan::scenes

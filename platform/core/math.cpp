@@ -204,34 +204,42 @@ Quat Euler(float x, float y, float z) {
 
 Quat Euler(Vec3 degrees) { return Euler(degrees.x, degrees.y, degrees.z); }
 
-Vec3 EulerAngles(Quat q) {
-    const glm::dquat d = glm::normalize(glm::dquat(q));
-    // Worked in double: the float quaternion is itself an exact rotation, so the decomposition
-    // stays consistent even where yaw and roll are ill-conditioned near the poles.
-    const double w = d.w, x = d.x, y = d.y, z = d.z;
-    // Entries of the rotation matrix Ry * Rx * Rz, row then column.
-    const double m00 = 1 - 2 * (y * y + z * z);
-    const double m02 = 2 * (x * z + w * y);
-    const double m10 = 2 * (x * y + w * z);
-    const double m11 = 1 - 2 * (x * x + z * z);
-    const double m12 = 2 * (y * z - w * x);
-    const double m20 = 2 * (x * z - w * y);
-    const double m22 = 1 - 2 * (x * x + y * y);
-
-    const double cosX = std::hypot(m10, m11);
-    const double pitch = std::atan2(-m12, cosX);
-    double yaw, roll;
-    if (cosX > 1e-6) {
-        yaw = std::atan2(m02, m22);
-        roll = std::atan2(m10, m11);
-    } else {
-        // Pitch straight up or down: yaw and roll turn about the same axis, so roll folds into yaw.
-        yaw = std::atan2(-m20, m00);
-        roll = 0.0;
+namespace {
+// The entries of the rotation matrix Ry * Rx * Rz that the angles are read from, row then
+// column. Worked in double: the float quaternion is itself an exact rotation, so the
+// decomposition stays consistent even where yaw and roll are ill-conditioned near the poles.
+struct EulerMatrix {
+    double m00, m02, m10, m11, m12, m20, m22, cosX;
+    explicit EulerMatrix(Quat q) {
+        const glm::dquat d = glm::normalize(glm::dquat(q));
+        const double w = d.w, x = d.x, y = d.y, z = d.z;
+        m00 = 1 - 2 * (y * y + z * z);
+        m02 = 2 * (x * z + w * y);
+        m10 = 2 * (x * y + w * z);
+        m11 = 1 - 2 * (x * x + z * z);
+        m12 = 2 * (y * z - w * x);
+        m20 = 2 * (x * z - w * y);
+        m22 = 1 - 2 * (x * x + y * y);
+        cosX = std::hypot(m10, m11);
     }
+    bool Upright() const { return cosX > 1e-6; }
+    double Yaw() const {
+        // Pitch straight up or down: yaw and roll turn about the same axis, so roll folds into yaw.
+        return Upright() ? std::atan2(m02, m22) : std::atan2(-m20, m00);
+    }
+};
+}  // namespace
+
+Vec3 EulerAngles(Quat q) {
+    const EulerMatrix m(q);
+    const double pitch = std::atan2(-m.m12, m.cosX);
+    const double yaw = m.Yaw();
+    const double roll = m.Upright() ? std::atan2(m.m10, m.m11) : 0.0;
     return {Repeat(static_cast<float>(pitch * kRadToDeg), 360.0f), Repeat(static_cast<float>(yaw * kRadToDeg), 360.0f),
             Repeat(static_cast<float>(roll * kRadToDeg), 360.0f)};
 }
+
+float EulerYaw(Quat q) { return Repeat(static_cast<float>(EulerMatrix(q).Yaw() * kRadToDeg), 360.0f); }
 
 Quat AngleAxis(float degrees, Vec3 axis) {
     const glm::dvec3 a(axis);

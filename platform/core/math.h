@@ -69,6 +69,7 @@ Quat Identity();
 Quat Euler(float x, float y, float z);            // degrees, applied Z, X, Y
 Quat Euler(Vec3 degrees);
 Vec3 EulerAngles(Quat q);                         // each component in [0, 360)
+float EulerYaw(Quat q);                           // EulerAngles(q).y, without the other two
 Quat AngleAxis(float degrees, Vec3 axis);
 Quat LookRotation(Vec3 forward, Vec3 up = Vector3::up);  // identity for a zero forward
 Quat FromToRotation(Vec3 from, Vec3 to);

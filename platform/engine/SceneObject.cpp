@@ -163,6 +163,8 @@ Pose Transform::worldPose() const {
 }
 
 Vec3 Transform::position() const {
+    // A kept world pose holds this very number: its position is the same parent transform.
+    if (worldValid_) return world_.position;
     if (Transform* p = parent()) return p->worldPose().TransformPoint(local_.position);
     return local_.position;
 }

@@ -1,6 +1,7 @@
 #include "platform/physics/WheelCollider.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -59,11 +60,21 @@ bool WheelCollider::GetGroundHit(WheelHit& hit) const {
     return true;
 }
 
+Quat WheelCollider::SteerTurn() const {
+    // Same bits, same turn (a NaN angle is never kept, so it is made each time as before).
+    const uint32_t bits = std::bit_cast<uint32_t>(steerAngle);
+    if (bits != steerTurnBits_ || steerAngle != steerAngle) {
+        steerTurn_ = AngleAxis(steerAngle, Vector3::up);
+        steerTurnBits_ = bits;
+    }
+    return steerTurn_;
+}
+
 void WheelCollider::GetWorldPose(Vec3& position, Quat& rotation) const {
     const Transform& t = transform();
     const Quat r = t.rotation();
     position = t.TransformPoint(center) - Rotate(r, Vector3::up) * extension_;
-    rotation = r * AngleAxis(steerAngle, Vector3::up) * AngleAxis(spinAngle_, Vector3::right);
+    rotation = r * SteerTurn() * AngleAxis(spinAngle_, Vector3::right);
 }
 
 void WheelCollider::StepWheels(Rigidbody& body, float dt) {
@@ -225,7 +236,7 @@ void WheelCollider::Tyre(Rigidbody& body, float dt, Vec3 acceleration, int groun
     }
     btRigidBody& rb = *body.body_;
     const Vec3 n = hit_.normal;
-    const Quat steer = transform().rotation() * AngleAxis(steerAngle, Vector3::up);
+    const Quat steer = transform().rotation() * SteerTurn();
     const Vec3 heading = Rotate(steer, Vector3::forward);
     Vec3 fwd = Normalized(heading - n * Dot(heading, n));
     if (fwd == Vec3(0)) fwd = Rotate(steer, Vector3::forward);

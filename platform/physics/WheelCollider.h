@@ -92,6 +92,10 @@ private:
     bool customSprungMass_ = false;
     Rigidbody* body_ = nullptr;
     float lastMotor_ = 0, lastBrake_ = 0, lastSteer_ = 0;
+    // The steer turn about the wheel's up axis, kept for the angle it was made from.
+    Quat SteerTurn() const;
+    mutable uint32_t steerTurnBits_ = 0x7fc00000u;  // a NaN: nothing kept yet
+    mutable Quat steerTurn_{1, 0, 0, 0};
 };
 
 }  // namespace tolvan

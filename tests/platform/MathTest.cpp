@@ -82,6 +82,7 @@ TEST(EulerAngles, RoundTripsAndStaysInRange) {
         SCOPED_TRACE(testing::Message() << "(" << a.x << ", " << a.y << ", " << a.z << ")");
         const Quat q = Euler(a);
         const Vec3 e = EulerAngles(q);
+        EXPECT_EQ(EulerYaw(q), e.y) << "the yaw alone is the same number";
         EXPECT_TRUE(InDegreeRange(e.x) && InDegreeRange(e.y) && InDegreeRange(e.z));
         EXPECT_TRUE(SameRotation(Euler(e), q));
         EXPECT_TRUE(SameAngle(e.x, a.x, 0.02f));
@@ -111,6 +112,7 @@ TEST(EulerAngles, DecomposesPitchBeyondAndAtThePoles) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "(" << c.input.x << ", " << c.input.y << ", " << c.input.z << ")");
         const Vec3 e = EulerAngles(Euler(c.input));
+        EXPECT_EQ(EulerYaw(Euler(c.input)), e.y) << "the yaw alone is the same number, at the poles too";
         EXPECT_TRUE(InDegreeRange(e.x) && InDegreeRange(e.y) && InDegreeRange(e.z));
         EXPECT_TRUE(SameAngle(e.x, c.expected.x, 0.01f));
         EXPECT_TRUE(SameAngle(e.y, c.expected.y, 0.01f));

@@ -146,6 +146,23 @@ TEST_F(WheelTest, EveryWheelReportsTheGroundAndCarriesItsShare) {
     EXPECT_NEAR(load, 1200.0f * 9.81f, 300.0f);
 }
 
+TEST_F(WheelTest, TheDrawnWheelTurnsWithEverySteerAngle) {
+    Ground();
+    Rig rig = BuildRig();
+    world.StepSeconds(1.0);
+    WheelCollider& w = *rig.wheels[0];
+    const Quat body = w.transform().rotation();
+    // Back and forth, a repeat, both zeros: each pose is the steer turn of the angle set now.
+    for (float angle : {0.0f, 25.0f, 25.0f, -10.0f, 0.0f, -0.0f, 25.0f}) {
+        w.steerAngle = angle;
+        Vec3 p;
+        Quat q;
+        w.GetWorldPose(p, q);
+        const Vec3 axle = Rotate(Inverse(body) * q, Vector3::right);  // the spin leaves the axle alone
+        EXPECT_NEAR(std::atan2(-axle.z, axle.x) * 57.29578f, angle, 0.05f) << "steer " << angle;
+    }
+}
+
 struct SlopeCase {
     const char* name;
     float brake;

@@ -24,6 +24,33 @@ TEST(WaypointCircuit, SquareClosesAndPassesThroughEveryCorner) {
     EXPECT_NEAR(Magnitude(c.GetRoutePoint(5).direction), 1, 1e-5);
 }
 
+TEST(WaypointCircuit, LongIrregularLoopPassesThroughEveryNodeAtItsDistance) {
+    // Uneven spacing, a repeated node and a long closing side: each query must find the
+    // segment its distance falls in, on every lap and before the start.
+    std::vector<Vec3> nodes;
+    for (int k = 0; k < 40; ++k) {
+        const float a = 6.2831853f * static_cast<float>(k) / 40.0f;
+        const float r = 50.0f + 20.0f * static_cast<float>(k % 3);
+        nodes.push_back({r * std::cos(a), 0, r * std::sin(a)});
+        if (k == 17) nodes.push_back(nodes.back());
+    }
+    nodes.resize(35);
+    RaceFixture f;
+    f.Build(RaceType::Circuit, 3, nodes);
+    WaypointCircuit& c = *f.circuit;
+    c.GetRoutePosition(0);
+    ASSERT_GT(c.Length, 0);
+    float along = 0;
+    for (size_t k = 0; k < nodes.size(); ++k) {
+        for (float lap : {0.0f, 1.0f, -1.0f}) {
+            const float d = along + lap * c.Length;
+            EXPECT_NEAR(Distance(c.GetRoutePosition(d), nodes[k]), 0, 2e-3f) << "node " << k << " lap " << lap;
+        }
+        along += Distance(nodes[k], nodes[(k + 1) % nodes.size()]);
+    }
+    EXPECT_NEAR(along, c.Length, 1e-2f);
+}
+
 TEST(WaypointCircuit, TooFewNodesMakeNoCurveAndQueriesStaySafe) {
     for (const auto& nodes : {std::vector<Vec3>{{3, 0, 4}}, std::vector<Vec3>{{1, 0, 1}, {1, 0, 1}}}) {
         RaceFixture f;

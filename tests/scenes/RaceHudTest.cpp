@@ -3,10 +3,12 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/vehicle/VehicleController.h"
 #include "race/RaceTestScene.h"
 #include "race/MinimapFollowTarget.h"
 #include "race/RaceUI.h"
 #include "race/TotaledUI.h"
+#include "scenes/HudSpeedometer.h"
 #include "scenes/RaceHud.h"
 
 namespace {
@@ -111,6 +113,45 @@ TEST_F(HudRace, TheMinimapCameraFollowsThePlayersCar) {
     EXPECT_EQ(track.race->MiniMapCam->target.get(), &track.Player()->gameObject());
     EXPECT_TRUE(Shown(ui->MiniMapObj));
     EXPECT_EQ(ui->MiniMapMat->GetTexture("_MainTex"), ui->MiniMapTexture);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HudSpeedometer, ShowsThePlayersSpeedInWholeKmhThroughEveryChange) {
+    Log::SetQuiet(true);
+    tolvan::testing::TestWorld world;
+    auto& race = world.Spawn<RaceManager>("RaceManager");
+    SceneObject& car = world.CreateObject("Car");
+    auto& vehicle = car.AddComponent<VehicleController>();
+    race._PlayerCar = &car;
+    SceneObject& hud = world.CreateObject("Speed");
+    auto& text = hud.AddComponent<Text>();
+    hud.AddComponent<scenes::HudSpeedometer>().speedText = &text;
+
+    // Steps that stay inside one whole number, cross one, sit on a half and go backwards.
+    const struct {
+        float speed;
+        const char* shown;
+    } cases[] = {{0, "0"},           {0.3f, "0"},         {87.4f, "87"},       {87.1f, "87"},
+                 {87.5f, "88"},       {87.6f, "88"},       {88.4f, "88"},       {88.5f, "89"},
+                 {88.6f, "89"},       {-12.2f, "12"},      {-12.7f, "13"},      {1234.4f, "1,234"},
+                 {1234.6f, "1,235"},  {999.6f, "1,000"},   {999.4f, "999"}};
+    for (const auto& c : cases) {
+        vehicle.speed = c.speed;
+        world.StepFrame();
+        EXPECT_EQ(text.text, c.shown) << "at " << c.speed << " km/h";
+    }
+    text.text = "overwritten";
+    world.StepFrame();
+    EXPECT_EQ(text.text, "999") << "the reading comes back after another writer";
+    race._PlayerCar = nullptr;
+    world.StepFrame();
+    EXPECT_EQ(text.text, "");
+    race._PlayerCar = &car;
+    world.StepFrame();
+    EXPECT_EQ(text.text, "999");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <string_view>
 
+#include "garage/DetailsLoader.h"
 #include "garage/PerformanceLoader.h"
 #include "garage/TuningLoader.h"
 #include "platform/core/Log.h"
@@ -99,6 +100,7 @@ void AddCarSetup(SceneObject& car, const Json& definition) {
     performance.Brake = Table(garage, "brake", &PerformanceLoader::Brakes::BNM);
     performance.Clutch = Table(garage, "clutch", &PerformanceLoader::Clutchs::ShiftTime);
     performance.chassi = Table(garage, "chassis", &PerformanceLoader::Chassis::Armor);
+    car.AddComponent<DetailsLoader>();
 }
 
 }  // namespace Vrak

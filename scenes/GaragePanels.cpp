@@ -5,6 +5,7 @@
 
 #include "garage/CarSetup.h"
 #include "garage/VrakBodyTuning.h"
+#include "garage/VrakDetailsTuning.h"
 #include "garage/VrakPerformanceTuning.h"
 #include "menus/MenuInput.h"
 #include "menus/MenuManager.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/SpriteSheet.h"
 #include "platform/ui/Text.h"
 #include "race/Localization.h"
@@ -187,6 +189,57 @@ std::vector<VrakBodyTuning::TuningCars> BodyKitRecords(const Json& data, MenuMan
     return cars;
 }
 
+std::vector<VrakDetailsTuning::Cars> StanceRecords(const Json& data, MenuManager& hub) {
+    std::vector<VrakDetailsTuning::Cars> cars;
+    const Json vehicles = data.value("vehicles", Json::array());
+    for (size_t i = 0; i < vehicles.size(); ++i) {
+        const Json& v = vehicles[i];
+        VrakDetailsTuning::Cars c;
+        const Json b = v.is_object() ? v.value("bodyKit", Json::object()) : Json::object();
+        c.name = b.value("carName", v.is_object() ? v.value("resourceName", std::string()) : std::string());
+        if (i < hub.menuVehicles.size() && hub.menuVehicles[i].vehicle) {
+            SceneObject& model = *hub.menuVehicles[i].vehicle;
+            auto take = [&](const char* path, Ref<SceneObject>& node, Vec3& stock) {
+                if (SceneObject* o = FindChild(model, path)) {
+                    node = o;
+                    stock = o->transform().localPosition();
+                }
+            };
+            take("Wheels/FrontLeftWheelModel", c.WheelFL, c.StockWheelFL);
+            take("Wheels/FrontRightWheelModel", c.WheelFR, c.StockWheelFR);
+            take("Wheels/RearLeftWheelModel", c.WheelRL, c.StockWheelRL);
+            take("Wheels/RearRightWheelModel", c.WheelRR, c.StockWheelRR);
+            take("Body", c.Body, c.StockBody);
+        }
+        cars.push_back(std::move(c));
+    }
+    return cars;
+}
+
+Slider& StanceSlider(SceneObject& parent, const std::string& caption, Vec2 offset, Vrak::CarKeys::StanceRange range,
+                     std::function<void(float)> onChange) {
+    SceneObject& row = Place(parent, caption + " Row", kTopLeft, offset, {340, 40}).gameObject();
+    Label(row, "Caption", kLeft, {0, 0}, {140, 40}, 18, caption, kMuted);
+    SceneObject& o = Place(row, "Slider", kRight, {0, 0}, {190, 22}).gameObject();
+    Picture(o, "Back", kCentre, {0, 0}, {190, 22}, "Bar", Color{1, 1, 1, 0.15f});
+    RectTransform& fillArea = Place(o, "Fill Area", kCentre, {0, 0}, {190, 22});
+    Image& fill = Picture(fillArea.gameObject(), "Fill", kLeft, {0, 0}, {0, 22}, "Bar", kAccent);
+    fill.rectTransform()->Stretch();
+    RectTransform& handleArea = Place(o, "Handle Area", kCentre, {0, 0}, {166, 22});
+    Image& handle = Picture(handleArea.gameObject(), "Handle", kCentre, {0, 0}, {24, 32}, "Button", Color::white());
+    Image& hit = o.AddComponent<Image>();
+    hit.color = Color{0, 0, 0, 0};
+    auto& slider = o.AddComponent<Slider>();
+    Tint(slider);
+    slider.targetGraphic = handle;
+    slider.fillRect = fill.rectTransform();
+    slider.handleRect = handle.rectTransform();
+    slider.minValue = range.min;
+    slider.maxValue = range.max;
+    slider.onValueChanged.AddListener(std::move(onChange));
+    return slider;
+}
+
 }  // namespace
 
 void BuildGaragePanels(World& world, MenuManager& hub, const Json& data) {
@@ -223,6 +276,7 @@ void BuildGaragePanels(World& world, MenuManager& hub, const Json& data) {
     Ref<MenuManager> h = hub;
     Ref<VrakPerformanceTuning> p = perf;
     Ref<VrakBodyTuning> b = body;
+    Ref<VrakDetailsTuning> d = hub.detailsScript;
     auto call = [](auto ref, auto method) {
         return [ref, method] {
             if (ref) (ref.get()->*method)();
@@ -231,13 +285,16 @@ void BuildGaragePanels(World& world, MenuManager& hub, const Json& data) {
 
     // The garage menu: a button for each shop.
     if (SceneObject* note = FindChild(tuning, "Note")) note->SetActive(false);
-    if (auto* rt = tuning.GetComponent<RectTransform>()) rt->sizeDelta = {760, 170};
-    Button& openPerf = MakeButton(tuning, "Performance Button", kBottom, {-250, 88}, {230, 60}, "PERFORMANCE",
+    if (auto* rt = tuning.GetComponent<RectTransform>()) rt->sizeDelta = {1000, 170};
+    Button& openPerf = MakeButton(tuning, "Performance Button", kBottom, {-375, 88}, {230, 60}, "PERFORMANCE",
                                   call(p, &VrakPerformanceTuning::OpenPerformanceTuning), kPrimary);
-    Button& openBody = MakeButton(tuning, "Body Kit Button", kBottom, {0, 88}, {230, 60}, "BODY KIT",
+    Button& openBody = MakeButton(tuning, "Body Kit Button", kBottom, {-125, 88}, {230, 60}, "BODY KIT",
                                   call(b, &VrakBodyTuning::OpenBodyTuning), kPrimary);
+    Button* openStance = d ? &MakeButton(tuning, "Stance Button", kBottom, {125, 88}, {230, 60}, "STANCE",
+                                         call(d, &VrakDetailsTuning::OpenBodyTuning), kPrimary)
+                           : nullptr;
     if (SceneObject* back = FindChild(tuning, "Back Button"))
-        if (auto* rt = back->GetComponent<RectTransform>()) rt->anchoredPosition = {250, 88};
+        if (auto* rt = back->GetComponent<RectTransform>()) rt->anchoredPosition = {375, 88};
     // The customise screen leads into the garage.
     Button* toGarage = nullptr;
     if (hub.customizePanel) {
@@ -300,6 +357,69 @@ void BuildGaragePanels(World& world, MenuManager& hub, const Json& data) {
     body.Fit = bodyFit.gameObject();
     bodyPanel.SetActive(false);
 
+    // ---- The stance editor's panel.
+    using Row = Vrak::MenuInput::Row;
+    Ref<Button> stanceClose;
+    std::vector<Row> stanceRows;
+    if (d) {
+        VrakDetailsTuning& stance = *d;
+        stance.car = StanceRecords(data, hub);
+        stance.CarSelectorScript = hub;
+        stance.LocalizationManager = hub.LocalizationManager;
+        stance.behaviour = hub.behaviourScript;
+        stance.ButtonSound = body.ButtonSound;
+        stance.MainMenu = hub.mainPanel;
+        stance.TuningMenu = hub.TuningMenu;
+        stance.CarStats = hub.vehicleStats;
+        Image& stanceBack = Picture(*canvas, "Details Tuning", kBottom, {0, 24}, {760, 250}, "Panel", kPanel);
+        stanceBack.raycastTarget = true;
+        SceneObject& panel = stanceBack.gameObject();
+        stance.DetailsTuningMenu = panel;
+        Label(panel, "Title", kTop, {0, -8}, {700, 34}, 26, "STANCE", kAccent);
+        auto setter = [d](void (VrakDetailsTuning::*method)(float)) {
+            return [d, method](float v) {
+                if (d) (d.get()->*method)(v);
+            };
+        };
+        using namespace Vrak::CarKeys;
+        Slider& fc = StanceSlider(panel, "FRONT CAMBER", {20, -46}, kCamberRange, setter(&VrakDetailsTuning::SetFrontCamber));
+        Slider& rc = StanceSlider(panel, "REAR CAMBER", {20, -88}, kCamberRange, setter(&VrakDetailsTuning::SetBackCamber));
+        Slider& fo = StanceSlider(panel, "FRONT TRACK", {20, -130}, kOffsetRange, setter(&VrakDetailsTuning::SetFrontOffSet));
+        Slider& ro = StanceSlider(panel, "REAR TRACK", {400, -46}, kOffsetRange, setter(&VrakDetailsTuning::SetBackOffSet));
+        Slider& fh = StanceSlider(panel, "RIDE HEIGHT", {400, -88}, kHeightRange, setter(&VrakDetailsTuning::SetFrontHeight));
+        Slider& sa = StanceSlider(panel, "STEERING", {400, -130}, kSteerAngleRange, setter(&VrakDetailsTuning::SetSteerAngle));
+        stance.FrontCamberSlider = fc;
+        stance.RearCamberSlider = rc;
+        stance.FrontOffSetSlider = fo;
+        stance.RearOffSetSlider = ro;
+        stance.FrontHeighSlider = fh;
+        stance.SteerAngleSlider = sa;
+        stance.SteerAngleValueText = Label(panel, "Steer Value", kTopLeft, {680, -130}, {70, 40}, 18, "", Color::white());
+        stance.PriceText = Label(panel, "Price", kBottom, {-240, 74}, {200, 30}, 22, "", kAccent);
+        Button& buy = MakeButton(panel, "Buy Button", kBottom, {-240, 18}, {200, 56}, "BUY", call(d, &VrakDetailsTuning::Back), kPrimary);
+        Button& apply = MakeButton(panel, "Apply Button", kBottom, {-240, 18}, {200, 56}, "APPLY", call(d, &VrakDetailsTuning::ApplyTuning), kPrimary);
+        Button& reset = MakeButton(panel, "Reset Button", kBottom, {0, 18}, {200, 56}, "RESET", call(d, &VrakDetailsTuning::ResetStace));
+        Button& close = MakeButton(panel, "Close Button", kBottom, {240, 18}, {200, 56}, "BACK", [d] {
+            if (!d) return;
+            d->Load();  // the model goes back to the stored stance
+            d->CloseBodyTuning();
+        });
+        stanceClose = close;
+        stance.BuyButton = buy.gameObject();
+        stance.ApplyButton = apply.gameObject();
+        auto nudge = [](Slider& s, float share) {
+            return [r = Ref<Slider>(s), share] {
+                if (r) r->SetValue(r->value() + share * (r->maxValue - r->minValue));
+            };
+        };
+        for (Slider* s : {&fc, &rc, &fo, &ro, &fh, &sa}) stanceRows.push_back(Row{&s->gameObject(), nudge(*s, -0.05f), nudge(*s, 0.05f), {}});
+        stanceRows.push_back(Row{&buy.gameObject(), {}, {}, {}});
+        stanceRows.push_back(Row{&apply.gameObject(), {}, {}, {}});
+        stanceRows.push_back(Row{&reset.gameObject(), {}, {}, {}});
+        stanceRows.push_back(Row{&close.gameObject(), {}, {}, {}});
+        panel.SetActive(false);
+    }
+
     auto& labels = canvas->AddComponent<GarageLabels>();
     labels.performance = perf;
     labels.body = body;
@@ -309,9 +429,9 @@ void BuildGaragePanels(World& world, MenuManager& hub, const Json& data) {
 
     // Keys and controllers: the rows of whichever panel shows.
     if (auto* input = canvas->GetComponent<Vrak::MenuInput>()) {
-        using Row = Vrak::MenuInput::Row;
         auto press = [](Button& button) { return [r = Ref<Button>(button)] { if (r) r->Press(); }; };
         auto& rows = input->rows[static_cast<size_t>(MenuManager::State::TuningMenu)];
+        if (openStance) rows.insert(rows.begin(), Row{&openStance->gameObject(), {}, {}, {}});
         rows.insert(rows.begin(), Row{&openBody.gameObject(), {}, {}, {}});
         rows.insert(rows.begin(), Row{&openPerf.gameObject(), {}, {}, {}});
         rows.push_back(Row{&upgradeName.gameObject(), press(catPrev), press(catNext), {}});
@@ -325,12 +445,17 @@ void BuildGaragePanels(World& world, MenuManager& hub, const Json& data) {
         rows.push_back(Row{&bodyFit.gameObject(), press(partPrev), press(partNext), {}});
         rows.push_back(Row{&bodyUndo.gameObject(), {}, {}, {}});
         rows.push_back(Row{&bodyClose.gameObject(), {}, {}, {}});
+        rows.insert(rows.end(), stanceRows.begin(), stanceRows.end());
         if (toGarage) {
             auto& customRows = input->rows[static_cast<size_t>(MenuManager::State::Customize)];
             customRows.insert(customRows.begin(), Row{&toGarage->gameObject(), {}, {}, {}});
         }
         // Escape or B leaves an open shop before it leaves the garage.
-        input->onCancel = [p, b, closeBody = Ref<Button>(bodyClose)] {
+        input->onCancel = [p, b, d, stanceClose, closeBody = Ref<Button>(bodyClose)] {
+            if (d && d->Activate && stanceClose) {
+                stanceClose->Press();
+                return true;
+            }
             if (p && p->Activate) {
                 p->ClosePerformanceTuning();
                 return true;

@@ -4,10 +4,15 @@
 #include <string_view>
 
 #include "garage/DetailsLoader.h"
+#include "garage/LoadNeon.h"
+#include "garage/PaintLoader_Net.h"
 #include "garage/PerformanceLoader.h"
 #include "garage/TuningLoader.h"
 #include "platform/core/Log.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
 #include "world/CarDamage.h"
 
 namespace Vrak {
@@ -59,6 +64,64 @@ std::vector<Record> Table(const Json& garage, const char* key, Field Record::*fi
     }
     return table;
 }
+std::vector<float> ColourOf(const Json& j) {
+    std::vector<float> c;
+    if (j.is_array())
+        for (const Json& v : j)
+            if (v.is_number()) c.push_back(v.get<float>());
+    if (c.size() == 3) c.push_back(1);
+    return c;
+}
+
+// The neon glow lies on the ground under the car; the body's pieces in the car's paint
+// colour take the paint, the "Glass" piece the tint, the rims the wheel colour.
+void AddPaint(SceneObject& car, const Json& definition) {
+    auto& paint = car.AddComponent<PaintLoader_Net>();
+    const Json body = definition.value("body", Json::object());
+    const std::vector<float> bodyColour = ColourOf(body.value("color", Json()));
+    SceneObject* visual = Child(car, "Body");
+    const Json parts = definition.value("parts", Json::array());
+    if (visual && parts.is_array()) {
+        for (const Json& p : parts) {
+            if (!p.is_object() || !p.contains("name") || !p["name"].is_string()) continue;
+            SceneObject* piece = Child(*visual, p["name"].get<std::string>());
+            auto* renderer = piece ? piece->GetComponent<MeshRenderer>() : nullptr;
+            if (!renderer) continue;
+            if (piece->name() == "Glass") {
+                paint.GlassPart = renderer;
+                continue;
+            }
+            if (!p.contains("color") || ColourOf(p["color"]) == bodyColour) {
+                paint.BodyParts.push_back(renderer);
+                paint.BodyIndex.push_back(0);
+            }
+        }
+    }
+    for (const char* corner : {"FrontLeft", "FrontRight", "RearLeft", "RearRight"}) {
+        SceneObject* wheel = Child(car, std::string("Wheels/") + corner + "WheelModel");
+        if (!wheel) continue;
+        for (const auto& child : wheel->children())
+            if (PartNumber(child->name(), "Rim") >= 0)
+                if (auto* r = child->GetComponent<MeshRenderer>()) paint.WheelParts.push_back(r);
+    }
+
+    const Json wheels = definition.value("wheels", Json::object());
+    const float ground = wheels.value("mountY", -0.1f) - wheels.value("radius", 0.34f) + 0.03f;
+    const Json size = body.value("size", Json::array({1.8, 0.55, 4.2}));
+    const float width = size.is_array() && size.size() == 3 && size[0].is_number() ? size[0].get<float>() : 1.8f;
+    const float length = size.is_array() && size.size() == 3 && size[2].is_number() ? size[2].get<float>() : 4.2f;
+    SceneObject& neon = car.CreateChild("Neon");
+    neon.transform().SetLocalPosition({0, ground, 0});
+    neon.AddComponent<MeshFilter>().sharedMesh = Mesh::Plane(width * 1.35f, length * 1.15f);
+    auto glow = std::make_shared<Material>("Neon");
+    glow->SetColor(Color{0, 0, 0, 1});
+    neon.AddComponent<MeshRenderer>().SetSharedMaterial(std::move(glow));
+    neon.SetActive(false);
+    paint.projector = neon;
+    auto& neonLoader = car.AddComponent<LoadNeon>();
+    neonLoader.Neon = neon;
+    paint.neonLoader = neonLoader;
+}
 }  // namespace
 
 BodyKitParts FindBodyKitParts(SceneObject& car) {
@@ -101,6 +164,7 @@ void AddCarSetup(SceneObject& car, const Json& definition) {
     performance.Clutch = Table(garage, "clutch", &PerformanceLoader::Clutchs::ShiftTime);
     performance.chassi = Table(garage, "chassis", &PerformanceLoader::Chassis::Armor);
     car.AddComponent<DetailsLoader>();
+    AddPaint(car, definition);
 }
 
 }  // namespace Vrak

@@ -36,5 +36,5 @@ void LoadNeon::Start() {
     pulse.speed = PulseSpeed;
     pulse.color = _NeonColor[static_cast<size_t>(neonCol)];
     pulsing_ = true;
-    StartCoroutine(Vrak::NeonPulse(gameObject().world(), NeonMat, pulse, false));
+    StartCoroutine(Vrak::NeonPulse(gameObject().world(), [m = NeonMat] { return m; }, pulse, false));
 }

@@ -251,7 +251,7 @@ void PaintLoader_Net::ApplyNeon(int colour, float speed, int shape) {
     pulse.intensity = 1;
     if (speed > 0 && neonMaterial_) {
         pulse.color = c;
-        pulseRoutine_ = StartCoroutine(Vrak::NeonPulse(gameObject().world(), neonMaterial_, pulse, false));
+        pulseRoutine_ = StartCoroutine(Vrak::NeonPulse(gameObject().world(), [m = neonMaterial_] { return m; }, pulse, false));
     }
 }
 

@@ -73,28 +73,35 @@ std::vector<float> ColourOf(const Json& j) {
     return c;
 }
 
-// The neon glow lies on the ground under the car; the body's pieces in the car's paint
-// colour take the paint, the "Glass" piece the tint, the rims the wheel colour.
 void AddPaint(SceneObject& car, const Json& definition) {
     auto& paint = car.AddComponent<PaintLoader_Net>();
-    const Json body = definition.value("body", Json::object());
+    PaintPieces pieces = FindPaintPieces(car, definition);
+    paint.BodyParts = pieces.body;
+    paint.BodyIndex.assign(pieces.body.size(), 0);
+    paint.GlassPart = pieces.glass;
+    paint.WheelParts = pieces.rims;
+    SceneObject& neon = AddNeonGlow(car, definition);
+    paint.projector = neon;
+    auto& neonLoader = car.AddComponent<LoadNeon>();
+    neonLoader.Neon = neon;
+    paint.neonLoader = neonLoader;
+}
+}  // namespace
+
+PaintPieces FindPaintPieces(SceneObject& car, const Json& definition) {
+    PaintPieces pieces;
+    const Json body = definition.is_object() ? definition.value("body", Json::object()) : Json::object();
     const std::vector<float> bodyColour = ColourOf(body.value("color", Json()));
     SceneObject* visual = Child(car, "Body");
-    const Json parts = definition.value("parts", Json::array());
+    const Json parts = definition.is_object() ? definition.value("parts", Json::array()) : Json::array();
     if (visual && parts.is_array()) {
         for (const Json& p : parts) {
             if (!p.is_object() || !p.contains("name") || !p["name"].is_string()) continue;
             SceneObject* piece = Child(*visual, p["name"].get<std::string>());
             auto* renderer = piece ? piece->GetComponent<MeshRenderer>() : nullptr;
             if (!renderer) continue;
-            if (piece->name() == "Glass") {
-                paint.GlassPart = renderer;
-                continue;
-            }
-            if (!p.contains("color") || ColourOf(p["color"]) == bodyColour) {
-                paint.BodyParts.push_back(renderer);
-                paint.BodyIndex.push_back(0);
-            }
+            if (piece->name() == "Glass") pieces.glass = renderer;
+            else if (!p.contains("color") || ColourOf(p["color"]) == bodyColour) pieces.body.push_back(renderer);
         }
     }
     for (const char* corner : {"FrontLeft", "FrontRight", "RearLeft", "RearRight"}) {
@@ -102,27 +109,28 @@ void AddPaint(SceneObject& car, const Json& definition) {
         if (!wheel) continue;
         for (const auto& child : wheel->children())
             if (PartNumber(child->name(), "Rim") >= 0)
-                if (auto* r = child->GetComponent<MeshRenderer>()) paint.WheelParts.push_back(r);
+                if (auto* r = child->GetComponent<MeshRenderer>()) pieces.rims.push_back(r);
     }
+    return pieces;
+}
 
-    const Json wheels = definition.value("wheels", Json::object());
+SceneObject& AddNeonGlow(SceneObject& car, const Json& definition) {
+    const Json body = definition.is_object() ? definition.value("body", Json::object()) : Json::object();
+    const Json wheels = definition.is_object() ? definition.value("wheels", Json::object()) : Json::object();
     const float ground = wheels.value("mountY", -0.1f) - wheels.value("radius", 0.34f) + 0.03f;
     const Json size = body.value("size", Json::array({1.8, 0.55, 4.2}));
-    const float width = size.is_array() && size.size() == 3 && size[0].is_number() ? size[0].get<float>() : 1.8f;
-    const float length = size.is_array() && size.size() == 3 && size[2].is_number() ? size[2].get<float>() : 4.2f;
+    auto along = [&](size_t k, float fallback) {
+        return size.is_array() && size.size() == 3 && size[k].is_number() ? size[k].get<float>() : fallback;
+    };
     SceneObject& neon = car.CreateChild("Neon");
     neon.transform().SetLocalPosition({0, ground, 0});
-    neon.AddComponent<MeshFilter>().sharedMesh = Mesh::Plane(width * 1.35f, length * 1.15f);
+    neon.AddComponent<MeshFilter>().sharedMesh = Mesh::Plane(along(0, 1.8f) * 1.35f, along(2, 4.2f) * 1.15f);
     auto glow = std::make_shared<Material>("Neon");
     glow->SetColor(Color{0, 0, 0, 1});
     neon.AddComponent<MeshRenderer>().SetSharedMaterial(std::move(glow));
     neon.SetActive(false);
-    paint.projector = neon;
-    auto& neonLoader = car.AddComponent<LoadNeon>();
-    neonLoader.Neon = neon;
-    paint.neonLoader = neonLoader;
+    return neon;
 }
-}  // namespace
 
 BodyKitParts FindBodyKitParts(SceneObject& car) {
     BodyKitParts parts;

@@ -198,7 +198,8 @@ void PaintLoader_Net::UpdateGlassSE(int gla, int livery) {
     if (!m) return;
     if (Check("glass colour", GlassColor.size(), gla)) {
         // The tint keeps the glass's own see-through.
-        const Color tint = GlassColor[static_cast<size_t>(gla)];
+        Color tint = GlassColor[static_cast<size_t>(gla)];
+        tint.a = m->GetColor("_Color").a;
         m->SetColor("_Color", tint);
     }
     if (GlassLivery.empty() && livery == 0) m->SetTexture("_DecalLayer", nullptr);  // the plain glass

@@ -356,7 +356,9 @@ void VrakPaintTuning::UpdateValue() {
     }
     LoadLivery();
     if (auto m = Entry(GMat)) {
-        m->SetColor("_Color", Glass);
+        Color tint = Glass;
+        tint.a = m->GetColor("_Color").a;  // the tint keeps the glass's own see-through
+        m->SetColor("_Color", tint);
         const auto* decal = At(GlassDecals, glassDecalsIndex);
         m->SetTexture("_DecalLayer", decal ? *decal : nullptr);
     }

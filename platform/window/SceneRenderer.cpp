@@ -269,12 +269,17 @@ void SceneRenderer::Setup(const View& view, const Lighting& lighting) {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
 
-void SceneRenderer::DrawGpu(const GpuMesh& gpu, const Mat4& model, Color color, GLuint texture, GLuint reflection) {
+void SceneRenderer::DrawGpu(const GpuMesh& gpu, const Mat4& model, Color color, GLuint texture, GLuint reflection, bool glow) {
     if (gpu.indexCount == 0) return;
     program_.Set("uModel", model);
     program_.Set("uColor", color.ToVec4());
     program_.Set("uHasReflection", reflection ? 1 : 0);
-    program_.Set("uUnlit", 0);
+    program_.Set("uUnlit", glow ? 1 : 0);
+    if (glow) {
+        // Light added to what lies below: black adds nothing, so an unlit glow is invisible.
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        glDepthMask(GL_FALSE);
+    }
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, reflection ? reflection : white_);
     glActiveTexture(GL_TEXTURE0);
@@ -282,6 +287,10 @@ void SceneRenderer::DrawGpu(const GpuMesh& gpu, const Mat4& model, Color color, 
     glBindVertexArray(gpu.vao);
     glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
     ++drawCalls_;
+    if (glow) {
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_TRUE);
+    }
 }
 
 void SceneRenderer::Draw(World& world, const View& view, const Lighting& lighting) {
@@ -323,7 +332,7 @@ void SceneRenderer::Draw(World& world, const View& view, const Lighting& lightin
                 model = then * glm::inverse(now) * model;
             }
         }
-        DrawGpu(*Upload(filter->sharedMesh), model, color, texture, reflection);
+        DrawGpu(*Upload(filter->sharedMesh), model, color, texture, reflection, material && material->shader == "Neon");
     }
     DrawEffects(world, view);
     glBindVertexArray(0);

@@ -83,7 +83,7 @@ private:
     GLuint TextureOf(const std::shared_ptr<Texture>& texture);
     GpuTexture& Slot(const std::shared_ptr<Texture>& texture);
     void Setup(const View& view, const Lighting& lighting);
-    void DrawGpu(const GpuMesh& gpu, const Mat4& model, Color color, GLuint texture, GLuint reflection);
+    void DrawGpu(const GpuMesh& gpu, const Mat4& model, Color color, GLuint texture, GLuint reflection, bool glow = false);
     void DrawEffects(World& world, const View& view);
 
     Program program_;

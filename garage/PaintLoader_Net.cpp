@@ -1,6 +1,9 @@
 #include "garage/PaintLoader_Net.h"
 
+#include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 
 #include "common/CarKeys.h"
 #include "common/Keys.h"
@@ -11,6 +14,8 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/World.h"
 #include "platform/render/QualitySettings.h"
+#include "platform/render/Texture2D.h"
+#include "platform/store/SettingsStore.h"
 
 using namespace tolvan;
 namespace CarKeys = Vrak::CarKeys;
@@ -70,6 +75,8 @@ Routine PaintLoader_Net::SendSequence() {
     if (!view->IsMine()) co_return;
     co_await Wait(0.1f);
     if (!BodyParts.empty()) {
+        const CarKeys::Livery livery = CarKeys::ClassifyLivery(CarKeys::Read(CarNumber, CarKeys::kLivery, false));
+        if (livery.kind == CarKeys::LiveryKind::Painted) StartCoroutine(LoadBytesFromAndroid(livery.index));
         view->RPC("UpdateBody", RpcTarget::AllBuffered, CarKeys::Read(CarNumber, CarKeys::kLivery, false), StoredBodyColour(), CarKeys::Read(CarNumber, CarKeys::kSpecCol, false),
                   CarKeys::Read(CarNumber, CarKeys::kOpacity, false));
     }
@@ -259,4 +266,131 @@ void PaintLoader_Net::ApplyNeon(int colour, float speed, int shape) {
 void PaintLoader_Net::UpdateSmokeSE(int smo) {
     if (!Check("tyre smoke colour", kSmokeColours, smo)) return;
     SmokeColor = smo;
+}
+
+// ---- The painted livery's transfer.
+
+std::filesystem::path PaintLoader_Net::LiveryFolder;
+
+std::string PaintLoader_Net::LiveryFileName(int car, int slot) {
+    return "Livery_" + std::to_string(car) + std::to_string(slot) + ".png";
+}
+
+Routine PaintLoader_Net::LoadBytesFromAndroid(int slot) {
+    if (slot < 0 || slot >= CarKeys::kPaintedSlots) {
+        Log::Warningf("Car \"{}\": painted livery slot {} does not exist; no livery is sent", name(), slot);
+        co_return;
+    }
+    const std::filesystem::path folder = LiveryFolder.empty() ? Settings::DataFolder() / "Livery" : LiveryFolder;
+    const std::filesystem::path file = folder / LiveryFileName(CarNumber, slot);
+    std::ifstream in(file, std::ios::binary);
+    Bytes bytes(std::istreambuf_iterator<char>(in), {});
+    Texture2D picture(1, 1);
+    if (bytes.empty() || !picture.LoadImage(bytes)) {
+        Log::Warningf("Car \"{}\": painted livery \"{}\" cannot be read; no livery is sent", name(), file.string());
+        co_return;
+    }
+    if (std::max(picture.width(), picture.height()) > kMaxLiverySide) {
+        Log::Warningf("Car \"{}\": painted livery \"{}\" is {} x {}, more than {} a side; no livery is sent", name(),
+                      file.string(), picture.width(), picture.height(), kMaxLiverySide);
+        co_return;
+    }
+    co_await Wait(1.0f);
+    // Only a picture the others can decode goes out.
+    _bites = picture.EncodeToPNG();
+    if (_bites.empty() || static_cast<int>(_bites.size()) > kMaxLiveryBytes) {
+        Log::Warningf("Car \"{}\": painted livery \"{}\" could not be encoded for the room; no livery is sent", name(),
+                      file.string());
+        _bites.clear();
+        co_return;
+    }
+    co_await Wait(1.0f);
+    if (!view) co_return;
+    StartCoroutine(SendBytesToClientsRoutine(view->viewID, std::move(_bites)));
+    _bites.clear();
+}
+
+Routine PaintLoader_Net::SendBytesToClientsRoutine(int transmissionId, Bytes data) {
+    if (!view) co_return;
+    view->RPC("RpcPrepareToReceiveBytes", RpcTarget::AllBuffered, transmissionId, static_cast<int>(data.size()));
+    co_await NextFrame();
+    serverTransmissionIds.push_back(transmissionId);
+    size_t index = 0;
+    while (index < data.size()) {
+        const size_t n = std::min(static_cast<size_t>(defaultBufferSize), data.size() - index);
+        if (!view) co_return;
+        view->RPC("ReceiveAndManageCustomLivery", RpcTarget::AllBuffered, transmissionId,
+                  Bytes(data.begin() + static_cast<std::ptrdiff_t>(index), data.begin() + static_cast<std::ptrdiff_t>(index + n)));
+        index += n;
+        co_await Wait(0.1f);
+        ++SendedChunk;
+    }
+    std::erase(serverTransmissionIds, transmissionId);
+}
+
+void PaintLoader_Net::RpcPrepareToReceiveBytes(int transmissionId, int expectedSize, const MessageInfo& info) {
+    if (!FromOwner("RpcPrepareToReceiveBytes", info)) return;
+    const NetworkView* carView = view ? view.get() : GetComponent<NetworkView>();
+    if (carView && transmissionId != carView->viewID) {
+        Log::Warningf("Ignored a livery for view {} on car \"{}\" (view {})", transmissionId, name(), carView->viewID);
+        return;
+    }
+    if (expectedSize < 1 || expectedSize > kMaxLiveryBytes) {
+        Log::Warningf("Ignored a livery of {} bytes for car \"{}\": a livery holds 1 to {} bytes", expectedSize, name(),
+                      kMaxLiveryBytes);
+        return;
+    }
+    if (clientTransmissionData.erase(transmissionId) > 0)
+        Log::Warningf("Car \"{}\": a new livery replaces one still arriving", name());
+    auto [it, added] = clientTransmissionData.emplace(transmissionId, TransmissionData(Bytes(static_cast<size_t>(expectedSize))));
+    it->second.lastActivity = gameObject().world().unscaledTime();
+}
+
+void PaintLoader_Net::ReceiveAndManageCustomLivery(int transmissionId, Bytes recBuffer, const MessageInfo& info) {
+    if (!FromOwner("ReceiveAndManageCustomLivery", info)) return;
+    auto it = clientTransmissionData.find(transmissionId);
+    if (it == clientTransmissionData.end()) return;  // no header, or already complete
+    TransmissionData& entry = it->second;
+    const size_t at = static_cast<size_t>(entry.curDataIndex);
+    if (recBuffer.empty() || recBuffer.size() > entry.data.size() - at) {
+        Log::Warningf("Car \"{}\": a livery chunk of {} bytes does not fit the {} left; it is dropped", name(),
+                      recBuffer.size(), entry.data.size() - at);
+        return;
+    }
+    std::copy(recBuffer.begin(), recBuffer.end(), entry.data.begin() + static_cast<std::ptrdiff_t>(at));
+    entry.curDataIndex += static_cast<int>(recBuffer.size());
+    entry.lastActivity = gameObject().world().unscaledTime();
+    if (static_cast<size_t>(entry.curDataIndex) < entry.data.size()) return;
+
+    _ReceivedBites = std::move(entry.data);
+    clientTransmissionData.erase(it);
+    // Decoded once; every body piece shows the same picture.
+    auto picture = std::make_shared<Texture2D>(1, 1);
+    if (!picture->LoadImage(_ReceivedBites)) {
+        Log::Warningf("Car \"{}\": the livery received is not a picture; the body keeps its layer", name());
+    } else {
+        picture->Apply();
+        for (size_t i = 0; i < BodyParts.size(); ++i) {
+            MeshRenderer* piece = BodyParts[i].get();
+            if (!piece) continue;
+            if (auto m = PieceMaterial(*piece, i < BodyIndex.size() ? BodyIndex[i] : 0)) m->SetTexture("_DecalLayer", picture);
+        }
+        TextureReceived = picture;
+    }
+    _ReceivedBites.clear();
+    _ReceivedBites.shrink_to_fit();
+}
+
+void PaintLoader_Net::Update() {
+    if (clientTransmissionData.empty()) return;
+    const double now = gameObject().world().unscaledTime();
+    for (auto it = clientTransmissionData.begin(); it != clientTransmissionData.end();) {
+        if (now - it->second.lastActivity > kTransferTimeout) {
+            Log::Warningf("Car \"{}\": a livery stopped arriving ({} of {} bytes); it is dropped", name(),
+                          it->second.curDataIndex, it->second.data.size());
+            it = clientTransmissionData.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }

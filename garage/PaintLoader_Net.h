@@ -5,7 +5,9 @@
 // job; online the car's owner sends its paint to the room and every client paints its
 // copy of the car from what the owner sent. Paint goes on each renderer's own copies of
 // its materials, so the model's shared materials stay as they are.
+#include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,8 +56,39 @@ public:
     static constexpr float kMaxPulseSpeed = 5.0f;
     static constexpr int kSmokeColours = 9;
 
+    // ---- The painted livery's transfer to the room.
+    struct TransmissionData {
+        explicit TransmissionData(tolvan::Bytes buffer) : data(std::move(buffer)) {}
+        int curDataIndex = 0;
+        tolvan::Bytes data;
+        double lastActivity = 0;  // unscaled seconds of the header or the last chunk
+    };
+    static constexpr int defaultBufferSize = 1024;
+    // The PNG of a 1024 x 1024 picture, with room to spare; nothing larger is announced.
+    static constexpr int kMaxLiveryBytes = 4 * 1024 * 1024 + 512 * 1024;
+    static constexpr int kMaxLiverySide = 1024;
+    static constexpr float kTransferTimeout = 30.0f;  // seconds without a chunk
+    // Where the livery painter keeps its pictures; empty: the data folder's "Livery".
+    static std::filesystem::path LiveryFolder;
+    static std::string LiveryFileName(int car, int slot);
+
+    tolvan::Bytes _bites;
+    tolvan::Bytes _ReceivedBites;
+    std::shared_ptr<tolvan::Texture> TextureReceived;
+    int SendedChunk = 0;
+    std::map<int, TransmissionData> clientTransmissionData;
+    std::vector<int> serverTransmissionIds;
+
     PaintLoader_Net();
     void Start() override;
+    void Update() override;
+
+    tolvan::Routine LoadBytesFromAndroid(int slot);
+    tolvan::Routine SendBytesToClientsRoutine(int transmissionId, tolvan::Bytes data);
+    // Checked: from the car's owner, for this car's view, a size from 1 byte to the largest
+    // picture; a new header replaces a transfer left open.
+    void RpcPrepareToReceiveBytes(int transmissionId, int expectedSize, const tolvan::MessageInfo& info);
+    void ReceiveAndManageCustomLivery(int transmissionId, tolvan::Bytes recBuffer, const tolvan::MessageInfo& info);
 
     // The owner's paint as it arrives from the room. A message from anyone else is ignored;
     // an index that picks no entry of its palette or list leaves that property as it is.
@@ -82,6 +115,8 @@ public:
         t.BindRemote("UpdateWheel", &PaintLoader_Net::UpdateWheel);
         t.BindRemote("UpdateNeon", &PaintLoader_Net::UpdateNeon);
         t.BindRemote("UpdateSmoke", &PaintLoader_Net::UpdateSmoke);
+        t.BindRemote("RpcPrepareToReceiveBytes", &PaintLoader_Net::RpcPrepareToReceiveBytes);
+        t.BindRemote("ReceiveAndManageCustomLivery", &PaintLoader_Net::ReceiveAndManageCustomLivery);
     }
 
 private:

@@ -89,28 +89,29 @@ protected:
 };
 
 TEST_F(StanceEditor, SliderValuesSnapAndTheModelShowsThem) {
+    enum Value { FrontCamber, BackCamber, FrontOffset, BackOffset, Height, Steer };
     struct Case {
-        void (VrakDetailsTuning::*set)(float);
-        float VrakDetailsTuning::*held;
+        Value value;
         float given, expected;
     };
     const Case cases[] = {
-        {&VrakDetailsTuning::SetFrontCamber, &VrakDetailsTuning::FrontCamber, 1.9f, 0},
-        {&VrakDetailsTuning::SetFrontCamber, &VrakDetailsTuning::FrontCamber, -1.99f, 0},
-        {&VrakDetailsTuning::SetFrontCamber, &VrakDetailsTuning::FrontCamber, 2, 2},
-        {&VrakDetailsTuning::SetBackCamber, &VrakDetailsTuning::BackCamber, -2, -2},
-        {&VrakDetailsTuning::SetFrontOffSet, &VrakDetailsTuning::FrontOffset, 0.00004f, 0},
-        {&VrakDetailsTuning::SetFrontOffSet, &VrakDetailsTuning::FrontOffset, 0.00005f, 0.00005f},
-        {&VrakDetailsTuning::SetBackOffSet, &VrakDetailsTuning::BackOffset, -0.00004f, 0},
-        {&VrakDetailsTuning::SetFrontHeight, &VrakDetailsTuning::FrontHeight, -0.00003f, 0},
-        {&VrakDetailsTuning::SetFrontHeight, &VrakDetailsTuning::FrontHeight, 0.05f, 0.05f},
-        {&VrakDetailsTuning::SetSteerAngle, &VrakDetailsTuning::SteerAngle, 1.5f, 0},
-        {&VrakDetailsTuning::SetSteerAngle, &VrakDetailsTuning::SteerAngle, -7, -7},
+        {FrontCamber, 1.9f, 0}, {FrontCamber, -1.99f, 0},       {FrontCamber, 2, 2},        {BackCamber, -2, -2},
+        {FrontOffset, 0.00004f, 0}, {FrontOffset, 0.00005f, 0.00005f}, {BackOffset, -0.00004f, 0},
+        {Height, -0.00003f, 0},     {Height, 0.05f, 0.05f},        {Steer, 1.5f, 0},           {Steer, -7, -7},
     };
+    VrakDetailsTuning& e = *editor;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.given);
-        (editor->*c.set)(c.given);
-        EXPECT_FLOAT_EQ(editor->*c.held, c.expected);
+        float held = 0;
+        switch (c.value) {
+            case FrontCamber: e.SetFrontCamber(c.given), held = e.FrontCamber; break;
+            case BackCamber: e.SetBackCamber(c.given), held = e.BackCamber; break;
+            case FrontOffset: e.SetFrontOffSet(c.given), held = e.FrontOffset; break;
+            case BackOffset: e.SetBackOffSet(c.given), held = e.BackOffset; break;
+            case Height: e.SetFrontHeight(c.given), held = e.FrontHeight; break;
+            case Steer: e.SetSteerAngle(c.given), held = e.SteerAngle; break;
+        }
+        EXPECT_FLOAT_EQ(held, c.expected);
     }
     editor->SetSteerAngle(1.5f);
     EXPECT_EQ(editor->SteerAngleValueText->text, "1.5\xC2\xB0") << "the label shows the slider's value";

@@ -77,6 +77,14 @@ inline constexpr std::string_view kBackHeight = "_BackHeight";
 float SnapAngle(float degrees);
 // Offsets and heights within (-0.00005, 0.00005) slider units are stored as 0.
 float SnapDistance(float units);
+// The stance editor's slider ranges; a car takes no value beyond them.
+struct StanceRange {
+    float min, max;
+};
+inline constexpr StanceRange kCamberRange{-15.0f, 15.0f};      // degrees
+inline constexpr StanceRange kOffsetRange{-0.1f, 0.1f};        // slider units
+inline constexpr StanceRange kHeightRange{-0.1f, 0.1f};        // slider units
+inline constexpr StanceRange kSteerAngleRange{-10.0f, 20.0f};  // degrees added to the car's own
 
 // ---- Paint and extras (after the car index).
 inline constexpr IndexKey<int> kBodyCol{"BodyCol", -1, 0};  // -1: no colour chosen

@@ -3,10 +3,16 @@
 #include <charconv>
 #include <string_view>
 
+#include "garage/DetailsLoader.h"
+#include "garage/LoadNeon.h"
+#include "garage/PaintLoader_Net.h"
 #include "garage/PerformanceLoader.h"
 #include "garage/TuningLoader.h"
 #include "platform/core/Log.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
 #include "world/CarDamage.h"
 
 namespace Vrak {
@@ -58,7 +64,73 @@ std::vector<Record> Table(const Json& garage, const char* key, Field Record::*fi
     }
     return table;
 }
+std::vector<float> ColourOf(const Json& j) {
+    std::vector<float> c;
+    if (j.is_array())
+        for (const Json& v : j)
+            if (v.is_number()) c.push_back(v.get<float>());
+    if (c.size() == 3) c.push_back(1);
+    return c;
+}
+
+void AddPaint(SceneObject& car, const Json& definition) {
+    auto& paint = car.AddComponent<PaintLoader_Net>();
+    PaintPieces pieces = FindPaintPieces(car, definition);
+    paint.BodyParts = pieces.body;
+    paint.BodyIndex.assign(pieces.body.size(), 0);
+    paint.GlassPart = pieces.glass;
+    paint.WheelParts = pieces.rims;
+    SceneObject& neon = AddNeonGlow(car, definition);
+    paint.projector = neon;
+    auto& neonLoader = car.AddComponent<LoadNeon>();
+    neonLoader.Neon = neon;
+    paint.neonLoader = neonLoader;
+}
 }  // namespace
+
+PaintPieces FindPaintPieces(SceneObject& car, const Json& definition) {
+    PaintPieces pieces;
+    const Json body = definition.is_object() ? definition.value("body", Json::object()) : Json::object();
+    const std::vector<float> bodyColour = ColourOf(body.value("color", Json()));
+    SceneObject* visual = Child(car, "Body");
+    const Json parts = definition.is_object() ? definition.value("parts", Json::array()) : Json::array();
+    if (visual && parts.is_array()) {
+        for (const Json& p : parts) {
+            if (!p.is_object() || !p.contains("name") || !p["name"].is_string()) continue;
+            SceneObject* piece = Child(*visual, p["name"].get<std::string>());
+            auto* renderer = piece ? piece->GetComponent<MeshRenderer>() : nullptr;
+            if (!renderer) continue;
+            if (piece->name() == "Glass") pieces.glass = renderer;
+            else if (!p.contains("color") || ColourOf(p["color"]) == bodyColour) pieces.body.push_back(renderer);
+        }
+    }
+    for (const char* corner : {"FrontLeft", "FrontRight", "RearLeft", "RearRight"}) {
+        SceneObject* wheel = Child(car, std::string("Wheels/") + corner + "WheelModel");
+        if (!wheel) continue;
+        for (const auto& child : wheel->children())
+            if (PartNumber(child->name(), "Rim") >= 0)
+                if (auto* r = child->GetComponent<MeshRenderer>()) pieces.rims.push_back(r);
+    }
+    return pieces;
+}
+
+SceneObject& AddNeonGlow(SceneObject& car, const Json& definition) {
+    const Json body = definition.is_object() ? definition.value("body", Json::object()) : Json::object();
+    const Json wheels = definition.is_object() ? definition.value("wheels", Json::object()) : Json::object();
+    const float ground = wheels.value("mountY", -0.1f) - wheels.value("radius", 0.34f) + 0.03f;
+    const Json size = body.value("size", Json::array({1.8, 0.55, 4.2}));
+    auto along = [&](size_t k, float fallback) {
+        return size.is_array() && size.size() == 3 && size[k].is_number() ? size[k].get<float>() : fallback;
+    };
+    SceneObject& neon = car.CreateChild("Neon");
+    neon.transform().SetLocalPosition({0, ground, 0});
+    neon.AddComponent<MeshFilter>().sharedMesh = Mesh::Plane(along(0, 1.8f) * 1.35f, along(2, 4.2f) * 1.15f);
+    auto glow = std::make_shared<Material>("Neon");
+    glow->SetColor(Color{0, 0, 0, 1});
+    neon.AddComponent<MeshRenderer>().SetSharedMaterial(std::move(glow));
+    neon.SetActive(false);
+    return neon;
+}
 
 BodyKitParts FindBodyKitParts(SceneObject& car) {
     BodyKitParts parts;
@@ -99,6 +171,8 @@ void AddCarSetup(SceneObject& car, const Json& definition) {
     performance.Brake = Table(garage, "brake", &PerformanceLoader::Brakes::BNM);
     performance.Clutch = Table(garage, "clutch", &PerformanceLoader::Clutchs::ShiftTime);
     performance.chassi = Table(garage, "chassis", &PerformanceLoader::Chassis::Armor);
+    car.AddComponent<DetailsLoader>();
+    AddPaint(car, definition);
 }
 
 }  // namespace Vrak

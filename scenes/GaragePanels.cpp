@@ -5,6 +5,10 @@
 
 #include "garage/CarSetup.h"
 #include "garage/VrakBodyTuning.h"
+#include "garage/VrakDetailsTuning.h"
+#include "garage/VrakPaintTuning.h"
+#include "platform/assets/Resources.h"
+#include "platform/render/MeshRenderer.h"
 #include "garage/VrakPerformanceTuning.h"
 #include "menus/MenuInput.h"
 #include "menus/MenuManager.h"
@@ -14,6 +18,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/SpriteSheet.h"
 #include "platform/ui/Text.h"
 #include "race/Localization.h"
@@ -32,6 +37,8 @@ const Color kAccent{1, 0.8f, 0.15f, 1};
 const Color kMuted{0.68f, 0.72f, 0.8f, 1};
 const Color kDark{0.05f, 0.05f, 0.07f, 1};
 
+constexpr const char* kPaintNames[] = {"BODY COLOUR", "LIVERY", "GLASS TINT", "GLASS DECAL", "NEON",
+                                       "NITROUS FLAME", "TYRE SMOKE", "HORN", "WHEEL COLOUR"};
 constexpr const char* kUpgradeNames[] = {"ENGINE", "TURBO", "CLUTCH", "BRAKES", "NITROUS", "CHASSIS", "SUSPENSION", "TYRES"};
 constexpr const char* kPartNames[] = {"FRONT BUMPER", "REAR BUMPER", "SIDE SKIRTS", "HOOD",
                                       "ROOF",         "SPOILER",     "WHEELS",      "EXHAUST"};
@@ -98,17 +105,76 @@ SceneObject* FindChild(SceneObject& root, std::string_view path) {
     return t ? &t->gameObject() : nullptr;
 }
 
+// The value the paint shop shows in its current category, and the range it steps over.
+int& PaintValue(VrakPaintTuning& s) {
+    switch (s.CategorySelected) {
+        case VrakPaintTuning::BodyColour: return s.BodyColIndex;
+        case VrakPaintTuning::LiveryCategory: return s.SelectedLivery;
+        case VrakPaintTuning::GlassColour: return s.glassColIndex;
+        case VrakPaintTuning::GlassDecal: return s.glassDecalsIndex;
+        case VrakPaintTuning::NeonCategory: return s.neonColIndex;
+        case VrakPaintTuning::N2O: return s.n2oColIndex;
+        case VrakPaintTuning::Smoke: return s.SmokeColIndex;
+        case VrakPaintTuning::Horn: return s.HupeIndex;
+        default: return s.WheelColIndex;
+    }
+}
+std::pair<int, int> PaintRange(const VrakPaintTuning& s) {
+    auto top = [](size_t n) { return std::max(0, static_cast<int>(n) - 1); };
+    switch (s.CategorySelected) {
+        case VrakPaintTuning::BodyColour: return {-1, top(s.BodyCol.size())};
+        case VrakPaintTuning::LiveryCategory: return {-2, top(s._Liverys.size()) - (s._Liverys.empty() ? 1 : 0)};
+        case VrakPaintTuning::GlassColour: return {0, top(s.glassCol.size())};
+        case VrakPaintTuning::GlassDecal: return {0, top(s.GlassDecals.size())};
+        case VrakPaintTuning::NeonCategory: return {0, top(s.neonCol.size())};
+        case VrakPaintTuning::N2O: return {0, top(s.n2oCol.size())};
+        case VrakPaintTuning::Smoke: return {0, 8};
+        case VrakPaintTuning::Horn: return {0, top(s.HupeClips.size())};
+        default: return {0, top(s.BodyCol.size())};
+    }
+}
+std::string PaintValueText(VrakPaintTuning& s) {
+    const int v = PaintValue(s);
+    if (s.CategorySelected == VrakPaintTuning::BodyColour && v < 0) return "Factory";
+    if (s.CategorySelected == VrakPaintTuning::LiveryCategory) return v == -2 ? "Rust" : v == -1 ? "None" : "Livery " + std::to_string(v + 1);
+    if (v == 0 && s.CategorySelected != VrakPaintTuning::WheelColour) return "Stock";
+    return "Colour " + std::to_string(v);
+}
+void StepPaint(VrakPaintTuning& s, int delta) {
+    const auto [low, high] = PaintRange(s);
+    const int count = high - low + 1;
+    const int v = low + (((PaintValue(s) - low + delta) % count) + count) % count;
+    switch (s.CategorySelected) {
+        case VrakPaintTuning::BodyColour: s.SetBody(v); break;
+        case VrakPaintTuning::LiveryCategory: s.SetLivery(v); break;
+        case VrakPaintTuning::GlassColour: s.SetGlass(v); break;
+        case VrakPaintTuning::GlassDecal: s.SetGlassDecals(v); break;
+        case VrakPaintTuning::NeonCategory: s.SetNeon(v); break;
+        case VrakPaintTuning::N2O: s.SetN2O(v); break;
+        case VrakPaintTuning::Smoke: s.SetSmoke(v); break;
+        case VrakPaintTuning::Horn: s.SetHupe(v); break;
+        default: s.SetWheel(v); break;
+    }
+}
+
 // The shops' category names, which the shops keep only as pictures.
 class GarageLabels : public Component {
 public:
     Ref<VrakPerformanceTuning> performance;
     Ref<VrakBodyTuning> body;
     Ref<Text> upgradeName, partName, partNumber;
+    Ref<VrakPaintTuning> paint;
+    Ref<Text> paintName, paintValue;
 
     void LateUpdate() override {
         if (performance && upgradeName) {
             const int c = performance->CategorySelected;
             upgradeName->text = c >= 0 && c < 8 ? kUpgradeNames[c] : "";
+        }
+        if (paint && paintName) {
+            const int c = paint->CategorySelected;
+            paintName->text = c >= 0 && c < VrakPaintTuning::kCategories ? kPaintNames[c] : "";
+            if (paintValue) paintValue->text = PaintValueText(*paint);
         }
         if (body && partName) {
             const int c = body->CategorySelected;
@@ -187,6 +253,57 @@ std::vector<VrakBodyTuning::TuningCars> BodyKitRecords(const Json& data, MenuMan
     return cars;
 }
 
+std::vector<VrakDetailsTuning::Cars> StanceRecords(const Json& data, MenuManager& hub) {
+    std::vector<VrakDetailsTuning::Cars> cars;
+    const Json vehicles = data.value("vehicles", Json::array());
+    for (size_t i = 0; i < vehicles.size(); ++i) {
+        const Json& v = vehicles[i];
+        VrakDetailsTuning::Cars c;
+        const Json b = v.is_object() ? v.value("bodyKit", Json::object()) : Json::object();
+        c.name = b.value("carName", v.is_object() ? v.value("resourceName", std::string()) : std::string());
+        if (i < hub.menuVehicles.size() && hub.menuVehicles[i].vehicle) {
+            SceneObject& model = *hub.menuVehicles[i].vehicle;
+            auto take = [&](const char* path, Ref<SceneObject>& node, Vec3& stock) {
+                if (SceneObject* o = FindChild(model, path)) {
+                    node = o;
+                    stock = o->transform().localPosition();
+                }
+            };
+            take("Wheels/FrontLeftWheelModel", c.WheelFL, c.StockWheelFL);
+            take("Wheels/FrontRightWheelModel", c.WheelFR, c.StockWheelFR);
+            take("Wheels/RearLeftWheelModel", c.WheelRL, c.StockWheelRL);
+            take("Wheels/RearRightWheelModel", c.WheelRR, c.StockWheelRR);
+            take("Body", c.Body, c.StockBody);
+        }
+        cars.push_back(std::move(c));
+    }
+    return cars;
+}
+
+Slider& StanceSlider(SceneObject& parent, const std::string& caption, Vec2 offset, Vrak::CarKeys::StanceRange range,
+                     std::function<void(float)> onChange) {
+    SceneObject& row = Place(parent, caption + " Row", kTopLeft, offset, {340, 40}).gameObject();
+    Label(row, "Caption", kLeft, {0, 0}, {140, 40}, 18, caption, kMuted);
+    SceneObject& o = Place(row, "Slider", kRight, {0, 0}, {190, 22}).gameObject();
+    Picture(o, "Back", kCentre, {0, 0}, {190, 22}, "Bar", Color{1, 1, 1, 0.15f});
+    RectTransform& fillArea = Place(o, "Fill Area", kCentre, {0, 0}, {190, 22});
+    Image& fill = Picture(fillArea.gameObject(), "Fill", kLeft, {0, 0}, {0, 22}, "Bar", kAccent);
+    fill.rectTransform()->Stretch();
+    RectTransform& handleArea = Place(o, "Handle Area", kCentre, {0, 0}, {166, 22});
+    Image& handle = Picture(handleArea.gameObject(), "Handle", kCentre, {0, 0}, {24, 32}, "Button", Color::white());
+    Image& hit = o.AddComponent<Image>();
+    hit.color = Color{0, 0, 0, 0};
+    auto& slider = o.AddComponent<Slider>();
+    Tint(slider);
+    slider.targetGraphic = handle;
+    slider.fillRect = fill.rectTransform();
+    slider.handleRect = handle.rectTransform();
+    slider.minValue = range.min;
+    slider.maxValue = range.max;
+    slider.onValueChanged.AddListener(std::move(onChange));
+    return slider;
+}
+
 }  // namespace
 
 void BuildGaragePanels(World& world, MenuManager& hub, const Json& data) {
@@ -223,6 +340,7 @@ void BuildGaragePanels(World& world, MenuManager& hub, const Json& data) {
     Ref<MenuManager> h = hub;
     Ref<VrakPerformanceTuning> p = perf;
     Ref<VrakBodyTuning> b = body;
+    Ref<VrakDetailsTuning> d = hub.detailsScript;
     auto call = [](auto ref, auto method) {
         return [ref, method] {
             if (ref) (ref.get()->*method)();
@@ -231,13 +349,16 @@ void BuildGaragePanels(World& world, MenuManager& hub, const Json& data) {
 
     // The garage menu: a button for each shop.
     if (SceneObject* note = FindChild(tuning, "Note")) note->SetActive(false);
-    if (auto* rt = tuning.GetComponent<RectTransform>()) rt->sizeDelta = {760, 170};
-    Button& openPerf = MakeButton(tuning, "Performance Button", kBottom, {-250, 88}, {230, 60}, "PERFORMANCE",
+    if (auto* rt = tuning.GetComponent<RectTransform>()) rt->sizeDelta = {1000, 236};
+    Button& openPerf = MakeButton(tuning, "Performance Button", kBottom, {-375, 88}, {230, 60}, "PERFORMANCE",
                                   call(p, &VrakPerformanceTuning::OpenPerformanceTuning), kPrimary);
-    Button& openBody = MakeButton(tuning, "Body Kit Button", kBottom, {0, 88}, {230, 60}, "BODY KIT",
+    Button& openBody = MakeButton(tuning, "Body Kit Button", kBottom, {-125, 88}, {230, 60}, "BODY KIT",
                                   call(b, &VrakBodyTuning::OpenBodyTuning), kPrimary);
+    Button* openStance = d ? &MakeButton(tuning, "Stance Button", kBottom, {125, 88}, {230, 60}, "STANCE",
+                                         call(d, &VrakDetailsTuning::OpenBodyTuning), kPrimary)
+                           : nullptr;
     if (SceneObject* back = FindChild(tuning, "Back Button"))
-        if (auto* rt = back->GetComponent<RectTransform>()) rt->anchoredPosition = {250, 88};
+        if (auto* rt = back->GetComponent<RectTransform>()) rt->anchoredPosition = {375, 88};
     // The customise screen leads into the garage.
     Button* toGarage = nullptr;
     if (hub.customizePanel) {
@@ -300,7 +421,167 @@ void BuildGaragePanels(World& world, MenuManager& hub, const Json& data) {
     body.Fit = bodyFit.gameObject();
     bodyPanel.SetActive(false);
 
+    // ---- The stance editor's panel.
+    using Row = Vrak::MenuInput::Row;
+    auto press = [](Button& button) { return [r = Ref<Button>(button)] { if (r) r->Press(); }; };
+    Ref<Button> stanceClose;
+    std::vector<Row> stanceRows;
+    if (d) {
+        VrakDetailsTuning& stance = *d;
+        stance.car = StanceRecords(data, hub);
+        stance.CarSelectorScript = hub;
+        stance.LocalizationManager = hub.LocalizationManager;
+        stance.behaviour = hub.behaviourScript;
+        stance.ButtonSound = body.ButtonSound;
+        stance.MainMenu = hub.mainPanel;
+        stance.TuningMenu = hub.TuningMenu;
+        stance.CarStats = hub.vehicleStats;
+        Image& stanceBack = Picture(*canvas, "Details Tuning", kBottom, {0, 24}, {760, 250}, "Panel", kPanel);
+        stanceBack.raycastTarget = true;
+        SceneObject& panel = stanceBack.gameObject();
+        stance.DetailsTuningMenu = panel;
+        Label(panel, "Title", kTop, {0, -8}, {700, 34}, 26, "STANCE", kAccent);
+        auto setter = [d](void (VrakDetailsTuning::*method)(float)) {
+            return [d, method](float v) {
+                if (d) (d.get()->*method)(v);
+            };
+        };
+        using namespace Vrak::CarKeys;
+        Slider& fc = StanceSlider(panel, "FRONT CAMBER", {20, -46}, kCamberRange, setter(&VrakDetailsTuning::SetFrontCamber));
+        Slider& rc = StanceSlider(panel, "REAR CAMBER", {20, -88}, kCamberRange, setter(&VrakDetailsTuning::SetBackCamber));
+        Slider& fo = StanceSlider(panel, "FRONT TRACK", {20, -130}, kOffsetRange, setter(&VrakDetailsTuning::SetFrontOffSet));
+        Slider& ro = StanceSlider(panel, "REAR TRACK", {400, -46}, kOffsetRange, setter(&VrakDetailsTuning::SetBackOffSet));
+        Slider& fh = StanceSlider(panel, "RIDE HEIGHT", {400, -88}, kHeightRange, setter(&VrakDetailsTuning::SetFrontHeight));
+        Slider& sa = StanceSlider(panel, "STEERING", {400, -130}, kSteerAngleRange, setter(&VrakDetailsTuning::SetSteerAngle));
+        stance.FrontCamberSlider = fc;
+        stance.RearCamberSlider = rc;
+        stance.FrontOffSetSlider = fo;
+        stance.RearOffSetSlider = ro;
+        stance.FrontHeighSlider = fh;
+        stance.SteerAngleSlider = sa;
+        stance.SteerAngleValueText = Label(panel, "Steer Value", kTopLeft, {680, -130}, {70, 40}, 18, "", Color::white());
+        stance.PriceText = Label(panel, "Price", kBottom, {-240, 74}, {200, 30}, 22, "", kAccent);
+        Button& buy = MakeButton(panel, "Buy Button", kBottom, {-240, 18}, {200, 56}, "BUY", call(d, &VrakDetailsTuning::Back), kPrimary);
+        Button& apply = MakeButton(panel, "Apply Button", kBottom, {-240, 18}, {200, 56}, "APPLY", call(d, &VrakDetailsTuning::ApplyTuning), kPrimary);
+        Button& reset = MakeButton(panel, "Reset Button", kBottom, {0, 18}, {200, 56}, "RESET", call(d, &VrakDetailsTuning::ResetStace));
+        Button& close = MakeButton(panel, "Close Button", kBottom, {240, 18}, {200, 56}, "BACK", [d] {
+            if (!d) return;
+            d->Load();  // the model goes back to the stored stance
+            d->CloseBodyTuning();
+        });
+        stanceClose = close;
+        stance.BuyButton = buy.gameObject();
+        stance.ApplyButton = apply.gameObject();
+        auto nudge = [](Slider& s, float share) {
+            return [r = Ref<Slider>(s), share] {
+                if (r) r->SetValue(r->value() + share * (r->maxValue - r->minValue));
+            };
+        };
+        for (Slider* s : {&fc, &rc, &fo, &ro, &fh, &sa}) stanceRows.push_back(Row{&s->gameObject(), nudge(*s, -0.05f), nudge(*s, 0.05f), {}});
+        stanceRows.push_back(Row{&buy.gameObject(), {}, {}, {}});
+        stanceRows.push_back(Row{&apply.gameObject(), {}, {}, {}});
+        stanceRows.push_back(Row{&reset.gameObject(), {}, {}, {}});
+        stanceRows.push_back(Row{&close.gameObject(), {}, {}, {}});
+        panel.SetActive(false);
+    }
+
+    // ---- The paint shop: one body, glass, wheel and neon material per showroom car.
+    Ref<VrakPaintTuning> paintRef = hub.paintScript;
+    Ref<Button> paintClose;
+    Ref<Text> paintName, paintValue;
+    std::vector<Row> paintRows;
+    Button* openPaint = nullptr;
+    if (paintRef) {
+        VrakPaintTuning& shop = *paintRef;
+        shop.CarSelectorScript = hub;
+        shop.LocalizationManager = hub.LocalizationManager;
+        shop.CarStats = hub.vehicleStats;
+        shop.ButtonSound = body.ButtonSound;
+        shop.FitSounds = fit;
+        for (auto& v : hub.menuVehicles) {
+            std::shared_ptr<Material> bodyMat, glassMat, wheelMat, neonMat;
+            auto definition = Resources::LoadJson("PlayerVehicles/" + v.resourceName + ".json");
+            if (v.vehicle && definition) {
+                Vrak::PaintPieces pieces = Vrak::FindPaintPieces(*v.vehicle, *definition);
+                auto share = [](std::vector<Ref<MeshRenderer>> list) {
+                    std::shared_ptr<Material> m;
+                    for (auto& r : list) {
+                        if (!r) continue;
+                        if (!m) m = std::make_shared<Material>(*r->sharedMaterial());
+                        r->SetSharedMaterial(m);
+                    }
+                    return m;
+                };
+                bodyMat = share(pieces.body);
+                glassMat = share({pieces.glass});
+                wheelMat = share(pieces.rims);
+                SceneObject& glow = Vrak::AddNeonGlow(*v.vehicle, *definition);
+                glow.SetActive(true);  // a black glow adds no light
+                neonMat = glow.GetComponent<MeshRenderer>()->sharedMaterial();
+                // The factory colour is what a car with no colour chosen shows.
+                if (bodyMat && shop.Mat.empty()) shop.Paint = bodyMat->color();
+            }
+            shop.Mat.push_back(bodyMat);
+            shop.GMat.push_back(glassMat);
+            shop.WheelMats.push_back(wheelMat);
+            shop.Nmat.push_back(neonMat);
+        }
+        Image& paintBack = Picture(*canvas, "Paint Tuning", kBottom, {0, 24}, {760, 250}, "Panel", kPanel);
+        paintBack.raycastTarget = true;
+        SceneObject& panel = paintBack.gameObject();
+        panel.SetActive(false);
+        Label(panel, "Title", kTop, {0, -8}, {700, 34}, 26, "PAINT", kAccent);
+        Button& catPrev = Arrow(panel, "Previous Category", kTop, {-230, -56}, false, call(paintRef, &VrakPaintTuning::PreviousTuningCategory));
+        paintName = Label(panel, "Category", kTop, {0, -56}, {400, 40}, 26);
+        Button& catNext = Arrow(panel, "Next Category", kTop, {230, -56}, true, call(paintRef, &VrakPaintTuning::NextTuningCategory));
+        auto step = [paintRef](int delta) {
+            return [paintRef, delta] {
+                if (paintRef) StepPaint(*paintRef, delta);
+            };
+        };
+        Button& valPrev = Arrow(panel, "Previous Value", kTop, {-230, -104}, false, step(-1));
+        paintValue = Label(panel, "Value", kTop, {0, -104}, {300, 40}, 24, "", Color::white());
+        Button& valNext = Arrow(panel, "Next Value", kTop, {230, -104}, true, step(1));
+        shop.PaintPrice = Label(panel, "Price", kTop, {290, -104}, {170, 40}, 22, "", kAccent);
+        Slider& pulseSlider = StanceSlider(panel, "NEON PULSE", {210, -134}, {0, 3}, [paintRef](float v) {
+            if (paintRef) paintRef->SetNeonPulseSpeed(v);
+        });
+        shop.NeonPulseSlider = pulseSlider;
+        Button& buy = MakeButton(panel, "Buy Button", kBottom, {-240, 18}, {200, 56}, "BUY", call(paintRef, &VrakPaintTuning::BuyColor), kPrimary);
+        Button& apply = MakeButton(panel, "Apply Button", kBottom, {-240, 18}, {200, 56}, "APPLY", [paintRef] {
+            if (!paintRef) return;
+            paintRef->FitColor();
+            paintRef->PlayFitSound();
+        }, kPrimary);
+        Ref<SceneObject> panelRef = panel;
+        Ref<SceneObject> tuningRef = tuning;
+        Button& close = MakeButton(panel, "Close Button", kBottom, {240, 18}, {200, 56}, "BACK", [paintRef, panelRef, tuningRef] {
+            if (paintRef) paintRef->Back();  // the showroom car goes back to its stored paint
+            if (panelRef) panelRef->SetActive(false);
+            if (tuningRef) tuningRef->SetActive(true);
+        });
+        paintClose = close;
+        shop.BuyButton = buy.gameObject();
+        shop.ApplyButton = apply.gameObject();
+        openPaint = &MakeButton(tuning, "Paint Button", kBottom, {0, 160}, {230, 56}, "PAINT", [paintRef, panelRef, tuningRef] {
+            if (!paintRef || !panelRef) return;
+            if (tuningRef) tuningRef->SetActive(false);
+            panelRef->SetActive(true);
+            paintRef->PaintStart();
+            paintRef->LoadColor();
+        }, kPrimary);
+        paintRows = {Row{&paintName->gameObject(), press(catPrev), press(catNext), {}},
+                     Row{&paintValue->gameObject(), press(valPrev), press(valNext), {}},
+                     Row{&pulseSlider.gameObject(), {}, {}, {}},
+                     Row{&buy.gameObject(), press(valPrev), press(valNext), {}},
+                     Row{&apply.gameObject(), press(valPrev), press(valNext), {}},
+                     Row{&close.gameObject(), {}, {}, {}}};
+    }
+
     auto& labels = canvas->AddComponent<GarageLabels>();
+    labels.paint = paintRef;
+    labels.paintName = paintName;
+    labels.paintValue = paintValue;
     labels.performance = perf;
     labels.body = body;
     labels.upgradeName = upgradeName;
@@ -309,9 +590,9 @@ void BuildGaragePanels(World& world, MenuManager& hub, const Json& data) {
 
     // Keys and controllers: the rows of whichever panel shows.
     if (auto* input = canvas->GetComponent<Vrak::MenuInput>()) {
-        using Row = Vrak::MenuInput::Row;
-        auto press = [](Button& button) { return [r = Ref<Button>(button)] { if (r) r->Press(); }; };
         auto& rows = input->rows[static_cast<size_t>(MenuManager::State::TuningMenu)];
+        if (openPaint) rows.insert(rows.begin(), Row{&openPaint->gameObject(), {}, {}, {}});
+        if (openStance) rows.insert(rows.begin(), Row{&openStance->gameObject(), {}, {}, {}});
         rows.insert(rows.begin(), Row{&openBody.gameObject(), {}, {}, {}});
         rows.insert(rows.begin(), Row{&openPerf.gameObject(), {}, {}, {}});
         rows.push_back(Row{&upgradeName.gameObject(), press(catPrev), press(catNext), {}});
@@ -325,12 +606,22 @@ void BuildGaragePanels(World& world, MenuManager& hub, const Json& data) {
         rows.push_back(Row{&bodyFit.gameObject(), press(partPrev), press(partNext), {}});
         rows.push_back(Row{&bodyUndo.gameObject(), {}, {}, {}});
         rows.push_back(Row{&bodyClose.gameObject(), {}, {}, {}});
+        rows.insert(rows.end(), stanceRows.begin(), stanceRows.end());
+        rows.insert(rows.end(), paintRows.begin(), paintRows.end());
         if (toGarage) {
             auto& customRows = input->rows[static_cast<size_t>(MenuManager::State::Customize)];
             customRows.insert(customRows.begin(), Row{&toGarage->gameObject(), {}, {}, {}});
         }
         // Escape or B leaves an open shop before it leaves the garage.
-        input->onCancel = [p, b, closeBody = Ref<Button>(bodyClose)] {
+        input->onCancel = [p, b, d, stanceClose, paintClose, closeBody = Ref<Button>(bodyClose)] {
+            if (paintClose && paintClose->gameObject().activeInHierarchy()) {
+                paintClose->Press();
+                return true;
+            }
+            if (d && d->Activate && stanceClose) {
+                stanceClose->Press();
+                return true;
+            }
             if (p && p->Activate) {
                 p->ClosePerformanceTuning();
                 return true;

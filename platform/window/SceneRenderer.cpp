@@ -30,8 +30,10 @@ out vec3 vNormal;
 out vec4 vColor;
 out vec2 vUv;
 out float vDepth;
+out vec3 vWorld;
 void main() {
     vec4 world = uModel * vec4(aPos, 1.0);
+    vWorld = world.xyz;
     vec4 eye = uView * world;
     vNormal = mat3(transpose(inverse(uModel))) * aNormal;
     vColor = aColor;
@@ -45,6 +47,7 @@ in vec3 vNormal;
 in vec4 vColor;
 in vec2 vUv;
 in float vDepth;
+in vec3 vWorld;
 uniform vec4 uColor;
 uniform sampler2D uTexture;
 uniform vec3 uSunDirection;
@@ -57,9 +60,22 @@ uniform sampler2D uReflection;
 uniform int uHasReflection;
 uniform int uUnlit;
 uniform vec4 uViewport;
+uniform vec3 uEye;
+uniform vec4 uUvTransform;
+uniform sampler2D uDecal;
+uniform int uHasDecal;
+uniform vec3 uSpecColor;
+uniform float uShininess;
+uniform float uEnvAmount;
+uniform vec3 uEmission;
 out vec4 fragColor;
 void main() {
-    vec4 base = uColor * vColor * texture(uTexture, vUv);
+    vec4 base = uColor * vColor * texture(uTexture, vUv * uUvTransform.xy + uUvTransform.zw);
+    if (uHasDecal != 0) {
+        // A livery or decal picture over the paint, by its own alpha.
+        vec4 decal = texture(uDecal, vUv);
+        base.rgb = mix(base.rgb, decal.rgb, decal.a);
+    }
     if (uHasReflection != 0) {
         // A planar mirror's texture is the scene seen from the mirrored camera: it lines up
         // with the screen, so it is read at the fragment's place in the viewport.
@@ -69,6 +85,20 @@ void main() {
     vec3 n = normalize(vNormal);
     float diffuse = max(dot(n, -uSunDirection), 0.0);
     vec3 lit = uUnlit != 0 ? base.rgb : base.rgb * (uAmbient + uSunColor * diffuse);
+    if (uUnlit == 0 && (uEnvAmount > 0.0 || dot(uSpecColor, uSpecColor) > 0.0)) {
+        // Paint: a highlight of the sun and the surroundings mirrored, more at grazing angles.
+        vec3 v = normalize(uEye - vWorld);
+        vec3 h = normalize(v - uSunDirection);
+        float facing = step(0.0, dot(n, -uSunDirection));
+        lit += uSpecColor * uSunColor * pow(max(dot(n, h), 0.0), uShininess) * facing;
+        vec3 r = reflect(-v, n);
+        vec3 sky = uAmbient * 1.6 + uSunColor * 0.35;
+        vec3 ground = uAmbient * 0.35;
+        vec3 env = mix(ground, sky, smoothstep(-0.15, 0.35, r.y));
+        float fresnel = 0.25 + 0.75 * pow(1.0 - max(dot(n, v), 0.0), 4.0);
+        lit = mix(lit, env, clamp(uEnvAmount * fresnel, 0.0, 1.0));
+    }
+    lit += uEmission;
     if (uFog != 0) {
         float f = clamp((uFogRange.y - vDepth) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
         lit = mix(uFogColor, lit, f);
@@ -258,6 +288,8 @@ void SceneRenderer::Setup(const View& view, const Lighting& lighting) {
     program_.Set("uFogRange", Vec2(lighting.fogStart, lighting.fogEnd));
     program_.Set("uTexture", 0);
     program_.Set("uReflection", 1);
+    program_.Set("uDecal", 2);
+    program_.Set("uEye", view.eye);
     program_.Set("uViewport", view.viewport);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -269,12 +301,58 @@ void SceneRenderer::Setup(const View& view, const Lighting& lighting) {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
 
-void SceneRenderer::DrawGpu(const GpuMesh& gpu, const Mat4& model, Color color, GLuint texture, GLuint reflection) {
+void SceneRenderer::SetSurface(const Material* m) {
+    Vec4 uv(1, 1, 0, 0);
+    GLuint decal = 0;
+    Vec3 spec(0), emission(0);
+    float shininess = 32, env = 0;
+    if (m) {
+        const Vec2 scale = m->mainTextureScale(), offset = m->mainTextureOffset();
+        uv = Vec4(scale.x, scale.y, offset.x, offset.y);
+        if (m->HasProperty("_DecalLayer"))
+            if (auto t = m->GetTexture("_DecalLayer")) decal = TextureOf(t);
+        if (decal == white_) decal = 0;
+        const bool painted = m->HasProperty("_SpecColor");
+        // "_Blur" softens the paint's mirror: 0 a sharp gloss, 6 and above a satin finish.
+        const float blur = m->HasProperty("_Blur") ? std::clamp(m->GetFloat("_Blur") / 6.0f, 0.0f, 1.0f) : 0.5f;
+        float gloss = painted ? 1.0f - blur : 0.0f;
+        if (m->HasProperty("_Glossiness")) gloss = std::clamp(m->GetFloat("_Glossiness"), 0.0f, 1.0f);
+        const float metallic = m->HasProperty("_Metallic") ? std::clamp(m->GetFloat("_Metallic"), 0.0f, 1.0f) : 0.0f;
+        if (painted) {
+            const Color c = m->GetColor("_SpecColor");
+            spec = Vec3(c.r, c.g, c.b) * (0.35f + 0.65f * gloss);
+        }
+        if (painted || gloss > 0 || metallic > 0) {
+            shininess = 8.0f + 120.0f * gloss;
+            env = 0.08f + 0.3f * gloss + 0.35f * metallic;
+        }
+        if (m->HasProperty("_EmissionColor")) {
+            const Color e = m->GetColor("_EmissionColor");
+            emission = Vec3(e.r, e.g, e.b);
+        }
+    }
+    program_.Set("uUvTransform", uv);
+    program_.Set("uHasDecal", decal ? 1 : 0);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, decal ? decal : white_);
+    glActiveTexture(GL_TEXTURE0);
+    program_.Set("uSpecColor", spec);
+    program_.Set("uShininess", shininess);
+    program_.Set("uEnvAmount", env);
+    program_.Set("uEmission", emission);
+}
+
+void SceneRenderer::DrawGpu(const GpuMesh& gpu, const Mat4& model, Color color, GLuint texture, GLuint reflection, bool glow) {
     if (gpu.indexCount == 0) return;
     program_.Set("uModel", model);
     program_.Set("uColor", color.ToVec4());
     program_.Set("uHasReflection", reflection ? 1 : 0);
-    program_.Set("uUnlit", 0);
+    program_.Set("uUnlit", glow ? 1 : 0);
+    if (glow) {
+        // Light added to what lies below: black adds nothing, so an unlit glow is invisible.
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        glDepthMask(GL_FALSE);
+    }
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, reflection ? reflection : white_);
     glActiveTexture(GL_TEXTURE0);
@@ -282,6 +360,10 @@ void SceneRenderer::DrawGpu(const GpuMesh& gpu, const Mat4& model, Color color, 
     glBindVertexArray(gpu.vao);
     glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
     ++drawCalls_;
+    if (glow) {
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_TRUE);
+    }
 }
 
 void SceneRenderer::Draw(World& world, const View& view, const Lighting& lighting) {
@@ -323,7 +405,8 @@ void SceneRenderer::Draw(World& world, const View& view, const Lighting& lightin
                 model = then * glm::inverse(now) * model;
             }
         }
-        DrawGpu(*Upload(filter->sharedMesh), model, color, texture, reflection);
+        SetSurface(material.get());
+        DrawGpu(*Upload(filter->sharedMesh), model, color, texture, reflection, material && material->shader == "Neon");
     }
     DrawEffects(world, view);
     glBindVertexArray(0);
@@ -374,6 +457,7 @@ void SceneRenderer::DrawEffects(World& world, const View& view) {
     }
     if (batch.triangles.empty()) return;
     Fill(scratch_, batch);
+    SetSurface(nullptr);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
     program_.Set("uModel", Mat4(1.0f));
@@ -392,6 +476,7 @@ void SceneRenderer::DrawEffects(World& world, const View& view) {
 void SceneRenderer::DrawMesh(const Mesh& mesh, const Mat4& model, Color color, const View& view, const Lighting& lighting) {
     Setup(view, lighting);
     Fill(scratch_, mesh);
+    SetSurface(nullptr);
     DrawGpu(scratch_, model, color, white_, 0);
     glBindVertexArray(0);
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/render/Color.h"
+#include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/window/GlProgram.h"
 
@@ -83,7 +84,9 @@ private:
     GLuint TextureOf(const std::shared_ptr<Texture>& texture);
     GpuTexture& Slot(const std::shared_ptr<Texture>& texture);
     void Setup(const View& view, const Lighting& lighting);
-    void DrawGpu(const GpuMesh& gpu, const Mat4& model, Color color, GLuint texture, GLuint reflection);
+    // The paint and texture properties of a material (none: a plain surface).
+    void SetSurface(const Material* material);
+    void DrawGpu(const GpuMesh& gpu, const Mat4& model, Color color, GLuint texture, GLuint reflection, bool glow = false);
     void DrawEffects(World& world, const View& view);
 
     Program program_;

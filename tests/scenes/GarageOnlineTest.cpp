@@ -2,7 +2,16 @@
 
 #include <string>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "garage/DetailsLoader.h"
 #include "garage/GarageHooks.h"
+#include "garage/PaintLoader_Net.h"
+#include "garage/PaintPalettes.h"
+#include "platform/render/Texture2D.h"
 #include "garage/PerformanceLoader.h"
 #include "garage/TuningLoader.h"
 #include "platform/NetTestSupport.h"
@@ -79,6 +88,107 @@ TEST_F(GarageOnline, ALateJoinerSeesTheOwnersPartsAndLevelsAndNobodyElseChangesT
         EXPECT_FLOAT_EQ(car->GetComponent<VehicleController>()->maxspeed, tunedTop);
     }
     EXPECT_TRUE(log.Contains("is not theirs"));
+}
+
+TEST_F(GarageOnline, PaintStanceAndAPaintedLiveryReachALateJoinerFromTheOwnerOnly) {
+    // A painted livery in slot 2 of car 0, the largest the painter makes.
+    const auto folder = std::filesystem::temp_directory_path() / ("tolvan-livery-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    PaintLoader_Net::LiveryFolder = folder;
+    Texture2D picture(1024, 1024);
+    for (int y = 0; y < 1024; ++y)
+        for (int x = 0; x < 1024; ++x)
+            picture.SetPixel(x, y, ((x / 64 + y / 64) % 2) ? Color{0.9f, 0.2f, static_cast<float>(y % 7) / 7, 1}
+                                                        : Color{0.1f, static_cast<float>(x % 5) / 5, 0.8f, 1});
+    const Bytes png = picture.EncodeToPNG();
+    ASSERT_GT(png.size(), 3u * PaintLoader_Net::defaultBufferSize) << "several chunks";
+    {
+        std::ofstream out(folder / PaintLoader_Net::LiveryFileName(0, 2), std::ios::binary);
+        out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    }
+
+    Client& a = CreateRoom("a", "Paint Room");
+    Settings::SetInt("0Livery", 101);
+    Settings::SetInt("0BodyCol", 7);
+    Settings::SetInt("0WheelCol", 4);
+    Settings::SetInt("0neonCol", 3);
+    Settings::SetFloat("DefaultCar_FrontCamber", 6);
+    SceneObject* own = a.net->Instantiate("PlayerVehicles/DefaultCar", Vec3(0, 2, 0), Identity());
+    ASSERT_NE(own, nullptr);
+    auto* ownPaint = own->GetComponent<PaintLoader_Net>();
+    ASSERT_TRUE(PumpUntil([&] { return ownPaint->TextureReceived != nullptr; }, 20000)) << "the owner's car gets its own livery";
+
+    // The joiner's own keys say otherwise: what it shows comes from the owner.
+    Settings::SetInt("0Livery", -1);
+    Settings::SetInt("0BodyCol", 1);
+    Settings::SetInt("0neonCol", 0);
+    Settings::SetFloat("DefaultCar_FrontCamber", 0);
+    Client& b = JoinRoom("b", "Paint Room");
+    PaintLoader_Net* copyPaint = nullptr;
+    ASSERT_TRUE(PumpUntil([&] {
+        SceneObject* copy = CarIn(b);
+        copyPaint = copy ? copy->GetComponent<PaintLoader_Net>() : nullptr;
+        return copyPaint && copyPaint->TextureReceived && copy->GetComponent<DetailsLoader>()->applied();
+    }));
+    SceneObject* copy = &copyPaint->gameObject();
+    Settle(30);  // the paint messages wait up to half a second
+    auto* received = dynamic_cast<Texture2D*>(copyPaint->TextureReceived.get());
+    ASSERT_NE(received, nullptr);
+    ASSERT_EQ(received->width(), 1024);
+    ASSERT_EQ(received->height(), 1024);
+    EXPECT_TRUE(received->GetPixels32() == picture.GetPixels32()) << "every pixel as painted";
+    auto body = copyPaint->BodyParts.front()->materials()[0];
+    EXPECT_EQ(body->GetTexture("_DecalLayer"), copyPaint->TextureReceived);
+    const Color blue = Vrak::Palettes::Body()[7];
+    EXPECT_NEAR(body->GetColor("_Color").b, blue.b, 1e-4f);
+    EXPECT_NEAR(body->GetColor("_Color").r, blue.r, 1e-4f);
+    EXPECT_TRUE(copyPaint->projector->activeSelf()) << "the owner's neon";
+    EXPECT_FLOAT_EQ(copy->GetComponent<VehicleController>()->FrontLeftWheel->camber, -6);
+
+    // The joiner paints the owner's car, and announces a livery too large or negative: all dropped.
+    LogCapture log;
+    auto* copyView = copy->GetComponent<NetworkView>();
+    copyView->RPC("UpdateBody", RpcTarget::AllBuffered, -1, 3, 1, 3.0f);
+    copyView->RPC("RpcPrepareToReceiveBytes", RpcTarget::AllBuffered, copyView->viewID, 16);
+    Settle();
+    EXPECT_NEAR(body->GetColor("_Color").b, blue.b, 1e-4f);
+    EXPECT_TRUE(log.Contains("is not theirs"));
+    EXPECT_TRUE(copyPaint->clientTransmissionData.empty());
+    for (int size : {-5, 0, PaintLoader_Net::kMaxLiveryBytes + 1}) {
+        copyPaint->RpcPrepareToReceiveBytes(copyView->viewID, size, MessageInfo{});
+        EXPECT_TRUE(copyPaint->clientTransmissionData.empty()) << size;
+    }
+    copyPaint->RpcPrepareToReceiveBytes(copyView->viewID + 1, 100, MessageInfo{});
+    EXPECT_TRUE(copyPaint->clientTransmissionData.empty()) << "another car's view";
+    EXPECT_TRUE(log.Contains("a livery holds 1 to"));
+    PaintLoader_Net::LiveryFolder.clear();
+    std::filesystem::remove_all(folder);
+}
+
+TEST_F(GarageOnline, AnOpenLiveryTransferIsCheckedAndDroppedWhenItStalls) {
+    Client& a = CreateRoom("a", "Stall Room");
+    SceneObject* car = a.net->Instantiate("PlayerVehicles/DefaultCar", Vec3(0, 2, 0), Identity());
+    ASSERT_NE(car, nullptr);
+    Settle();
+    auto& paint = *car->GetComponent<PaintLoader_Net>();
+    const int id = car->GetComponent<NetworkView>()->viewID;
+    LogCapture log;
+    paint.RpcPrepareToReceiveBytes(id, 2500, MessageInfo{});
+    paint.ReceiveAndManageCustomLivery(id, Bytes(1024, 1), MessageInfo{});
+    paint.ReceiveAndManageCustomLivery(id, Bytes(1024 + 500, 2), MessageInfo{});  // past the end
+    ASSERT_EQ(paint.clientTransmissionData.count(id), 1u);
+    EXPECT_EQ(paint.clientTransmissionData.at(id).curDataIndex, 1024) << "an overrun is dropped, the transfer waits";
+    paint.RpcPrepareToReceiveBytes(id, 300, MessageInfo{});
+    EXPECT_EQ(paint.clientTransmissionData.at(id).curDataIndex, 0) << "a new header starts over";
+    paint.ReceiveAndManageCustomLivery(id, Bytes(300, 7), MessageInfo{});
+    EXPECT_TRUE(paint.clientTransmissionData.empty()) << "complete, even when not a picture";
+    EXPECT_EQ(paint.TextureReceived, nullptr);
+    EXPECT_TRUE(log.Contains("is not a picture"));
+
+    paint.RpcPrepareToReceiveBytes(id, 4000, MessageInfo{});
+    a.world->StepSeconds(PaintLoader_Net::kTransferTimeout + 1);
+    EXPECT_TRUE(paint.clientTransmissionData.empty());
+    EXPECT_TRUE(log.Contains("stopped arriving"));
 }
 
 }  // namespace

@@ -3,4 +3,7 @@
 // marks a free-roam scene.
 #include "platform/engine/Component.h"
 
-class FreeRoamManager : public tolvan::Component {};
+class FreeRoamManager : public tolvan::Component {
+public:
+    bool IsMultiplayer = false;
+};

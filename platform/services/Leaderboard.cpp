@@ -21,15 +21,29 @@ std::shared_ptr<BackendClient> LeaderboardService::Client() {
 }
 
 void LeaderboardService::AddScore(const std::string& name, int score) {
-    Client()->AddScoreAsync(name, score).ContinueWithOnMainThread([name](backend::Task<void> t) {
+    ++pending_->adds;
+    Client()->AddScoreAsync(name, score).ContinueWithOnMainThread([client = Client(), state = state_, entries = entries_, name, pending = pending_](backend::Task<void> t) {
         if (!t.IsCompletedSuccessfully()) Log::Warningf("The score of \"{}\" could not be sent: {}", name, t.Error().Message);
+        if (--pending->adds == 0 && pending->loadWaiting) {
+            pending->loadWaiting = false;
+            RequestScores(client, state, entries);
+        }
     });
 }
 
 void LeaderboardService::LoadScores() {
     *state_ = LoadState::Loading;
-    Client()->GetScoresAsync().ContinueWithOnMainThread(
-        [state = state_, entries = entries_](backend::Task<std::vector<backend::LeaderboardScore>> t) {
+    if (pending_->adds > 0) {
+        pending_->loadWaiting = true;
+        return;
+    }
+    RequestScores(Client(), state_, entries_);
+}
+
+void LeaderboardService::RequestScores(const std::shared_ptr<BackendClient>& client, const std::shared_ptr<LoadState>& state,
+                                       const std::shared_ptr<std::vector<LeaderboardEntry>>& entries) {
+    client->GetScoresAsync().ContinueWithOnMainThread(
+        [state, entries](backend::Task<std::vector<backend::LeaderboardScore>> t) {
             if (!t.IsCompletedSuccessfully()) {
                 Log::Warningf("The scores could not be loaded: {}", t.Error().Message);
                 *state = LoadState::Failed;

@@ -26,12 +26,21 @@ public:
     explicit LeaderboardService(std::shared_ptr<backend::BackendClient> client = nullptr);
 
     void AddScore(const std::string& name, int score);  // fire and forget; a failure is logged
-    void LoadScores();                                   // answers arrive on the main thread
+    // Answers arrive on the main thread; a load asked while scores are still being sent
+    // waits for them, so the list includes what this player just submitted.
+    void LoadScores();
     LoadState state() const { return *state_; }
     std::vector<LeaderboardEntry> ToListHighToLow() const;
 
 private:
     std::shared_ptr<backend::BackendClient> Client();
+    static void RequestScores(const std::shared_ptr<backend::BackendClient>& client, const std::shared_ptr<LoadState>& state,
+                              const std::shared_ptr<std::vector<LeaderboardEntry>>& entries);
+    struct Pending {
+        int adds = 0;
+        bool loadWaiting = false;
+    };
+    std::shared_ptr<Pending> pending_ = std::make_shared<Pending>();
     std::shared_ptr<backend::BackendClient> client_;
     std::shared_ptr<LoadState> state_ = std::make_shared<LoadState>(LoadState::Idle);
     std::shared_ptr<std::vector<LeaderboardEntry>> entries_ = std::make_shared<std::vector<LeaderboardEntry>>();

@@ -91,14 +91,11 @@ TEST_F(LeaderboardOverHttp, ScoresComeBackHighToLow) {
     service.AddScore("Ana", 300);
     service.AddScore("Bo", 9000);
     service.AddScore("Cy", -40);
-    // The posts run on the client's workers, so load until all three have landed.
-    std::vector<LeaderboardEntry> list;
-    for (int attempt = 0; attempt < 50 && list.size() < 3; ++attempt) {
-        service.LoadScores();
-        ASSERT_TRUE(client->PumpUntil([&] { return service.state() != LeaderboardService::LoadState::Loading; }, 20));
-        ASSERT_EQ(service.state(), LeaderboardService::LoadState::Loaded);
-        list = service.ToListHighToLow();
-    }
+    // A load waits for the scores still being sent.
+    service.LoadScores();
+    ASSERT_TRUE(client->PumpUntil([&] { return service.state() != LeaderboardService::LoadState::Loading; }, 20));
+    ASSERT_EQ(service.state(), LeaderboardService::LoadState::Loaded);
+    auto list = service.ToListHighToLow();
     ASSERT_EQ(list.size(), 3u);
     EXPECT_EQ(list[0].Name, "Bo");
     EXPECT_EQ(list[1].Score, 300);

@@ -1,0 +1,86 @@
+#include "menus/Advertise.h"
+
+#include "menus/ButtonSounds.h"
+#include "platform/net/Reachability.h"
+#include "platform/services/Calendar.h"
+#include "platform/ui/Format.h"
+#include "race/PlayerData.h"
+
+namespace Vrak {
+
+std::shared_ptr<AsyncOperation> LoadExistingSceneAsync(const std::string& scene) {
+    if (!World::HasScene(scene)) {
+        Log::Errorf("The scene \"{}\" does not exist", scene);
+        return nullptr;
+    }
+    return SceneManager::LoadSceneAsync(scene);
+}
+
+void SkipAdvertise::Start() {
+    if (!Skip) {
+        // Whole dates: a video on the 5th does not also cover the 5th of the next month.
+        LastHour = Settings::GetInt(kHour, 0);
+        hour = Calendar::TodayNumber();
+        if (hour != LastHour && Network::Reachability() != NetworkReachability::NotReachable) {
+            if (UI) UI->SetActive(true);
+            return;
+        }
+    }
+    if (UI) UI->SetActive(false);
+    async = LoadExistingSceneAsync(NextScene);
+}
+
+void SkipAdvertise::SaveDayADV() {
+    hour = Calendar::TodayNumber();
+    LastHour = hour;
+    Settings::SetInt(kHour, hour);
+}
+
+void Advertise::Start() {
+    Ads::Initialize(gameId);
+    if (MainText) MainText->text = "!WATCH A VIDEO TO GET " + FormatN0(MoneyToAdd) + " GAME MONEY!";
+    if (LoadText) LoadText->text = " ";
+}
+
+void Advertise::Update() {
+    const bool ready = Ads::IsReady();
+    if (WatchButton) WatchButton->SetActive(ready);
+    if (LoadText) LoadText->text = ready ? "" : "LOADING";
+}
+
+void Advertise::ShowRewardedVideo() {
+    // Only a press that really starts the video uses up the button.
+    if (Watch || !Ads::IsReady()) return;
+    Watch = true;
+    Ads::Show("rewardedVideo", [self = Ref<Advertise>(*this)](Ads::ShowResult r) {
+        if (self) self->HandleShowResult(r);
+    });
+    if (auto* sounds = GetComponent<ButtonSounds>()) sounds->Sound(0);
+}
+
+void Advertise::HandleShowResult(Ads::ShowResult result) {
+    switch (result) {
+        case Ads::ShowResult::Failed:
+            Log::Error("Video failed to show");
+            break;
+        case Ads::ShowResult::Skipped:
+            Log::Warning("Video was skipped - Do NOT reward the player");
+            break;
+        case Ads::ShowResult::Finished:
+            Log::Info("Video completed - Offer a reward to the player");
+            PlayerData::AddCurrency(MoneyToAdd);
+            Money = PlayerData::currency;
+            if (auto* gate = GetComponent<SkipAdvertise>()) {
+                if (gate->UI) gate->UI->SetActive(false);
+                gate->SaveDayADV();
+            }
+            break;
+        default:
+            return;
+    }
+    async = LoadExistingSceneAsync(livello);
+}
+
+void Advertise::SkipButton() { async = LoadExistingSceneAsync(livello); }
+
+}  // namespace Vrak

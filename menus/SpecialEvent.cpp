@@ -43,6 +43,16 @@ Routine SpecialEvent::ShowSpecialEvent() {
 }
 
 void SpecialEvent::Play() {
+    std::string track = RaceTrack.empty() ? std::string()
+                                          : RaceTrack[static_cast<size_t>(Rand::Range(0, static_cast<int>(RaceTrack.size())))];
+    if (!World::HasScene(track)) {
+        Log::Errorf("The special-event track \"{}\" does not exist; trying \"City11\"", track);
+        track = "City11";
+        if (!World::HasScene(track)) {
+            Log::Error("No special-event track exists: the invitation stays open");
+            return;
+        }
+    }
     // The fee comes out of the wallet first: a balance that cannot pay it refuses the race.
     if (FEE > 0 && !PlayerData::DeductCurrency(FEE)) {
         if (MenuManager::instance) MenuManager::instance->ShowNotice(102, 103);
@@ -57,18 +67,12 @@ void SpecialEvent::Play() {
     Keys::Set(Keys::kSER, 1);
     Keys::Set(Keys::kMultiplayer, 0);
     if (auto* behaviour = GetComponent<MobileSetBehaviuorVC>()) behaviour->SetBehavior(Rand::Range(1, 3));
-    StartCoroutine(LoadScene());
+    StartCoroutine(LoadScene(track));
 }
 
-Routine SpecialEvent::LoadScene() {
+Routine SpecialEvent::LoadScene(std::string track) {
     for (auto* panel : {&SpecialEventUI, &MainMenuUI, &SettingsUI, &RaceSelectionUI, &CarSelectionUI}) Show(*panel, false);
     Show(LoadingUI, true);
-    std::string track = RaceTrack.empty() ? std::string()
-                                          : RaceTrack[static_cast<size_t>(Rand::Range(0, static_cast<int>(RaceTrack.size())))];
-    if (!World::HasScene(track)) {
-        Log::Errorf("The special-event track \"{}\" does not exist; loading \"City11\"", track);
-        track = "City11";
-    }
     async = SceneManager::LoadSceneAsync(track);
     Log::Info("MEMORY WAS CLEARED BY SPECIAL EVENT");
     while (async && !async->isDone) {

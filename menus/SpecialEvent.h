@@ -27,8 +27,8 @@ public:
     static constexpr int kReputationNeeded = 250;  // strictly above
 
     void Start() override;
-    // Refused with the not-enough-money prompt when the
-    // wallet cannot pay the fee.
+    // Refused with the not-enough-money prompt when the wallet cannot pay the fee, and
+    // with a log line when no special-event track exists.
     void Play();
     void Decline();
     Routine ShowSpecialEvent();
@@ -39,7 +39,7 @@ public:
     }
 
 private:
-    Routine LoadScene();
+    Routine LoadScene(std::string track);
 };
 
 }  // namespace Vrak

@@ -1,5 +1,6 @@
 #include "scenes/MenuScene.h"
 #include "scenes/GaragePanels.h"
+#include "scenes/ProgressionPanels.h"
 
 #include "scenes/OptionsPanel.h"
 #include "scenes/MusicPlayer.h"
@@ -713,6 +714,7 @@ void BuildMenuScene(World& world, Scene& scene) {
     built.hub = hub;
     BuildCanvas(world, scene, hub, orbit, built);
     BuildGaragePanels(world, hub, data);
+    BuildProgressionPanels(world, hub, data);
 }
 
 bool RegisterMenuScene() {

@@ -32,8 +32,8 @@ void ProfileCreatorScene::Close() {
     if (driverLicense) driverLicense->SetActive(false);
     if (WelcomeMessage) WelcomeMessage->SetActive(true);
     if (welcomeText) {
-        const std::string before = LocalizationManager ? LocalizationManager->LocalizeString(17) : std::string();
-        const std::string after = LocalizationManager ? LocalizationManager->LocalizeString(18) : std::string();
+        const std::string before = LocalizationManager ? LocalizationManager->LocalizeString(kWelcomeBeforeLine) : std::string();
+        const std::string after = LocalizationManager ? LocalizationManager->LocalizeString(kWelcomeAfterLine) : std::string();
         welcomeText->text = before + Name + after;
     }
 }

@@ -33,6 +33,9 @@ public:
     static constexpr const char* kProfileStatus = "ProfileStatus";
     static constexpr const char* kPlayerPic = "PlayerPic";
     static constexpr const char* kFirstTrack = "City11";
+    // Lines 17 and 18 of the text table already hold race texts; the welcome has its own.
+    static constexpr int kWelcomeBeforeLine = 144;
+    static constexpr int kWelcomeAfterLine = 145;
 
     void Start() override;
     void SubmitPlayer();

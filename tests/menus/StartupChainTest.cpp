@@ -220,7 +220,7 @@ TEST_F(Profile, TheWelcomeJoinsTheTwoLinesAroundTheName) {
     profile->SubmitPlayer();
     profile->Close();
     EXPECT_TRUE(profile->WelcomeMessage->activeSelf());
-    EXPECT_EQ(profile->welcomeText->text, texts.LocalizeString(17) + "Ines" + texts.LocalizeString(18));
+    EXPECT_EQ(profile->welcomeText->text, "Welcome to the team Ines! Your first race is waiting.");
 }
 
 TEST(HelpChoice, StoresTheLevelAndShowsIt) {

@@ -1,7 +1,7 @@
 #include "menus/PreIntroScript.h"
 
 #include "common/Keys.h"
-#include "menus/Advertise.h"
+#include "menus/SkipAdvertise.h"
 #include "platform/vehicle/VehicleController.h"
 #include "race/DataLoader.h"
 

@@ -2,7 +2,7 @@
 
 #include "common/Keys.h"
 #include "common/OptionKeys.h"
-#include "menus/Advertise.h"
+#include "menus/SkipAdvertise.h"
 #include "platform/vehicle/VehicleSettings.h"
 
 namespace Vrak {

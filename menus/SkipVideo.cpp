@@ -1,7 +1,7 @@
 #include "menus/SkipVideo.h"
 
 #include "common/OptionKeys.h"
-#include "menus/Advertise.h"
+#include "menus/SkipAdvertise.h"
 
 namespace Vrak {
 

@@ -6,6 +6,7 @@
 #include "scenes/MenuScene.h"
 #include "scenes/OpponentCarTemplates.h"
 #include "scenes/PlayerCarTemplates.h"
+#include "scenes/StartupScenes.h"
 #include "scenes/TrackScene.h"
 
 namespace tolvan::scenes {
@@ -24,12 +25,16 @@ void RegisterAll() {
     RegisterOpponentCarTemplates();
     Tracks() = RegisterTrackScenes();
     RegisterMenuScene();
+    RegisterStartupScenes();
 }
 
 const std::vector<std::string>& TrackScenes() { return Tracks(); }
 
 std::string StartScene() {
-    if (World::HasScene(kMenuScene)) return kMenuScene;
+    if (World::HasScene(kMenuScene)) {
+        const std::string chain = FirstStartupScene();
+        return chain.empty() ? kMenuScene : chain;
+    }
     return FirstTrack();
 }
 

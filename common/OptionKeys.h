@@ -44,6 +44,10 @@ inline constexpr Key<int> kReflection{"Reflection", 0};
 inline constexpr Key<int> kGyro{"gyro", 0};
 inline constexpr Key<int> kFullScreen{"FullScreen", 0};  // stored only
 
+// Outside services (read by platform/services under the same names).
+inline constexpr Key<std::string_view> kLeaderboardServer{"LeaderboardServer", ""};  // "host:port"; empty: the default backend
+inline constexpr Key<int> kNoVideoOffers{"NoVideoOffers", 0};  // 1: rewarded videos are never ready
+
 float Get(const Key<float>& key);
 void Set(const Key<float>& key, float value);
 

@@ -443,6 +443,11 @@ void MenuManager::ReplacePromptHandlers(bool withCancel, std::function<void()> o
     }
 }
 
+void MenuManager::ShowNotice(int titleLine, int textLine) {
+    ReplacePromptHandlers(false, [this] { ClosePromptPanel(); });
+    CreatePromptPanel(Line(titleLine), Line(textLine));
+}
+
 void MenuManager::Buy() {
     PlaySound(kClick);
     auto close = [this] { ClosePromptPanel(); };

@@ -153,6 +153,8 @@ public:
     void UpdateUI();
     void UpdateUImoney();
     void CreatePromptPanel(const std::string& title, const std::string& prompt);
+    // The prompt that only informs: its accept button closes it.
+    void ShowNotice(int titleLine, int textLine);
     void ClosePromptPanel();
     void ClosePromptPanelBodyTuning();
     void RevertCustomizationChanges() {}

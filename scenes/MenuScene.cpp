@@ -1,5 +1,6 @@
 #include "scenes/MenuScene.h"
 #include "scenes/GaragePanels.h"
+#include "scenes/ProgressionPanels.h"
 
 #include "scenes/OptionsPanel.h"
 #include "scenes/MusicPlayer.h"
@@ -717,6 +718,7 @@ void BuildMenuScene(World& world, Scene& scene) {
         options.ShowAndJoin = rooms;
     }
     BuildGaragePanels(world, hub, data);
+    BuildProgressionPanels(world, hub, data);
 }
 
 bool RegisterMenuScene() {

@@ -7,6 +7,7 @@
 #include "scenes/MenuScene.h"
 #include "scenes/OpponentCarTemplates.h"
 #include "scenes/PlayerCarTemplates.h"
+#include "scenes/StartupScenes.h"
 #include "scenes/TrackScene.h"
 
 namespace tolvan::scenes {
@@ -26,12 +27,16 @@ void RegisterAll() {
     Tracks() = RegisterTrackScenes();
     RegisterMenuScene();
     RegisterFreeRoamScene();
+    RegisterStartupScenes();
 }
 
 const std::vector<std::string>& TrackScenes() { return Tracks(); }
 
 std::string StartScene() {
-    if (World::HasScene(kMenuScene)) return kMenuScene;
+    if (World::HasScene(kMenuScene)) {
+        const std::string chain = FirstStartupScene();
+        return chain.empty() ? kMenuScene : chain;
+    }
     return FirstTrack();
 }
 

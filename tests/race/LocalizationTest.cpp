@@ -174,7 +174,7 @@ TEST(ShippedTextTable, EveryLineHoldsFiveNonEmptyTexts) {
         if (end == std::string::npos) break;
         start = end + 1;
     }
-    EXPECT_EQ(lines, 144) << "lines 0 to 143, the highest the game reads";
+    EXPECT_EQ(lines, 146) << "lines 0 to 145, the highest the game reads";
 }
 
 }  // namespace

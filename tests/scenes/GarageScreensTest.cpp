@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/services/Calendar.h"
+
 #include <string>
 
 #include "garage/VrakBodyTuning.h"
@@ -31,6 +33,7 @@ protected:
         scenes::RegisterAll();
         Input::state().Reset();
         EventSystem::Of(world).SetScreenSize({1280, 720});
+        Settings::SetInt("RewardDay", Calendar::TodayNumber());  // today's jackpot is already taken
         world.LoadSceneNow(scenes::kMenuScene);
         world.StepFrames(3);
         hub = MenuManager::instance.get();

@@ -6,6 +6,7 @@
 #include "platform/assets/Resources.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/services/Calendar.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Format.h"
@@ -33,6 +34,7 @@ protected:
         scenes::RegisterAll();
         Input::state().Reset();
         EventSystem::Of(world).SetScreenSize({1280, 720});
+        Settings::SetInt("RewardDay", Calendar::TodayNumber());  // today's jackpot is already taken
     }
     void TearDown() override { Input::state().Reset(); }
 
@@ -68,6 +70,20 @@ protected:
         world.StepFrame();
     }
 };
+
+TEST_F(MenuScene, TheFirstVisitOfADayOffersTheJackpotOverTheMenu) {
+    Settings::DeleteKey("RewardDay");
+    Settings::SetInt("Currency", 1000);
+    OpenMenu();
+    SceneObject* card = Widget("Menu UI", "Jackpot/Card 2");
+    ASSERT_TRUE(card) << "the jackpot shows";
+    Tap(card);
+    world.StepSeconds(5);
+    EXPECT_FALSE(Widget("Menu UI", "Jackpot"));
+    EXPECT_GT(Settings::GetInt("Currency"), 1000);
+    Tap(Widget("Menu UI", "Main Panel/Race Button"));  // the menu is usable again
+    EXPECT_EQ(MenuManager::instance->state, MenuManager::State::TrackSelect);
+}
 
 TEST_F(MenuScene, EveryCarAndTrackIsListedWithAFreeOneFirst) {
     MenuManager& hub = OpenMenu();

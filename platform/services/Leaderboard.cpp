@@ -1,0 +1,65 @@
+#include "platform/services/Leaderboard.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "platform/backend/BackendClient.h"
+#include "platform/core/Log.h"
+#include "platform/store/SettingsStore.h"
+
+namespace tolvan {
+
+using backend::BackendClient;
+
+LeaderboardService::LeaderboardService(std::shared_ptr<BackendClient> client) : client_(std::move(client)) {}
+
+std::shared_ptr<BackendClient> LeaderboardService::Client() {
+    if (client_) return client_;
+    std::string address = Settings::GetString("LeaderboardServer", "");
+    if (address.empty()) return client_ = backend::Backend::DefaultInstance();
+    return client_ = BackendClient::Create(address.rfind("http://", 0) == 0 ? address : "http://" + address);
+}
+
+void LeaderboardService::AddScore(const std::string& name, int score) {
+    ++pending_->adds;
+    Client()->AddScoreAsync(name, score).ContinueWithOnMainThread([client = Client(), state = state_, entries = entries_, name, pending = pending_](backend::Task<void> t) {
+        if (!t.IsCompletedSuccessfully()) Log::Warningf("The score of \"{}\" could not be sent: {}", name, t.Error().Message);
+        if (--pending->adds == 0 && pending->loadWaiting) {
+            pending->loadWaiting = false;
+            RequestScores(client, state, entries);
+        }
+    });
+}
+
+void LeaderboardService::LoadScores() {
+    *state_ = LoadState::Loading;
+    if (pending_->adds > 0) {
+        pending_->loadWaiting = true;
+        return;
+    }
+    RequestScores(Client(), state_, entries_);
+}
+
+void LeaderboardService::RequestScores(const std::shared_ptr<BackendClient>& client, const std::shared_ptr<LoadState>& state,
+                                       const std::shared_ptr<std::vector<LeaderboardEntry>>& entries) {
+    client->GetScoresAsync().ContinueWithOnMainThread(
+        [state, entries](backend::Task<std::vector<backend::LeaderboardScore>> t) {
+            if (!t.IsCompletedSuccessfully()) {
+                Log::Warningf("The scores could not be loaded: {}", t.Error().Message);
+                *state = LoadState::Failed;
+                return;
+            }
+            entries->clear();
+            for (const auto& s : t.Result())
+                entries->push_back({s.Name, static_cast<int>(std::clamp<int64_t>(s.Score, INT_MIN, INT_MAX))});
+            *state = LoadState::Loaded;
+        });
+}
+
+std::vector<LeaderboardEntry> LeaderboardService::ToListHighToLow() const {
+    std::vector<LeaderboardEntry> list = *entries_;
+    std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.Score > b.Score; });
+    return list;
+}
+
+}  // namespace tolvan

@@ -51,6 +51,8 @@ protected:
     Ref<Text> text;
 
     Vrak::ReputationManager& Scene(bool online) {
+        // The manager reads the mode from the stored switch when it starts.
+        Keys::Set(Keys::kMultiplayer, online ? 1 : 0);
         SceneObject& session = world.CreateObject("Free Roam");
         auto& manager = session.AddComponent<FreeRoamManager>();
         manager.IsMultiplayer = online;

@@ -2,6 +2,7 @@
 
 #include "common/Keys.h"
 #include "common/OptionKeys.h"
+#include "menus/PlayerNames.h"
 #include "menus/SkipAdvertise.h"
 #include "platform/vehicle/VehicleSettings.h"
 
@@ -19,7 +20,11 @@ void ProfileCreatorScene::Start() {
 }
 
 void ProfileCreatorScene::SubmitPlayer() {
-    if (NameInput) Name = NameInput->text();
+    if (!NameInput) return;
+    // The name travels into room names and other players' screens: the menu's one rule
+    // cleans it, and a name with nothing usable left keeps the one proposed.
+    const std::string clean = PlayerNames::Sanitize(NameInput->text());
+    if (!clean.empty()) Name = clean;
 }
 
 void ProfileCreatorScene::NextProfilePic() {

@@ -167,6 +167,16 @@ TEST_F(Profile, TheFirstRaceWritesExactlyItsHandOff) {
     EXPECT_EQ(SceneAfter(), "CarMenu");
 }
 
+TEST_F(Profile, ATypedNameIsCleanedAndAnEmptyOneKeepsTheProposal) {
+    Start();
+    profile->NameInput->SetText("  Ann | <b>Lee</b>\x01  ");
+    profile->SubmitPlayer();
+    EXPECT_EQ(profile->Name, "Ann  bLee/b");
+    profile->NameInput->SetText(" | ");
+    profile->SubmitPlayer();
+    EXPECT_EQ(profile->Name, "Ann  bLee/b") << "nothing usable typed: the last name stays";
+}
+
 TEST_F(Profile, LeavingForTheMenuKeepsTheFormForNextTime) {
     Start();
     profile->GoToMenu();

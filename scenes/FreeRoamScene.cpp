@@ -35,6 +35,7 @@
 #include "scenes/HudSpeedometer.h"
 #include "scenes/RaceHud.h"
 #include "scenes/SceneCatalog.h"
+#include "scenes/UiPlace.h"
 #include "world/RandomWeather.h"
 
 namespace tolvan::scenes {
@@ -129,14 +130,6 @@ std::vector<Vec3> RingLoop(const City& c, float cornerRadius, float spacing) {
     points.pop_back();  // the loop closes on its first point
     for (Vec3& p : points) p.y = 0.5f;
     return points;
-}
-
-RectTransform& Place(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size) {
-    RectTransform& rt = RectTransform::Create(parent, name);
-    rt.anchorMin = rt.anchorMax = rt.pivot = anchor;
-    rt.anchoredPosition = offset;
-    rt.sizeDelta = size;
-    return rt;
 }
 
 Image& Panel(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size, Color color) {

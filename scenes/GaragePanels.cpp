@@ -22,6 +22,7 @@
 #include "platform/ui/SpriteSheet.h"
 #include "platform/ui/Text.h"
 #include "race/Localization.h"
+#include "scenes/UiPlace.h"
 
 namespace tolvan::scenes {
 namespace {
@@ -42,14 +43,6 @@ constexpr const char* kPaintNames[] = {"BODY COLOUR", "LIVERY", "GLASS TINT", "G
 constexpr const char* kUpgradeNames[] = {"ENGINE", "TURBO", "CLUTCH", "BRAKES", "NITROUS", "CHASSIS", "SUSPENSION", "TYRES"};
 constexpr const char* kPartNames[] = {"FRONT BUMPER", "REAR BUMPER", "SIDE SKIRTS", "HOOD",
                                       "ROOF",         "SPOILER",     "WHEELS",      "EXHAUST"};
-
-RectTransform& Place(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size) {
-    RectTransform& rt = RectTransform::Create(parent, name);
-    rt.anchorMin = rt.anchorMax = rt.pivot = anchor;
-    rt.anchoredPosition = offset;
-    rt.sizeDelta = size;
-    return rt;
-}
 
 Text& Label(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size, int fontSize,
             const std::string& text = "", Color color = Color::white()) {

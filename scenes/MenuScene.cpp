@@ -23,6 +23,7 @@
 #include "menus/OptionsForAndroid.h"
 #include "online/ShowAndJoinRoom.h"
 #include "scenes/RoomListUi.h"
+#include "scenes/UiPlace.h"
 #include "platform/assets/Resources.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioListener.h"
@@ -110,14 +111,6 @@ bool BuildShowroomModel(World& world, SceneObject& root, const Json& definition)
 }
 
 // ---- Widgets
-
-RectTransform& Place(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size) {
-    RectTransform& rt = RectTransform::Create(parent, name);
-    rt.anchorMin = rt.anchorMax = rt.pivot = anchor;
-    rt.anchoredPosition = offset;
-    rt.sizeDelta = size;
-    return rt;
-}
 
 SceneObject& Stretched(SceneObject& parent, const std::string& name) {
     RectTransform& rt = RectTransform::Create(parent, name);

@@ -18,6 +18,7 @@
 #include "platform/ui/ToggleGroup.h"
 #include "world/CameraLoadOptions.h"
 #include "world/ChangePlace.h"
+#include "scenes/UiPlace.h"
 
 namespace tolvan::scenes {
 namespace {
@@ -32,14 +33,6 @@ const Color kPrimary{0.95f, 0.68f, 0.08f, 1};
 const Color kAccent{1, 0.8f, 0.15f, 1};
 const Color kMuted{0.68f, 0.72f, 0.8f, 1};
 const Color kDark{0.05f, 0.05f, 0.07f, 1};
-
-RectTransform& Place(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size) {
-    RectTransform& rt = RectTransform::Create(parent, name);
-    rt.anchorMin = rt.anchorMax = rt.pivot = anchor;
-    rt.anchoredPosition = offset;
-    rt.sizeDelta = size;
-    return rt;
-}
 
 Text& Label(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size, int fontSize, TextAnchor alignment,
             const std::string& text = "", Color color = Color::white()) {

@@ -31,6 +31,7 @@
 #include "race/ReplayManager.h"
 #include "race/TotaledUI.h"
 #include "scenes/HudSpeedometer.h"
+#include "scenes/UiPlace.h"
 
 namespace tolvan::scenes {
 namespace {
@@ -48,14 +49,6 @@ const Color kButtonColor{0.18f, 0.22f, 0.32f, 1};
 const Color kAccent{1, 0.78f, 0.1f, 1};
 
 // An object placed at a point of its parent (anchor and pivot alike), offset and sized in canvas units.
-RectTransform& Place(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size) {
-    RectTransform& rt = RectTransform::Create(parent, name);
-    rt.anchorMin = rt.anchorMax = rt.pivot = anchor;
-    rt.anchoredPosition = offset;
-    rt.sizeDelta = size;
-    return rt;
-}
-
 SceneObject& Stretched(SceneObject& parent, const std::string& name) {
     RectTransform& rt = RectTransform::Create(parent, name);
     rt.Stretch();

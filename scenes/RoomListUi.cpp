@@ -9,20 +9,13 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "scenes/UiPlace.h"
 
 namespace tolvan::scenes {
 
 namespace {
 const Color kWindow{0.05f, 0.06f, 0.09f, 0.97f};
 const Color kRow{0.18f, 0.22f, 0.32f, 1};
-
-RectTransform& Place(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size) {
-    RectTransform& rt = RectTransform::Create(parent, name);
-    rt.anchorMin = rt.anchorMax = rt.pivot = anchor;
-    rt.anchoredPosition = offset;
-    rt.sizeDelta = size;
-    return rt;
-}
 
 Text& Caption(SceneObject& parent, const std::string& text, Vec2 size, int fontSize) {
     Text& t = Place(parent, "Caption", {0.5f, 0.5f}, {0, 0}, size).gameObject().AddComponent<Text>();

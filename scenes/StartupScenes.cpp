@@ -32,6 +32,7 @@
 #include "platform/ui/Toggle.h"
 #include "race/Localization.h"
 #include "scenes/MusicPlayer.h"
+#include "scenes/UiPlace.h"
 
 namespace tolvan::scenes {
 namespace {
@@ -79,14 +80,6 @@ public:
 private:
     bool done_ = false;
 };
-
-RectTransform& Place(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size) {
-    RectTransform& rt = RectTransform::Create(parent, name);
-    rt.anchorMin = rt.anchorMax = rt.pivot = anchor;
-    rt.anchoredPosition = offset;
-    rt.sizeDelta = size;
-    return rt;
-}
 
 Text& Label(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size, int fontSize,
             const std::string& text = "", Color color = Color::white()) {

@@ -10,9 +10,11 @@ for paint in blue:7 green:5; do
   SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x720x24" \
     ./build/app/tolvan --scene CarMenu --frames 5 --data "$work/$name" > /dev/null 2>&1
   python3 - "$work/$name/settings.db" "$colour" <<'PY'
-import sqlite3, sys
+import sqlite3, sys, time
 db = sqlite3.connect(sys.argv[1])
 db.execute("INSERT OR REPLACE INTO settings (key, type, value) VALUES ('0BodyCol', 0, ?)", (int(sys.argv[2]),))
+# Today's jackpot taken, so its window does not cover the car.
+db.execute("INSERT OR REPLACE INTO settings (key, type, value) VALUES ('RewardDay', 0, ?)", (int(time.strftime("%Y%m%d")),))
 db.commit()
 PY
   SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x720x24" \

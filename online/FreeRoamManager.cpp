@@ -7,6 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/engine/World.h"
 #include "platform/net/Network.h"
+#include "platform/net/SenderChecks.h"
 #include "platform/store/SettingsStore.h"
 #include "race/DataLoader.h"
 #include "race/MinimapFollowTarget.h"
@@ -271,24 +272,11 @@ void FreeRoamManager::EnableRandomObjects(int _index) {
 // ---------------------------------------------------------------- handlers
 
 bool FreeRoamManager::FromMaster(const MessageInfo& info, std::string_view message) const {
-    if (info.senderActor == 0 || !Net(*this).InRoom()) return true;  // called here, not from the network
-    const auto master = Net(*this).MasterClient();
-    if (master && master->ActorNumber() == info.senderActor) return true;
-    Log::Warningf("Ignored \"{}\" from player {}: only the master client sends it", message, info.senderActor);
-    return false;
+    return SentByMaster(Net(*this), info, message);
 }
 
 SceneObject* FreeRoamManager::CarOf(int viewId, int sender, std::string_view message) const {
-    NetworkView* carView = Net(*this).GetView(viewId);
-    if (!carView) {
-        Log::Infof("\"{}\" names car {}, which is not in the room", message, viewId);
-        return nullptr;
-    }
-    if (sender != 0 && carView->ownerActor() != sender) {
-        Log::Warningf("Ignored \"{}\" from player {}: car {} is not theirs", message, sender, viewId);
-        return nullptr;
-    }
-    return &carView->gameObject();
+    return CarOfSender(Net(*this), viewId, sender, message);
 }
 
 void FreeRoamManager::SetCarMeetSceneMP(std::string sc, const MessageInfo& info) {

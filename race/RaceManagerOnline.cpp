@@ -2,6 +2,7 @@
 
 #include "common/Keys.h"
 #include "platform/net/Network.h"
+#include "platform/net/SenderChecks.h"
 #include "platform/vehicle/VehicleCamera.h"
 #include "platform/vehicle/VehicleController.h"
 #include "race/CameraManager.h"
@@ -267,24 +268,11 @@ void RaceManager::OnPlayerLeftRoom(const Player&) {
 // ---------------------------------------------------------------- handlers
 
 bool RaceManager::FromMaster(const MessageInfo& info, std::string_view message) const {
-    if (info.senderActor == 0 || !Net(*this).InRoom()) return true;  // called here, not from the network
-    const auto master = Net(*this).MasterClient();
-    if (master && master->ActorNumber() == info.senderActor) return true;
-    Log::Warningf("Ignored \"{}\" from player {}: only the master client sends it", message, info.senderActor);
-    return false;
+    return SentByMaster(Net(*this), info, message);
 }
 
 SceneObject* RaceManager::CarOf(int viewId, int sender, std::string_view message) const {
-    NetworkView* carView = Net(*this).GetView(viewId);
-    if (!carView) {
-        Log::Infof("\"{}\" names car {}, which is not in the room", message, viewId);
-        return nullptr;
-    }
-    if (sender != 0 && carView->ownerActor() != sender) {
-        Log::Warningf("Ignored \"{}\" from player {}: car {} is not theirs", message, sender, viewId);
-        return nullptr;
-    }
-    return &carView->gameObject();
+    return CarOfSender(Net(*this), viewId, sender, message);
 }
 
 void RaceManager::StartOnlineCountdown() {

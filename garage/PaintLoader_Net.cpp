@@ -99,8 +99,8 @@ void PaintLoader_Net::SpecialEventPaint() {
     const float blur = random.Range(0, 3) == 0 ? 5.0f : 0.0f;
     const int livery = random.Range(0, static_cast<int>(BodyLivery.size()));
     const int colour = random.Range(0, static_cast<int>(BodyColors.size()));
-    const int spec = random.Range(0, static_cast<int>(BodyColors.size()));
-    Body(livery, colour, spec, blur, true);
+    const int highlight = random.Range(0, static_cast<int>(BodyColors.size()));
+    Body(livery, colour, highlight, blur, true);
     UpdateGlassSE(random.Range(0, static_cast<int>(GlassColor.size())), random.Range(0, static_cast<int>(GlassLivery.size())));
     UpdateWheelSE(random.Range(0, static_cast<int>(BodyColors.size())));
     const int n = random.Range(0, 4);
@@ -132,9 +132,9 @@ Routine PaintLoader_Net::After(float seconds, std::function<void()> paint) {
     paint();
 }
 
-void PaintLoader_Net::UpdateBody(int Livery, int Color, int Spec, float Opac, const MessageInfo& info) {
+void PaintLoader_Net::UpdateBody(int Livery, int Color, int Highlight, float Opac, const MessageInfo& info) {
     if (!FromOwner("UpdateBody", info)) return;
-    StartCoroutine(After(kBodyDelay, [this, Livery, Color, Spec, Opac] { UpdateBodySE(Livery, Color, Spec, Opac); }));
+    StartCoroutine(After(kBodyDelay, [this, Livery, Color, Highlight, Opac] { UpdateBodySE(Livery, Color, Highlight, Opac); }));
 }
 void PaintLoader_Net::UpdateGlass(int gla, int livery, const MessageInfo& info) {
     if (!FromOwner("UpdateGlass", info)) return;
@@ -162,11 +162,11 @@ std::shared_ptr<Material> PaintLoader_Net::PieceMaterial(MeshRenderer& r, int in
     return materials[static_cast<size_t>(index)];
 }
 
-void PaintLoader_Net::UpdateBodySE(int Livery, int Color, int Spec, float Opac) { Body(Livery, Color, Spec, Opac, false); }
+void PaintLoader_Net::UpdateBodySE(int Livery, int Color, int Highlight, float Opac) { Body(Livery, Color, Highlight, Opac, false); }
 
-void PaintLoader_Net::Body(int livery, int colour, int spec, float blur, bool randomLivery) {
+void PaintLoader_Net::Body(int livery, int colour, int highlight, float blur, bool randomLivery) {
     const bool setColour = colour >= 0 ? Check("body colour", BodyColors.size(), colour) : false;
-    const bool setSpec = Check("specular colour", BodyColors.size(), spec);
+    const bool setHighlight = Check("specular colour", BodyColors.size(), highlight);
     const bool setBlur = std::isfinite(blur) && blur >= 0 && blur <= kMaxBlur;
     if (!setBlur) Log::Warningf("Car \"{}\": \"_Blur\" {} is outside 0 to {}; it is left as it is", name(), blur, kMaxBlur);
     std::shared_ptr<Texture> layer;
@@ -193,7 +193,7 @@ void PaintLoader_Net::Body(int livery, int colour, int spec, float blur, bool ra
         auto m = PieceMaterial(*piece, i < BodyIndex.size() ? BodyIndex[i] : 0);
         if (!m) continue;
         if (setColour) m->SetColor("_Color", BodyColors[static_cast<size_t>(colour)]);
-        if (setSpec) m->SetColor("_SpecColor", BodyColors[static_cast<size_t>(spec)]);
+        if (setHighlight) m->SetColor("_SpecColor", BodyColors[static_cast<size_t>(highlight)]);
         if (setBlur) m->SetFloat("_Blur", blur);
         if (setLayer) m->SetTexture("_DecalLayer", layer);
     }

@@ -92,14 +92,14 @@ public:
 
     // The owner's paint as it arrives from the room. A message from anyone else is ignored;
     // an index that picks no entry of its palette or list leaves that property as it is.
-    void UpdateBody(int Livery, int Color, int Spec, float Opac, const tolvan::MessageInfo& info);
+    void UpdateBody(int Livery, int Color, int Highlight, float Opac, const tolvan::MessageInfo& info);
     void UpdateGlass(int gla, int livery, const tolvan::MessageInfo& info);
     void UpdateWheel(int col, const tolvan::MessageInfo& info);
     void UpdateNeon(int neo, float pulse, int sha, const tolvan::MessageInfo& info);
     void UpdateSmoke(int smo, const tolvan::MessageInfo& info);
 
     // At once, on this client only.
-    void UpdateBodySE(int Livery, int Color, int Spec, float Opac);
+    void UpdateBodySE(int Livery, int Color, int Highlight, float Opac);
     void UpdateGlassSE(int gla, int livery);
     void UpdateWheelSE(int col);
     void UpdateNeonSE(int neo, float pulse, int sha);
@@ -129,7 +129,7 @@ private:
     void SpecialEventPaint();
     // False, with a log line, when an index picks nothing.
     bool Check(const char* what, size_t size, int index);
-    void Body(int livery, int colour, int spec, float blur, bool randomLivery);
+    void Body(int livery, int colour, int highlight, float blur, bool randomLivery);
     void ApplyNeon(int colour, float speed, int shape);
     std::shared_ptr<tolvan::Material> PieceMaterial(tolvan::MeshRenderer& r, int index);
 

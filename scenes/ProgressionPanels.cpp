@@ -7,7 +7,7 @@
 #include "menus/LeaderBoard.h"
 #include "menus/MenuManager.h"
 #include "menus/OptionsForAndroid.h"
-#include "menus/SpecialEvent.h"
+#include "menus/EventInvitation.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/World.h"

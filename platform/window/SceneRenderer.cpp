@@ -64,7 +64,7 @@ uniform vec3 uEye;
 uniform vec4 uUvTransform;
 uniform sampler2D uDecal;
 uniform int uHasDecal;
-uniform vec3 uSpecColor;
+uniform vec3 uHighlightColor;
 uniform float uShininess;
 uniform float uEnvAmount;
 uniform vec3 uEmission;
@@ -85,12 +85,12 @@ void main() {
     vec3 n = normalize(vNormal);
     float diffuse = max(dot(n, -uSunDirection), 0.0);
     vec3 lit = uUnlit != 0 ? base.rgb : base.rgb * (uAmbient + uSunColor * diffuse);
-    if (uUnlit == 0 && (uEnvAmount > 0.0 || dot(uSpecColor, uSpecColor) > 0.0)) {
+    if (uUnlit == 0 && (uEnvAmount > 0.0 || dot(uHighlightColor, uHighlightColor) > 0.0)) {
         // Paint: a highlight of the sun and the surroundings mirrored, more at grazing angles.
         vec3 v = normalize(uEye - vWorld);
         vec3 h = normalize(v - uSunDirection);
         float facing = step(0.0, dot(n, -uSunDirection));
-        lit += uSpecColor * uSunColor * pow(max(dot(n, h), 0.0), uShininess) * facing;
+        lit += uHighlightColor * uSunColor * pow(max(dot(n, h), 0.0), uShininess) * facing;
         vec3 r = reflect(-v, n);
         vec3 sky = uAmbient * 1.6 + uSunColor * 0.35;
         vec3 ground = uAmbient * 0.35;
@@ -304,7 +304,7 @@ void SceneRenderer::Setup(const View& view, const Lighting& lighting) {
 void SceneRenderer::SetSurface(const Material* m) {
     Vec4 uv(1, 1, 0, 0);
     GLuint decal = 0;
-    Vec3 spec(0), emission(0);
+    Vec3 highlight(0), emission(0);
     float shininess = 32, env = 0;
     if (m) {
         const Vec2 scale = m->mainTextureScale(), offset = m->mainTextureOffset();
@@ -320,7 +320,7 @@ void SceneRenderer::SetSurface(const Material* m) {
         const float metallic = m->HasProperty("_Metallic") ? std::clamp(m->GetFloat("_Metallic"), 0.0f, 1.0f) : 0.0f;
         if (painted) {
             const Color c = m->GetColor("_SpecColor");
-            spec = Vec3(c.r, c.g, c.b) * (0.35f + 0.65f * gloss);
+            highlight = Vec3(c.r, c.g, c.b) * (0.35f + 0.65f * gloss);
         }
         if (painted || gloss > 0 || metallic > 0) {
             shininess = 8.0f + 120.0f * gloss;
@@ -336,7 +336,7 @@ void SceneRenderer::SetSurface(const Material* m) {
     glActiveTexture(GL_TEXTURE2);
     glBindTexture(GL_TEXTURE_2D, decal ? decal : white_);
     glActiveTexture(GL_TEXTURE0);
-    program_.Set("uSpecColor", spec);
+    program_.Set("uHighlightColor", highlight);
     program_.Set("uShininess", shininess);
     program_.Set("uEnvAmount", env);
     program_.Set("uEmission", emission);

@@ -11,7 +11,7 @@
 #include "menus/JackPot.h"
 #include "menus/LeaderBoard.h"
 #include "menus/ReputationManager.h"
-#include "menus/SpecialEvent.h"
+#include "menus/EventInvitation.h"
 #include "online/FreeRoamManager.h"
 #include "platform/backend/BackendClient.h"
 #include "platform/backend/BackendServer.h"

@@ -1,4 +1,4 @@
-#include "menus/SpecialEvent.h"
+#include "menus/EventInvitation.h"
 
 #include "common/Keys.h"
 #include "menus/MenuManager.h"

@@ -199,41 +199,31 @@ void VrakBodyTuning::FrameCategory() {
     hub.CamManager->newDistance = view.distance;
 }
 
-void VrakBodyTuning::NextTuningCategory() {
+void VrakBodyTuning::StepCategory(int by) {
     Play(ButtonSound);
     const int count = CategoryImage.empty() ? kCategories : static_cast<int>(CategoryImage.size());
-    CategorySelected = Wrap(CategorySelected + 1, count);
+    CategorySelected = Wrap(CategorySelected + by, count);
     ShowCategoryImages();
     UpdateAllValues();
     Load();
     FrameCategory();
 }
 
-void VrakBodyTuning::PreviousTuningCategory() {
-    Play(ButtonSound);
-    const int count = CategoryImage.empty() ? kCategories : static_cast<int>(CategoryImage.size());
-    CategorySelected = Wrap(CategorySelected - 1, count);
-    ShowCategoryImages();
-    UpdateAllValues();
-    Load();
-    FrameCategory();
-}
+void VrakBodyTuning::NextTuningCategory() { StepCategory(1); }
 
-void VrakBodyTuning::NextTuningPart() {
+void VrakBodyTuning::PreviousTuningCategory() { StepCategory(-1); }
+
+void VrakBodyTuning::StepPart(int by) {
     Play(ButtonSound);
     if (CategorySelected < 0 || CategorySelected >= kCategories) return;
     int& shown = Shown(static_cast<BodyPart>(CategorySelected));
-    shown = Wrap(shown + 1, PartCount());
+    shown = Wrap(shown + by, PartCount());
     ShowParts();
 }
 
-void VrakBodyTuning::PreviousTuningPart() {
-    Play(ButtonSound);
-    if (CategorySelected < 0 || CategorySelected >= kCategories) return;
-    int& shown = Shown(static_cast<BodyPart>(CategorySelected));
-    shown = Wrap(shown - 1, PartCount());
-    ShowParts();
-}
+void VrakBodyTuning::NextTuningPart() { StepPart(1); }
+
+void VrakBodyTuning::PreviousTuningPart() { StepPart(-1); }
 
 void VrakBodyTuning::BuyPart() {
     TuningCars* r = CurrentCar();

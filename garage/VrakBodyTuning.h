@@ -103,6 +103,8 @@ public:
     }
 
 private:
+    void StepCategory(int by);  // moves the shown category `by` steps, wrapping
+    void StepPart(int by);      // moves the shown part `by` steps, wrapping
     void Play(const std::shared_ptr<tolvan::AudioClip>& clip);
     void ShowCategoryImages();
     void FrameCategory();

@@ -169,41 +169,31 @@ void VrakPerformanceTuning::ShowCategoryImages() {
         PreviuosCategoryImageUI->sprite = CategoryImage[static_cast<size_t>(Wrap(CategorySelected - 1, count))];
 }
 
-void VrakPerformanceTuning::NextCategory() {
+void VrakPerformanceTuning::StepCategory(int by) {
     Play(ButtonSound);
     const int count = CategoryImage.empty() ? kCategories : static_cast<int>(CategoryImage.size());
-    CategorySelected = Wrap(CategorySelected + 1, count);
+    CategorySelected = Wrap(CategorySelected + by, count);
     ShowCategoryImages();
     UpdateStageText();
     Load();
 }
 
-void VrakPerformanceTuning::PreviousCategory() {
-    Play(ButtonSound);
-    const int count = CategoryImage.empty() ? kCategories : static_cast<int>(CategoryImage.size());
-    CategorySelected = Wrap(CategorySelected - 1, count);
-    ShowCategoryImages();
-    UpdateStageText();
-    Load();
-}
+void VrakPerformanceTuning::NextCategory() { StepCategory(1); }
 
-void VrakPerformanceTuning::NextLevel() {
+void VrakPerformanceTuning::PreviousCategory() { StepCategory(-1); }
+
+void VrakPerformanceTuning::StepLevel(int by) {
     Play(ButtonSound);
     if (CategorySelected < 0 || CategorySelected >= kCategories) return;
     int& level = ShownLevel(static_cast<Upgrade>(CategorySelected));
-    level = Wrap(level + 1, LevelCount());
+    level = Wrap(level + by, LevelCount());
     UpdateStageText();
     LoadPerformances();
 }
 
-void VrakPerformanceTuning::PreviousLevel() {
-    Play(ButtonSound);
-    if (CategorySelected < 0 || CategorySelected >= kCategories) return;
-    int& level = ShownLevel(static_cast<Upgrade>(CategorySelected));
-    level = Wrap(level - 1, LevelCount());
-    UpdateStageText();
-    LoadPerformances();
-}
+void VrakPerformanceTuning::NextLevel() { StepLevel(1); }
+
+void VrakPerformanceTuning::PreviousLevel() { StepLevel(-1); }
 
 void VrakPerformanceTuning::BuyPerformance() {
     Cars* record = CurrentCar();

@@ -139,6 +139,8 @@ public:
     }
 
 private:
+    void StepCategory(int by);  // moves the shown category `by` steps, wrapping
+    void StepLevel(int by);     // moves the shown level `by` steps, wrapping
     void Play(const std::shared_ptr<tolvan::AudioClip>& clip);
     void ShowCategoryImages();
     void SetBoughtFlags(Cars& record);

@@ -1,6 +1,8 @@
 #include "platform/render/ImageCodec.h"
 
+#include <algorithm>
 #include <climits>
+#include <iterator>
 
 // Private copies of the codecs, so another part of the program may embed its own.
 #define STB_IMAGE_STATIC
@@ -27,6 +29,15 @@ bool Fits(int width, int height, std::span<const uint8_t> rgba) {
     return width > 0 && height > 0 && static_cast<size_t>(width) * static_cast<size_t>(height) * 4 <= rgba.size();
 }
 }  // namespace
+
+std::optional<ImageInfo> ProbeImage(std::span<const uint8_t> bytes) {
+    if (bytes.empty() || bytes.size() > static_cast<size_t>(INT_MAX)) return std::nullopt;
+    int w = 0, h = 0, channels = 0;
+    if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels)) return std::nullopt;
+    static constexpr uint8_t kPngSignature[] = {0x89, 'P', 'N', 'G'};
+    bool png = bytes.size() >= 4 && std::equal(std::begin(kPngSignature), std::end(kPngSignature), bytes.begin());
+    return ImageInfo{w, h, png};
+}
 
 std::optional<DecodedImage> DecodeImage(std::span<const uint8_t> bytes) {
     if (bytes.empty() || bytes.size() > static_cast<size_t>(INT_MAX)) return std::nullopt;

@@ -14,6 +14,14 @@ struct DecodedImage {
 };
 
 std::optional<DecodedImage> DecodeImage(std::span<const uint8_t> bytes);
+
+struct ImageInfo {
+    int width = 0;
+    int height = 0;
+    bool png = false;  // else JPEG
+};
+// Size and kind from the header alone; nullopt when the bytes are no PNG or JPEG.
+std::optional<ImageInfo> ProbeImage(std::span<const uint8_t> bytes);
 // Empty on failure (a size below 1 or too few pixels).
 std::vector<uint8_t> EncodePng(int width, int height, std::span<const uint8_t> rgba);
 std::vector<uint8_t> EncodeJpg(int width, int height, std::span<const uint8_t> rgba, int quality);

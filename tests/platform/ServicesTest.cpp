@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <optional>
 
 #include "BackendTestSupport.h"
+#include "platform/render/Texture2D.h"
 #include "platform/services/Calendar.h"
+#include "platform/services/Gallery.h"
 #include "platform/services/Leaderboard.h"
 #include "platform/services/RewardedVideo.h"
 #include "platform/ui/Button.h"
@@ -113,3 +119,85 @@ TEST(LeaderboardOffline, AServerThatDoesNotAnswerFailsTheLoad) {
 }
 
 }  // namespace
+
+namespace gallery_tests {
+
+using namespace tolvan;
+namespace fs = std::filesystem;
+
+class GalleryAlbum : public ::testing::Test {
+protected:
+    fs::path folder = fs::temp_directory_path() / ("tolvan-gallery-" + std::to_string(::getpid()));
+    void SetUp() override {
+        fs::remove_all(folder);
+        Gallery::SetPicturesFolderOverride(folder);
+    }
+    void TearDown() override {
+        Gallery::SetPicturesFolderOverride(std::nullopt);
+        fs::remove_all(folder);
+    }
+    static std::vector<uint8_t> Png(int w, int h, Color32 c) {
+        Texture2D t(w, h);
+        std::vector<Color32> pixels(static_cast<size_t>(w) * h, c);
+        t.SetPixels32(pixels);
+        return t.EncodeToPNG();
+    }
+};
+
+TEST_F(GalleryAlbum, AFixedNameIsReplacedAndFoundAgain) {
+    fs::path path = Gallery::SavePath("Tolvan_Livery", "Livery_31.png");
+    EXPECT_EQ(path, folder / "Tolvan_Livery" / "Livery_31.png");
+    EXPECT_TRUE(Gallery::GetImageProperties(path).mimeType.empty());
+    EXPECT_EQ(Gallery::LoadImageAtPath(path), nullptr);
+
+    ASSERT_EQ(Gallery::SaveImageToGallery(Png(4, 2, {255, 0, 0, 255}), "Tolvan_Livery", "Livery_31.png"), path);
+    ASSERT_EQ(Gallery::SaveImageToGallery(Png(8, 4, {0, 0, 255, 128}), "Tolvan_Livery", "Livery_31.png"), path);
+    Gallery::ImageProperties props = Gallery::GetImageProperties(path);
+    EXPECT_EQ(props.mimeType, "image/png");
+    EXPECT_EQ(props.width, 8);
+    EXPECT_EQ(props.height, 4);
+    auto texture = Gallery::LoadImageAtPath(path);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->GetPixels32()[0], (Color32{0, 0, 255, 128}));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder / "Tolvan_Livery"), fs::directory_iterator()), 1);
+}
+
+TEST_F(GalleryAlbum, APatternKeepsEverySave) {
+    auto first = Gallery::SaveImageToGallery(Png(2, 2, {1, 2, 3, 255}), "Tolvan", "Magazine{0}.png");
+    auto second = Gallery::SaveImageToGallery(Png(2, 2, {1, 2, 3, 255}), "Tolvan", "Magazine{0}.png");
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(*first, *second);
+    EXPECT_EQ(first->filename().string().rfind("Magazine", 0), 0u);
+    EXPECT_EQ(first->extension(), ".png");
+}
+
+TEST_F(GalleryAlbum, NamesThatLeaveTheAlbumAreRefused) {
+    for (std::string_view name : {"../x.png", "a/b.png", "..", "", "."}) {
+        EXPECT_TRUE(Gallery::SavePath("Tolvan", name).empty()) << name;
+        LogCapture log;
+        EXPECT_FALSE(Gallery::SaveImageToGallery(Png(1, 1, {}), "Tolvan", name)) << name;
+        EXPECT_TRUE(log.Contains("not a plain file name")) << name;
+    }
+    EXPECT_TRUE(Gallery::SavePath("../Tolvan", "x.png").empty());
+    EXPECT_FALSE(fs::exists(folder.parent_path() / "x.png"));
+}
+
+TEST_F(GalleryAlbum, AFailedSaveIsReported) {
+    fs::create_directories(folder);
+    std::ofstream(folder / "Tolvan") << "a file where the album folder should be";
+    LogCapture log;
+    EXPECT_FALSE(Gallery::SaveImageToGallery(Png(1, 1, {}), "Tolvan", "Magazine{0}.png"));
+    EXPECT_TRUE(log.Contains("cannot make the album folder"));
+}
+
+TEST_F(GalleryAlbum, LoadingScalesTheLongerSideDown) {
+    auto path = Gallery::SaveImageToGallery(Png(1024, 256, {9, 9, 9, 255}), "Tolvan", "big.png");
+    ASSERT_TRUE(path);
+    auto texture = Gallery::LoadImageAtPath(*path, 512);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->width(), 512);
+    EXPECT_EQ(texture->height(), 128);
+    EXPECT_EQ(Gallery::LoadImageAtPath(*path, -1)->width(), 1024);
+}
+
+}  // namespace gallery_tests

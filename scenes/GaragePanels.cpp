@@ -22,7 +22,7 @@
 #include "platform/ui/SpriteSheet.h"
 #include "platform/ui/Text.h"
 #include "race/Localization.h"
-#include "scenes/UiPlace.h"
+#include "scenes/UiKit.h"
 
 namespace tolvan::scenes {
 namespace {
@@ -31,12 +31,7 @@ using Json = nlohmann::json;
 using Vrak::MenuManager;
 
 const Vec2 kTopLeft{0, 1}, kTop{0.5f, 1}, kLeft{0, 0.5f}, kCentre{0.5f, 0.5f}, kRight{1, 0.5f}, kBottom{0.5f, 0};
-const Color kPanel{0.06f, 0.07f, 0.1f, 0.86f};
-const Color kButton{0.2f, 0.24f, 0.34f, 1};
-const Color kPrimary{0.95f, 0.68f, 0.08f, 1};
-const Color kAccent{1, 0.8f, 0.15f, 1};
-const Color kMuted{0.68f, 0.72f, 0.8f, 1};
-const Color kDark{0.05f, 0.05f, 0.07f, 1};
+const Color kPanel = UiPanel(0.86f);
 
 constexpr const char* kPaintNames[] = {"BODY COLOUR", "LIVERY", "GLASS TINT", "GLASS DECAL", "NEON",
                                        "NITROUS FLAME", "TYRE SMOKE", "HORN", "WHEEL COLOUR"};
@@ -44,53 +39,8 @@ constexpr const char* kUpgradeNames[] = {"ENGINE", "TURBO", "CLUTCH", "BRAKES", 
 constexpr const char* kPartNames[] = {"FRONT BUMPER", "REAR BUMPER", "SIDE SKIRTS", "HOOD",
                                       "ROOF",         "SPOILER",     "WHEELS",      "EXHAUST"};
 
-Text& Label(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size, int fontSize,
-            const std::string& text = "", Color color = Color::white()) {
-    Text& t = Place(parent, name, anchor, offset, size).gameObject().AddComponent<Text>();
-    t.text = text;
-    t.fontSize = fontSize;
-    t.alignment = TextAnchor::MiddleCenter;
-    t.color = color;
-    t.raycastTarget = false;
-    return t;
-}
-
-Image& Picture(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size, const std::string& sprite,
-               Color color) {
-    Image& image = Place(parent, name, anchor, offset, size).gameObject().AddComponent<Image>();
-    image.sprite = SpriteSheet::Get("UI/Sprites", sprite);
-    image.type = image.sprite.border > 0 ? ImageType::Sliced : ImageType::Simple;
-    image.color = color;
-    image.raycastTarget = false;
-    return image;
-}
-
-void Tint(Selectable& s) {
-    s.colors.normalColor = Color::white();
-    s.colors.highlightedColor = Color{1.15f, 1.15f, 1.15f, 1};
-    s.colors.pressedColor = Color{0.62f, 0.62f, 0.62f, 1};
-    s.colors.disabledColor = Color{0.45f, 0.45f, 0.45f, 0.55f};
-}
-
-Button& MakeButton(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size, const std::string& caption,
-                   std::function<void()> onClick, Color color = kButton) {
-    Image& face = Picture(parent, name, anchor, offset, size, "Button", color);
-    face.raycastTarget = true;
-    Button& button = face.gameObject().AddComponent<Button>();
-    Tint(button);
-    button.onClick.AddListener(std::move(onClick));
-    Label(face.gameObject(), "Caption", kCentre, {0, 0}, size, static_cast<int>(size.y * 0.36f), caption,
-          color.r + color.g + color.b > 2.0f ? kDark : Color::white());
-    return button;
-}
-
 Button& Arrow(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 offset, bool right, std::function<void()> onClick) {
-    Image& face = Picture(parent, name, anchor, offset, {52, 52}, right ? "ArrowRight" : "ArrowLeft", Color::white());
-    face.raycastTarget = true;
-    Button& button = face.gameObject().AddComponent<Button>();
-    Tint(button);
-    button.onClick.AddListener(std::move(onClick));
-    return button;
+    return ArrowButton(parent, name, anchor, offset, 52, right, std::move(onClick));
 }
 
 SceneObject* FindChild(SceneObject& root, std::string_view path) {
@@ -276,11 +226,11 @@ std::vector<VrakDetailsTuning::Cars> StanceRecords(const Json& data, MenuManager
 Slider& StanceSlider(SceneObject& parent, const std::string& caption, Vec2 offset, Vrak::CarKeys::StanceRange range,
                      std::function<void(float)> onChange) {
     SceneObject& row = Place(parent, caption + " Row", kTopLeft, offset, {340, 40}).gameObject();
-    Label(row, "Caption", kLeft, {0, 0}, {140, 40}, 18, caption, kMuted);
+    Label(row, "Caption", kLeft, {0, 0}, {140, 40}, 18, caption, kUiMuted);
     SceneObject& o = Place(row, "Slider", kRight, {0, 0}, {190, 22}).gameObject();
     Picture(o, "Back", kCentre, {0, 0}, {190, 22}, "Bar", Color{1, 1, 1, 0.15f});
     RectTransform& fillArea = Place(o, "Fill Area", kCentre, {0, 0}, {190, 22});
-    Image& fill = Picture(fillArea.gameObject(), "Fill", kLeft, {0, 0}, {0, 22}, "Bar", kAccent);
+    Image& fill = Picture(fillArea.gameObject(), "Fill", kLeft, {0, 0}, {0, 22}, "Bar", kUiAccent);
     fill.rectTransform()->Stretch();
     RectTransform& handleArea = Place(o, "Handle Area", kCentre, {0, 0}, {166, 22});
     Image& handle = Picture(handleArea.gameObject(), "Handle", kCentre, {0, 0}, {24, 32}, "Button", Color::white());
@@ -344,11 +294,11 @@ void BuildGaragePanels(World& world, MenuManager& hub, const Json& data) {
     if (SceneObject* note = FindChild(tuning, "Note")) note->SetActive(false);
     if (auto* rt = tuning.GetComponent<RectTransform>()) rt->sizeDelta = {1000, 236};
     Button& openPerf = MakeButton(tuning, "Performance Button", kBottom, {-375, 88}, {230, 60}, "PERFORMANCE",
-                                  call(p, &VrakPerformanceTuning::OpenPerformanceTuning), kPrimary);
+                                  call(p, &VrakPerformanceTuning::OpenPerformanceTuning), kUiPrimary);
     Button& openBody = MakeButton(tuning, "Body Kit Button", kBottom, {-125, 88}, {230, 60}, "BODY KIT",
-                                  call(b, &VrakBodyTuning::OpenBodyTuning), kPrimary);
+                                  call(b, &VrakBodyTuning::OpenBodyTuning), kUiPrimary);
     Button* openStance = d ? &MakeButton(tuning, "Stance Button", kBottom, {125, 88}, {230, 60}, "STANCE",
-                                         call(d, &VrakDetailsTuning::OpenBodyTuning), kPrimary)
+                                         call(d, &VrakDetailsTuning::OpenBodyTuning), kUiPrimary)
                            : nullptr;
     if (SceneObject* back = FindChild(tuning, "Back Button"))
         if (auto* rt = back->GetComponent<RectTransform>()) rt->anchoredPosition = {375, 88};
@@ -357,7 +307,7 @@ void BuildGaragePanels(World& world, MenuManager& hub, const Json& data) {
     if (hub.customizePanel) {
         if (SceneObject* note = FindChild(*hub.customizePanel, "Note")) note->SetActive(false);
         toGarage = &MakeButton(*hub.customizePanel, "Garage Button", kTop, {0, -62}, {300, 56}, "PARTS AND TUNING",
-                               call(h, &MenuManager::Back), kPrimary);
+                               call(h, &MenuManager::Back), kUiPrimary);
     }
 
     // ---- The performance shop's panel.
@@ -365,16 +315,16 @@ void BuildGaragePanels(World& world, MenuManager& hub, const Json& data) {
     perfBack.raycastTarget = true;
     SceneObject& perfPanel = perfBack.gameObject();
     perf.PerformanceTuning = perfPanel;
-    Label(perfPanel, "Title", kTop, {0, -8}, {700, 34}, 26, "PERFORMANCE", kAccent);
+    Label(perfPanel, "Title", kTop, {0, -8}, {700, 34}, 26, "PERFORMANCE", kUiAccent);
     Button& catPrev = Arrow(perfPanel, "Previous Category", kTop, {-230, -62}, false, call(p, &VrakPerformanceTuning::PreviousCategory));
     Text& upgradeName = Label(perfPanel, "Category", kTop, {0, -62}, {400, 40}, 28);
     Button& catNext = Arrow(perfPanel, "Next Category", kTop, {230, -62}, true, call(p, &VrakPerformanceTuning::NextCategory));
     Button& lvPrev = Arrow(perfPanel, "Previous Level", kTop, {-230, -116}, false, call(p, &VrakPerformanceTuning::PreviousLevel));
     perf.LevelText = Label(perfPanel, "Level", kTop, {0, -116}, {300, 40}, 26, "", Color::white());
     Button& lvNext = Arrow(perfPanel, "Next Level", kTop, {230, -116}, true, call(p, &VrakPerformanceTuning::NextLevel));
-    perf.PerformancePrice = Label(perfPanel, "Price", kTop, {280, -116}, {160, 40}, 24, "", kAccent);
-    Button& perfBuy = MakeButton(perfPanel, "Buy Button", kBottom, {-120, 18}, {220, 56}, "BUY", call(p, &VrakPerformanceTuning::BuyPerformance), kPrimary);
-    Button& perfFit = MakeButton(perfPanel, "Fit Button", kBottom, {-120, 18}, {220, 56}, "FIT", call(p, &VrakPerformanceTuning::FitPerformance), kPrimary);
+    perf.PerformancePrice = Label(perfPanel, "Price", kTop, {280, -116}, {160, 40}, 24, "", kUiAccent);
+    Button& perfBuy = MakeButton(perfPanel, "Buy Button", kBottom, {-120, 18}, {220, 56}, "BUY", call(p, &VrakPerformanceTuning::BuyPerformance), kUiPrimary);
+    Button& perfFit = MakeButton(perfPanel, "Fit Button", kBottom, {-120, 18}, {220, 56}, "FIT", call(p, &VrakPerformanceTuning::FitPerformance), kUiPrimary);
     Button& perfClose = MakeButton(perfPanel, "Close Button", kBottom, {140, 18}, {220, 56}, "BACK", call(p, &VrakPerformanceTuning::ClosePerformanceTuning));
     perf.Buy = perfBuy.gameObject();
     perf.Fit = perfFit.gameObject();
@@ -394,16 +344,16 @@ void BuildGaragePanels(World& world, MenuManager& hub, const Json& data) {
     bodyBack.raycastTarget = true;
     SceneObject& bodyPanel = bodyBack.gameObject();
     body.BodyTuningMenu = bodyPanel;
-    Label(bodyPanel, "Title", kTop, {0, -8}, {700, 34}, 26, "BODY KIT", kAccent);
+    Label(bodyPanel, "Title", kTop, {0, -8}, {700, 34}, 26, "BODY KIT", kUiAccent);
     Button& partCatPrev = Arrow(bodyPanel, "Previous Category", kTop, {-230, -62}, false, call(b, &VrakBodyTuning::PreviousTuningCategory));
     Text& partName = Label(bodyPanel, "Category", kTop, {0, -62}, {400, 40}, 28);
     Button& partCatNext = Arrow(bodyPanel, "Next Category", kTop, {230, -62}, true, call(b, &VrakBodyTuning::NextTuningCategory));
     Button& partPrev = Arrow(bodyPanel, "Previous Part", kTop, {-230, -116}, false, call(b, &VrakBodyTuning::PreviousTuningPart));
     Text& partNumber = Label(bodyPanel, "Part", kTop, {0, -116}, {300, 40}, 26);
     Button& partNext = Arrow(bodyPanel, "Next Part", kTop, {230, -116}, true, call(b, &VrakBodyTuning::NextTuningPart));
-    body.PartPrice = Label(bodyPanel, "Price", kTop, {290, -116}, {170, 40}, 24, "", kAccent);
-    Button& bodyBuy = MakeButton(bodyPanel, "Buy Button", kBottom, {-240, 18}, {200, 56}, "BUY", call(b, &VrakBodyTuning::BuyPart), kPrimary);
-    Button& bodyFit = MakeButton(bodyPanel, "Fit Button", kBottom, {-240, 18}, {200, 56}, "FIT", call(b, &VrakBodyTuning::SelectTuningPart), kPrimary);
+    body.PartPrice = Label(bodyPanel, "Price", kTop, {290, -116}, {170, 40}, 24, "", kUiAccent);
+    Button& bodyBuy = MakeButton(bodyPanel, "Buy Button", kBottom, {-240, 18}, {200, 56}, "BUY", call(b, &VrakBodyTuning::BuyPart), kUiPrimary);
+    Button& bodyFit = MakeButton(bodyPanel, "Fit Button", kBottom, {-240, 18}, {200, 56}, "FIT", call(b, &VrakBodyTuning::SelectTuningPart), kUiPrimary);
     Button& bodyUndo = MakeButton(bodyPanel, "Undo Button", kBottom, {0, 18}, {200, 56}, "UNDO", call(b, &VrakBodyTuning::Back));
     Button& bodyClose = MakeButton(bodyPanel, "Close Button", kBottom, {240, 18}, {200, 56}, "BACK", [b] {
         if (!b) return;
@@ -433,7 +383,7 @@ void BuildGaragePanels(World& world, MenuManager& hub, const Json& data) {
         stanceBack.raycastTarget = true;
         SceneObject& panel = stanceBack.gameObject();
         stance.DetailsTuningMenu = panel;
-        Label(panel, "Title", kTop, {0, -8}, {700, 34}, 26, "STANCE", kAccent);
+        Label(panel, "Title", kTop, {0, -8}, {700, 34}, 26, "STANCE", kUiAccent);
         auto setter = [d](void (VrakDetailsTuning::*method)(float)) {
             return [d, method](float v) {
                 if (d) (d.get()->*method)(v);
@@ -453,9 +403,9 @@ void BuildGaragePanels(World& world, MenuManager& hub, const Json& data) {
         stance.FrontHeighSlider = fh;
         stance.SteerAngleSlider = sa;
         stance.SteerAngleValueText = Label(panel, "Steer Value", kTopLeft, {680, -130}, {70, 40}, 18, "", Color::white());
-        stance.PriceText = Label(panel, "Price", kBottom, {-240, 74}, {200, 30}, 22, "", kAccent);
-        Button& buy = MakeButton(panel, "Buy Button", kBottom, {-240, 18}, {200, 56}, "BUY", call(d, &VrakDetailsTuning::Back), kPrimary);
-        Button& apply = MakeButton(panel, "Apply Button", kBottom, {-240, 18}, {200, 56}, "APPLY", call(d, &VrakDetailsTuning::ApplyTuning), kPrimary);
+        stance.PriceText = Label(panel, "Price", kBottom, {-240, 74}, {200, 30}, 22, "", kUiAccent);
+        Button& buy = MakeButton(panel, "Buy Button", kBottom, {-240, 18}, {200, 56}, "BUY", call(d, &VrakDetailsTuning::Back), kUiPrimary);
+        Button& apply = MakeButton(panel, "Apply Button", kBottom, {-240, 18}, {200, 56}, "APPLY", call(d, &VrakDetailsTuning::ApplyTuning), kUiPrimary);
         Button& reset = MakeButton(panel, "Reset Button", kBottom, {0, 18}, {200, 56}, "RESET", call(d, &VrakDetailsTuning::ResetStace));
         Button& close = MakeButton(panel, "Close Button", kBottom, {240, 18}, {200, 56}, "BACK", [d] {
             if (!d) return;
@@ -523,7 +473,7 @@ void BuildGaragePanels(World& world, MenuManager& hub, const Json& data) {
         paintBack.raycastTarget = true;
         SceneObject& panel = paintBack.gameObject();
         panel.SetActive(false);
-        Label(panel, "Title", kTop, {0, -8}, {700, 34}, 26, "PAINT", kAccent);
+        Label(panel, "Title", kTop, {0, -8}, {700, 34}, 26, "PAINT", kUiAccent);
         Button& catPrev = Arrow(panel, "Previous Category", kTop, {-230, -56}, false, call(paintRef, &VrakPaintTuning::PreviousTuningCategory));
         paintName = Label(panel, "Category", kTop, {0, -56}, {400, 40}, 26);
         Button& catNext = Arrow(panel, "Next Category", kTop, {230, -56}, true, call(paintRef, &VrakPaintTuning::NextTuningCategory));
@@ -535,17 +485,17 @@ void BuildGaragePanels(World& world, MenuManager& hub, const Json& data) {
         Button& valPrev = Arrow(panel, "Previous Value", kTop, {-230, -104}, false, step(-1));
         paintValue = Label(panel, "Value", kTop, {0, -104}, {300, 40}, 24, "", Color::white());
         Button& valNext = Arrow(panel, "Next Value", kTop, {230, -104}, true, step(1));
-        shop.PaintPrice = Label(panel, "Price", kTop, {290, -104}, {170, 40}, 22, "", kAccent);
+        shop.PaintPrice = Label(panel, "Price", kTop, {290, -104}, {170, 40}, 22, "", kUiAccent);
         Slider& pulseSlider = StanceSlider(panel, "NEON PULSE", {210, -134}, {0, 3}, [paintRef](float v) {
             if (paintRef) paintRef->SetNeonPulseSpeed(v);
         });
         shop.NeonPulseSlider = pulseSlider;
-        Button& buy = MakeButton(panel, "Buy Button", kBottom, {-240, 18}, {200, 56}, "BUY", call(paintRef, &VrakPaintTuning::BuyColor), kPrimary);
+        Button& buy = MakeButton(panel, "Buy Button", kBottom, {-240, 18}, {200, 56}, "BUY", call(paintRef, &VrakPaintTuning::BuyColor), kUiPrimary);
         Button& apply = MakeButton(panel, "Apply Button", kBottom, {-240, 18}, {200, 56}, "APPLY", [paintRef] {
             if (!paintRef) return;
             paintRef->FitColor();
             paintRef->PlayFitSound();
-        }, kPrimary);
+        }, kUiPrimary);
         Ref<SceneObject> panelRef = panel;
         Ref<SceneObject> tuningRef = tuning;
         Button& close = MakeButton(panel, "Close Button", kBottom, {240, 18}, {200, 56}, "BACK", [paintRef, panelRef, tuningRef] {
@@ -562,7 +512,7 @@ void BuildGaragePanels(World& world, MenuManager& hub, const Json& data) {
             panelRef->SetActive(true);
             paintRef->PaintStart();
             paintRef->LoadColor();
-        }, kPrimary);
+        }, kUiPrimary);
         paintRows = {Row{&paintName->gameObject(), press(catPrev), press(catNext), {}},
                      Row{&paintValue->gameObject(), press(valPrev), press(valNext), {}},
                      Row{&pulseSlider.gameObject(), {}, {}, {}},

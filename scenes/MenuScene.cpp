@@ -23,7 +23,7 @@
 #include "menus/OptionsForAndroid.h"
 #include "online/ShowAndJoinRoom.h"
 #include "scenes/RoomListUi.h"
-#include "scenes/UiPlace.h"
+#include "scenes/UiKit.h"
 #include "platform/assets/Resources.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioListener.h"
@@ -57,16 +57,10 @@ namespace {
 using Json = nlohmann::json;
 using Vrak::MenuManager;
 
-const std::string kSheet = "UI/Sprites";
 const Vec2 kTopLeft{0, 1}, kTop{0.5f, 1}, kTopRight{1, 1}, kLeft{0, 0.5f}, kCentre{0.5f, 0.5f}, kRight{1, 0.5f};
 const Vec2 kBottomLeft{0, 0}, kBottom{0.5f, 0}, kBottomRight{1, 0};
 
-const Color kPanel{0.06f, 0.07f, 0.1f, 0.86f};
-const Color kButton{0.2f, 0.24f, 0.34f, 1};
-const Color kPrimary{0.95f, 0.68f, 0.08f, 1};
-const Color kAccent{1, 0.8f, 0.15f, 1};
-const Color kMuted{0.68f, 0.72f, 0.8f, 1};
-const Color kDark{0.05f, 0.05f, 0.07f, 1};
+const Color kPanel = UiPanel(0.86f);
 
 Color ReadColor(const Json& j, const char* key, Color fallback) {
     if (!j.contains(key) || !j[key].is_array() || j[key].size() < 3) return fallback;
@@ -118,76 +112,11 @@ SceneObject& Stretched(SceneObject& parent, const std::string& name) {
     return rt.gameObject();
 }
 
-Text& Label(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size, int fontSize,
-            TextAnchor alignment, const std::string& text = "", Color color = Color::white()) {
-    Text& t = Place(parent, name, anchor, offset, size).gameObject().AddComponent<Text>();
-    t.text = text;
-    t.fontSize = fontSize;
-    t.alignment = alignment;
-    t.color = color;
-    t.raycastTarget = false;
-    return t;
-}
-
-Image& Picture(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size, const std::string& sprite,
-               Color color = Color::white()) {
-    Image& image = Place(parent, name, anchor, offset, size).gameObject().AddComponent<Image>();
-    if (!sprite.empty()) image.sprite = SpriteSheet::Get(kSheet, sprite);
-    image.type = image.sprite.border > 0 ? ImageType::Sliced : ImageType::Simple;
-    image.preserveAspect = image.type == ImageType::Simple && !sprite.empty();
-    image.color = color;
-    image.raycastTarget = false;
-    return image;
-}
-
-SceneObject& Panel(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size, Color color = kPanel) {
-    Image& back = Picture(parent, name, anchor, offset, size, "Panel", color);
-    back.raycastTarget = true;  // the showroom behind a panel is not dragged through it
-    return back.gameObject();
-}
-
-void Tint(Selectable& s) {
-    s.colors.normalColor = Color::white();
-    s.colors.highlightedColor = Color{1.15f, 1.15f, 1.15f, 1};
-    s.colors.pressedColor = Color{0.62f, 0.62f, 0.62f, 1};
-    s.colors.selectedColor = Color{1.1f, 1.1f, 1.1f, 1};
-    s.colors.disabledColor = Color{0.45f, 0.45f, 0.45f, 0.55f};
-}
-
-Button& MakeButton(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size, const std::string& caption,
-                   std::function<void()> onClick, Color color = kButton, const std::string& icon = "") {
-    Image& face = Picture(parent, name, anchor, offset, size, "Button", color);
-    face.raycastTarget = true;
-    Button& button = face.gameObject().AddComponent<Button>();
-    Tint(button);
-    if (onClick) button.onClick.AddListener(std::move(onClick));
-    const float iconSize = size.y * 0.56f;
-    float textShift = 0;
-    if (!icon.empty()) {
-        const float captionWidth = static_cast<float>(caption.size()) * size.y * 0.2f;
-        Picture(face.gameObject(), "Icon", kCentre, {-captionWidth / 2 - 8, 0}, {iconSize, iconSize}, icon);
-        textShift = iconSize / 2 + 4;
-    }
-    Label(face.gameObject(), "Caption", kCentre, {textShift, 0}, size, static_cast<int>(size.y * 0.36f), TextAnchor::MiddleCenter,
-          caption, color.r + color.g + color.b > 2.0f ? kDark : Color::white());
-    return button;
-}
-
 Button& HubButton(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size, const std::string& caption,
-                  MenuManager& hub, const char* method, Color color = kButton, const std::string& icon = "") {
-    Button& b = MakeButton(parent, name, anchor, offset, size, caption, {}, color, icon);
+                  MenuManager& hub, const char* method, Color color = kUiButton, const std::string& icon = "") {
+    Button& b = MakeButton(parent, name, anchor, offset, size, caption, {}, {color, icon});
     b.onClick.AddListener(hub, method);
     return b;
-}
-
-Button& ArrowButton(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 offset, float size, bool right,
-                    std::function<void()> onClick) {
-    Image& face = Picture(parent, name, anchor, offset, {size, size}, right ? "ArrowRight" : "ArrowLeft");
-    face.raycastTarget = true;
-    Button& button = face.gameObject().AddComponent<Button>();
-    Tint(button);
-    button.onClick.AddListener(std::move(onClick));
-    return button;
 }
 
 // The pointer over the showroom (not over a widget) turns the camera.
@@ -246,7 +175,7 @@ struct Built {
 SceneObject& SettingRow(SceneObject& panel, const std::string& caption, float y, Ref<Text>& value, Button*& down, Button*& up,
                         std::function<void()> onDown, std::function<void()> onUp) {
     SceneObject& row = Place(panel, caption + " Row", kTopRight, {-30, y}, {470, 60}).gameObject();
-    Label(row, "Caption", kLeft, {0, 0}, {180, 60}, 20, TextAnchor::MiddleLeft, caption, kMuted);
+    Label(row, "Caption", kLeft, {0, 0}, {180, 60}, 20, TextAnchor::MiddleLeft, caption, kUiMuted);
     down = &ArrowButton(row, "Down", kLeft, {190, 0}, 48, false, std::move(onDown));
     value = Label(row, "Value", kLeft, {246, 0}, {168, 60}, 26, TextAnchor::MiddleCenter);
     up = &ArrowButton(row, "Up", kRight, {0, 0}, 48, true, std::move(onUp));
@@ -272,8 +201,8 @@ void BuildCanvas(World& world, Scene& scene, MenuManager& hub, Vrak::MenuCamera&
 
     // ---- Top bar: title, name, settings, money, reputation.
     SceneObject& top = Panel(root, "Top Bar", kTop, {0, 0}, {1280, 64}, Color{0.04f, 0.05f, 0.07f, 0.8f});
-    Label(top, "Title", kLeft, {24, 0}, {200, 56}, 34, TextAnchor::MiddleLeft, "TOLVAN", kAccent).fontStyle = FontStyle::Bold;
-    Picture(top, "Name Icon", kLeft, {212, 0}, {34, 34}, "Person", kMuted);
+    Label(top, "Title", kLeft, {24, 0}, {200, 56}, 34, TextAnchor::MiddleLeft, "TOLVAN", kUiAccent).fontStyle = FontStyle::Bold;
+    Picture(top, "Name Icon", kLeft, {212, 0}, {34, 34}, "Person", kUiMuted);
     Image& nameFace = Picture(top, "Player Name", kLeft, {252, 0}, {260, 42}, "Button", Color{0.12f, 0.14f, 0.2f, 1});
     nameFace.raycastTarget = true;
     auto& field = nameFace.gameObject().AddComponent<InputField>();
@@ -281,13 +210,13 @@ void BuildCanvas(World& world, Scene& scene, MenuManager& hub, Vrak::MenuCamera&
     field.characterLimit = 20;
     field.textComponent = Label(nameFace.gameObject(), "Text", kCentre, {0, 0}, {236, 42}, 22, TextAnchor::MiddleLeft);
     field.placeholder = Label(nameFace.gameObject(), "Placeholder", kCentre, {0, 0}, {236, 42}, 22, TextAnchor::MiddleLeft,
-                              "Your name", kMuted);
+                              "Your name", kUiMuted);
     hub.playerName = field;
 
-    HubButton(top, "Settings Button", kRight, {-470, 0}, {52, 44}, "", hub, "Settings", kButton, "Gear");
+    HubButton(top, "Settings Button", kRight, {-470, 0}, {52, 44}, "", hub, "Settings", kUiButton, "Gear");
     SceneObject& money = Place(top, "Currency", kRight, {-200, 0}, {250, 44}).gameObject();
     Picture(money, "Coin", kLeft, {0, 0}, {34, 34}, "Coin");
-    hub.playerCurrency = Label(money, "Money", kLeft, {42, 0}, {208, 44}, 26, TextAnchor::MiddleLeft, "", kAccent);
+    hub.playerCurrency = Label(money, "Money", kLeft, {42, 0}, {208, 44}, 26, TextAnchor::MiddleLeft, "", kUiAccent);
     hub.CurrencyUI = money;
     SceneObject& rep = Place(top, "Reputation", kRight, {-16, 0}, {170, 44}).gameObject();
     Picture(rep, "Badge", kLeft, {0, 0}, {34, 34}, "Badge2");
@@ -302,18 +231,18 @@ void BuildCanvas(World& world, Scene& scene, MenuManager& hub, Vrak::MenuCamera&
     });
     SceneObject& priceBox = Place(root, "Price", kBottom, {0, 112}, {520, 44}).gameObject();
     hub.locked = Picture(priceBox, "Lock", kLeft, {60, 0}, {40, 40}, "Lock");
-    hub.itemPrice = Label(priceBox, "Price", kCentre, {20, 0}, {400, 44}, 28, TextAnchor::MiddleCenter, "", kAccent);
+    hub.itemPrice = Label(priceBox, "Price", kCentre, {20, 0}, {400, 44}, 28, TextAnchor::MiddleCenter, "", kUiAccent);
 
     // ---- Main.
     SceneObject& main = Stretched(root, "Main Panel");
     hub.mainPanel = main;
     SceneObject& chosen = Panel(main, "Chosen Car", kBottom, {0, 118}, {460, 66}, Color{0.04f, 0.05f, 0.07f, 0.7f});
-    Label(chosen, "Caption", kTop, {0, -4}, {440, 22}, 16, TextAnchor::UpperCenter, "YOUR CAR", kMuted);
+    Label(chosen, "Caption", kTop, {0, -4}, {440, 22}, 16, TextAnchor::UpperCenter, "YOUR CAR", kUiMuted);
     labels.chosenCar = Label(chosen, "Name", kBottom, {0, 4}, {440, 38}, 30, TextAnchor::LowerCenter);
     const float mainY = 30, mainW = 236, mainH = 72;
-    HubButton(main, "Cars Button", kBottom, {-378, mainY}, {mainW, mainH}, "CARS", hub, "VehicleSelect", kButton, "Car");
-    HubButton(main, "Race Button", kBottom, {-126, mainY}, {mainW, mainH}, "RACE", hub, "TrackSelect", kPrimary, "Flag");
-    HubButton(main, "Social Button", kBottom, {126, mainY}, {mainW, mainH}, "SOCIAL", hub, "OpenSocial", kButton, "Person");
+    HubButton(main, "Cars Button", kBottom, {-378, mainY}, {mainW, mainH}, "CARS", hub, "VehicleSelect", kUiButton, "Car");
+    HubButton(main, "Race Button", kBottom, {-126, mainY}, {mainW, mainH}, "RACE", hub, "TrackSelect", kUiPrimary, "Flag");
+    HubButton(main, "Social Button", kBottom, {126, mainY}, {mainW, mainH}, "SOCIAL", hub, "OpenSocial", kUiButton, "Person");
     HubButton(main, "Quit Button", kBottom, {378, mainY}, {mainW, mainH}, "QUIT", hub, "Escape", Color{0.45f, 0.14f, 0.14f, 1});
 
     // ---- Car selection: name and actions at the bottom, stats on the left.
@@ -325,21 +254,21 @@ void BuildCanvas(World& world, Scene& scene, MenuManager& hub, Vrak::MenuCamera&
     hub.vehicleName->fontStyle = FontStyle::Bold;
     const float carY = 30;
     HubButton(cars, "Back Button", kBottom, {-390, carY}, {200, 66}, "BACK", hub, "Back");
-    hub.selectVehicleButton = HubButton(cars, "Select Button", kBottom, {-130, carY}, {280, 66}, "SELECT", hub, "ChooseVehicle", kPrimary);
-    hub.buyVehicleButton = HubButton(cars, "Buy Button", kBottom, {-130, carY}, {280, 66}, "BUY", hub, "Buy", kPrimary, "Cart");
+    hub.selectVehicleButton = HubButton(cars, "Select Button", kBottom, {-130, carY}, {280, 66}, "SELECT", hub, "ChooseVehicle", kUiPrimary);
+    hub.buyVehicleButton = HubButton(cars, "Buy Button", kBottom, {-130, carY}, {280, 66}, "BUY", hub, "Buy", kUiPrimary, "Cart");
     hub.customizeButton = HubButton(cars, "Customize Button", kBottom, {170, carY}, {280, 66}, "CUSTOMIZE", hub, "Customize");
 
-    SceneObject& stats = Panel(root, "Vehicle Stats", kTopLeft, {24, -86}, {330, 214});
+    SceneObject& stats = Panel(root, "Vehicle Stats", kTopLeft, {24, -86}, {330, 214}, kPanel);
     hub.vehicleStats = stats;
     hub.VehicleStatsPanel = stats;
-    Label(stats, "Title", kTopLeft, {18, -10}, {300, 30}, 20, TextAnchor::UpperLeft, "PERFORMANCE", kMuted);
+    Label(stats, "Title", kTopLeft, {18, -10}, {300, 30}, 20, TextAnchor::UpperLeft, "PERFORMANCE", kUiMuted);
     const char* statNames[] = {"SPEED", "ACCELERATION", "HANDLING", "BRAKING"};
     Ref<Image>* bars[] = {&hub.speed, &hub.accel, &hub.handling, &hub.braking};
     for (int k = 0; k < 4; ++k) {
         const float y = -46.0f - 40.0f * static_cast<float>(k);
         Label(stats, std::string(statNames[k]) + " Label", kTopLeft, {18, y}, {150, 32}, 17, TextAnchor::MiddleLeft, statNames[k]);
         Picture(stats, std::string(statNames[k]) + " Back", kTopLeft, {160, y - 6}, {152, 20}, "Bar", Color{1, 1, 1, 0.12f});
-        Image& fill = Picture(stats, std::string(statNames[k]) + " Bar", kTopLeft, {160, y - 6}, {152, 20}, "Bar", kAccent);
+        Image& fill = Picture(stats, std::string(statNames[k]) + " Bar", kTopLeft, {160, y - 6}, {152, 20}, "Bar", kUiAccent);
         fill.type = ImageType::Filled;
         fill.fillMethod = FillMethod::Horizontal;
         fill.preserveAspect = false;
@@ -350,7 +279,7 @@ void BuildCanvas(World& world, Scene& scene, MenuManager& hub, Vrak::MenuCamera&
     // ---- Track selection: preview and settings in one panel, actions below.
     SceneObject& tracks = Stretched(root, "Track Select Panel");
     hub.trackSelectPanel = tracks;
-    SceneObject& board = Panel(tracks, "Track Board", kTop, {0, -78}, {1100, 470});
+    SceneObject& board = Panel(tracks, "Track Board", kTop, {0, -78}, {1100, 470}, kPanel);
     SceneObject& map = Place(board, "Race Map", kTopLeft, {30, -30}, {560, 315}).gameObject();
     hub.RaceMapPanel = map;
     Picture(map, "Frame", kCentre, {0, 0}, {572, 327}, "Panel", Color{0.02f, 0.02f, 0.03f, 1});
@@ -359,7 +288,7 @@ void BuildCanvas(World& world, Scene& scene, MenuManager& hub, Vrak::MenuCamera&
     hub.trackImage = preview;
     labels.trackName = Label(board, "Track Name", kTopLeft, {30, -356}, {560, 44}, 34, TextAnchor::MiddleLeft);
     labels.trackName->fontStyle = FontStyle::Bold;
-    labels.trackLength = Label(board, "Track Length", kTopLeft, {30, -398}, {560, 30}, 20, TextAnchor::MiddleLeft, "", kMuted);
+    labels.trackLength = Label(board, "Track Length", kTopLeft, {30, -398}, {560, 30}, 20, TextAnchor::MiddleLeft, "", kUiMuted);
     Button *typeDown, *typeUp, *lapsDown, *lapsUp, *reverseDown, *reverseUp, *aiDown, *aiUp, *diffDown, *diffUp;
     Ref<MenuManager> h = hub;
     std::vector<SceneObject*> settingRows;
@@ -375,27 +304,27 @@ void BuildCanvas(World& world, Scene& scene, MenuManager& hub, Vrak::MenuCamera&
                                       [h] { if (h) h->AdjustAiDifficulty(-1); }, [h] { if (h) h->AdjustAiDifficulty(1); }));
     labels.typeDown = typeDown, labels.typeUp = typeUp, labels.lapsDown = lapsDown, labels.lapsUp = lapsUp;
     labels.aiDown = aiDown, labels.aiUp = aiUp, labels.diffDown = diffDown, labels.diffUp = diffUp;
-    hub.RaceRewardTXT = Label(board, "Reward", kTopRight, {-30, -372}, {470, 50}, 32, TextAnchor::MiddleCenter, "", kAccent);
+    hub.RaceRewardTXT = Label(board, "Reward", kTopRight, {-30, -372}, {470, 50}, 32, TextAnchor::MiddleCenter, "", kUiAccent);
     const float trackY = 30;
     HubButton(tracks, "Back Button", kBottom, {-300, trackY}, {200, 66}, "BACK", hub, "Back");
-    hub.raceButton = HubButton(tracks, "Race Button", kBottom, {40, trackY}, {360, 66}, "RACE", hub, "Play", kPrimary, "Flag");
-    hub.buyTrackButton = HubButton(tracks, "Buy Track Button", kBottom, {40, trackY}, {360, 66}, "BUY TRACK", hub, "Buy", kPrimary, "Cart");
+    hub.raceButton = HubButton(tracks, "Race Button", kBottom, {40, trackY}, {360, 66}, "RACE", hub, "Play", kUiPrimary, "Flag");
+    hub.buyTrackButton = HubButton(tracks, "Buy Track Button", kBottom, {40, trackY}, {360, 66}, "BUY TRACK", hub, "Buy", kUiPrimary, "Cart");
 
     // ---- Customisation and the garage's menu.
-    SceneObject& custom = Panel(root, "Customize Panel", kBottom, {0, 24}, {620, 190});
+    SceneObject& custom = Panel(root, "Customize Panel", kBottom, {0, 24}, {620, 190}, kPanel);
     hub.customizePanel = custom;
-    Label(custom, "Title", kTop, {0, -12}, {560, 40}, 30, TextAnchor::UpperCenter, "CUSTOMIZE", kAccent);
-    hub.cart = Picture(custom, "Cart", kTopLeft, {24, -14}, {40, 40}, "Cart", kAccent);
-    Label(custom, "Note", kTop, {0, -60}, {560, 50}, 20, TextAnchor::UpperCenter, "Paint, parts and stance come with the garage.", kMuted);
+    Label(custom, "Title", kTop, {0, -12}, {560, 40}, 30, TextAnchor::UpperCenter, "CUSTOMIZE", kUiAccent);
+    hub.cart = Picture(custom, "Cart", kTopLeft, {24, -14}, {40, 40}, "Cart", kUiAccent);
+    Label(custom, "Note", kTop, {0, -60}, {560, 50}, 20, TextAnchor::UpperCenter, "Paint, parts and stance come with the garage.", kUiMuted);
     HubButton(custom, "Back Button", kBottom, {-150, 18}, {200, 60}, "BACK", hub, "Back");
-    hub.buy = HubButton(custom, "Buy Button", kBottom, {110, 18}, {240, 60}, "BUY", hub, "Buy", kPrimary, "Cart");
-    hub.apply = MakeButton(custom, "Apply Button", kBottom, {110, 18}, {240, 60}, "APPLY", {}, kPrimary);
+    hub.buy = HubButton(custom, "Buy Button", kBottom, {110, 18}, {240, 60}, "BUY", hub, "Buy", kUiPrimary, "Cart");
+    hub.apply = MakeButton(custom, "Apply Button", kBottom, {110, 18}, {240, 60}, "APPLY", {}, kUiPrimary);
     hub.buy->gameObject().SetActive(false);
     hub.apply->gameObject().SetActive(false);
-    SceneObject& tuning = Panel(root, "Tuning Menu", kBottom, {0, 24}, {620, 170});
+    SceneObject& tuning = Panel(root, "Tuning Menu", kBottom, {0, 24}, {620, 170}, kPanel);
     hub.TuningMenu = tuning;
-    Label(tuning, "Title", kTop, {0, -12}, {560, 40}, 30, TextAnchor::UpperCenter, "GARAGE", kAccent);
-    Label(tuning, "Note", kTop, {0, -58}, {560, 40}, 20, TextAnchor::UpperCenter, "The shops open here.", kMuted);
+    Label(tuning, "Title", kTop, {0, -12}, {560, 40}, 30, TextAnchor::UpperCenter, "GARAGE", kUiAccent);
+    Label(tuning, "Note", kTop, {0, -58}, {560, 40}, 20, TextAnchor::UpperCenter, "The shops open here.", kUiMuted);
     MakeButton(tuning, "Back Button", kBottom, {0, 18}, {220, 60}, "BACK", [h, t = Ref<SceneObject>(tuning)] {
         if (t) t->SetActive(false);
         if (h) h->Back();
@@ -403,14 +332,14 @@ void BuildCanvas(World& world, Scene& scene, MenuManager& hub, Vrak::MenuCamera&
     tuning.SetActive(false);
 
     // ---- Settings.
-    SceneObject& settings = Panel(root, "Settings Panel", kCentre, {0, 0}, {600, 420});
+    SceneObject& settings = Panel(root, "Settings Panel", kCentre, {0, 0}, {600, 420}, kPanel);
     hub.settingsPanel = settings;
-    Label(settings, "Title", kTop, {0, -18}, {560, 44}, 32, TextAnchor::UpperCenter, "SETTINGS", kAccent);
+    Label(settings, "Title", kTop, {0, -18}, {560, 44}, 32, TextAnchor::UpperCenter, "SETTINGS", kUiAccent);
     Label(settings, "Volume Label", kTopLeft, {36, -96}, {200, 40}, 22, TextAnchor::MiddleLeft, "VOLUME");
     SceneObject& sliderObject = Place(settings, "Master Volume", kTopLeft, {240, -104}, {320, 24}).gameObject();
     Picture(sliderObject, "Back", kCentre, {0, 0}, {320, 24}, "Bar", Color{1, 1, 1, 0.15f});
     RectTransform& fillArea = Place(sliderObject, "Fill Area", kCentre, {0, 0}, {320, 24});
-    Image& sliderFill = Picture(fillArea.gameObject(), "Fill", kLeft, {0, 0}, {0, 24}, "Bar", kAccent);
+    Image& sliderFill = Picture(fillArea.gameObject(), "Fill", kLeft, {0, 0}, {0, 24}, "Bar", kUiAccent);
     sliderFill.rectTransform()->Stretch();
     RectTransform& handleArea = Place(sliderObject, "Handle Area", kCentre, {0, 0}, {296, 24});
     Image& handle = Picture(handleArea.gameObject(), "Handle", kCentre, {0, 0}, {30, 38}, "Button", Color::white());
@@ -426,9 +355,9 @@ void BuildCanvas(World& world, Scene& scene, MenuManager& hub, Vrak::MenuCamera&
     hub.masterVolume = slider;
     auto toggleRow = [&](const std::string& caption, float y, const char* method) -> Toggle& {
         Label(settings, caption + " Label", kTopLeft, {36, y}, {420, 40}, 22, TextAnchor::MiddleLeft, caption);
-        Image& box = Picture(settings, caption + " Toggle", kTopRight, {-40, y}, {48, 40}, "Button", kButton);
+        Image& box = Picture(settings, caption + " Toggle", kTopRight, {-40, y}, {48, 40}, "Button", kUiButton);
         box.raycastTarget = true;
-        Image& mark = Picture(box.gameObject(), "Check", kCentre, {0, 0}, {26, 26}, "Star", kAccent);
+        Image& mark = Picture(box.gameObject(), "Check", kCentre, {0, 0}, {26, 26}, "Star", kUiAccent);
         Toggle& toggle = box.gameObject().AddComponent<Toggle>();
         Tint(toggle);
         toggle.graphic = mark;
@@ -453,9 +382,9 @@ void BuildCanvas(World& world, Scene& scene, MenuManager& hub, Vrak::MenuCamera&
     Image& dim = prompt.AddComponent<Image>();
     dim.color = Color{0, 0, 0, 0.55f};
     SceneObject& box = Panel(prompt, "Box", kCentre, {0, 0}, {640, 300}, Color{0.08f, 0.09f, 0.13f, 0.97f});
-    hub.promptTitle = Label(box, "Title", kTop, {0, -22}, {580, 48}, 32, TextAnchor::UpperCenter, "", kAccent);
+    hub.promptTitle = Label(box, "Title", kTop, {0, -22}, {580, 48}, 32, TextAnchor::UpperCenter, "", kUiAccent);
     hub.promptText = Label(box, "Text", kTop, {0, -84}, {560, 110}, 24, TextAnchor::UpperCenter);
-    hub.accept = MakeButton(box, "Accept Button", kBottom, {130, 24}, {220, 62}, "OK", {}, kPrimary);
+    hub.accept = MakeButton(box, "Accept Button", kBottom, {130, 24}, {220, 62}, "OK", {}, kUiPrimary);
     hub.cancel = MakeButton(box, "Cancel Button", kBottom, {-130, 24}, {220, 62}, "CANCEL", {});
     hub.promptPanel = prompt;
     prompt.SetActive(false);
@@ -463,11 +392,11 @@ void BuildCanvas(World& world, Scene& scene, MenuManager& hub, Vrak::MenuCamera&
     // ---- Loading.
     SceneObject& loading = Stretched(root, "Loading Panel");
     Image& loadingBack = Picture(loading, "Back", kBottom, {0, 30}, {520, 90}, "Panel", kPanel);
-    Label(loadingBack.gameObject(), "Text", kCentre, {0, 0}, {500, 90}, 40, TextAnchor::MiddleCenter, "LOADING...", kAccent);
+    Label(loadingBack.gameObject(), "Text", kCentre, {0, 0}, {500, 90}, 40, TextAnchor::MiddleCenter, "LOADING...", kUiAccent);
     hub.loadingPanel = loading;
 
     // The keyboard and controller's focus frame, and the fade over everything.
-    Image& focus = Picture(root, "Focus Frame", kCentre, {0, 0}, {10, 10}, "Frame", kAccent);
+    Image& focus = Picture(root, "Focus Frame", kCentre, {0, 0}, {10, 10}, "Frame", kUiAccent);
     focus.gameObject().SetActive(false);
     // A short dim that lifts once the showroom shows; the hub starts it.
     Image& fade = Picture(root, "Screen Fade", kCentre, {0, 0}, {0, 0}, "", Color{0, 0, 0, 0.35f});

@@ -18,60 +18,21 @@
 #include "platform/ui/ToggleGroup.h"
 #include "world/CameraLoadOptions.h"
 #include "world/ChangePlace.h"
-#include "scenes/UiPlace.h"
+#include "scenes/UiKit.h"
 
 namespace tolvan::scenes {
 namespace {
 
 using Vrak::OptionsForAndroid;
 
-const std::string kSheet = "UI/Sprites";
 const Vec2 kTopLeft{0, 1}, kTop{0.5f, 1}, kTopRight{1, 1}, kLeft{0, 0.5f}, kCentre{0.5f, 0.5f}, kRight{1, 0.5f}, kBottom{0.5f, 0};
-const Color kPanel{0.06f, 0.07f, 0.1f, 0.97f};
-const Color kButton{0.2f, 0.24f, 0.34f, 1};
-const Color kPrimary{0.95f, 0.68f, 0.08f, 1};
-const Color kAccent{1, 0.8f, 0.15f, 1};
-const Color kMuted{0.68f, 0.72f, 0.8f, 1};
-const Color kDark{0.05f, 0.05f, 0.07f, 1};
+const Color kPanel = UiPanel(0.97f);
 
-Text& Label(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size, int fontSize, TextAnchor alignment,
-            const std::string& text = "", Color color = Color::white()) {
-    Text& t = Place(parent, name, anchor, offset, size).gameObject().AddComponent<Text>();
-    t.text = text;
-    t.fontSize = fontSize;
-    t.alignment = alignment;
-    t.color = color;
-    t.raycastTarget = false;
-    return t;
-}
-
-Image& Picture(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size, const std::string& sprite,
-               Color color = Color::white()) {
-    Image& image = Place(parent, name, anchor, offset, size).gameObject().AddComponent<Image>();
-    if (!sprite.empty()) image.sprite = SpriteSheet::Get(kSheet, sprite);
-    image.type = image.sprite.border > 0 ? ImageType::Sliced : ImageType::Simple;
-    image.color = color;
-    image.raycastTarget = false;
-    return image;
-}
-
-void Tint(Selectable& s) {
-    s.colors.normalColor = Color::white();
-    s.colors.highlightedColor = Color{1.15f, 1.15f, 1.15f, 1};
-    s.colors.pressedColor = Color{0.62f, 0.62f, 0.62f, 1};
-    s.colors.disabledColor = Color{0.45f, 0.45f, 0.45f, 0.55f};
-}
-
-Button& MakeButton(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size, const std::string& caption,
-                   std::function<void()> onClick, Color color = kButton, Ref<Text>* captionOut = nullptr) {
-    Image& face = Picture(parent, name, anchor, offset, size, "Button", color);
-    face.raycastTarget = true;
-    Button& button = face.gameObject().AddComponent<Button>();
-    Tint(button);
-    if (onClick) button.onClick.AddListener(std::move(onClick));
-    Text& t = Label(face.gameObject(), "Caption", kCentre, {0, 0}, size, static_cast<int>(size.y * 0.45f), TextAnchor::MiddleCenter,
-                    caption, color.r + color.g + color.b > 2.0f ? kDark : Color::white());
-    if (captionOut) *captionOut = t;
+// Option rows carry larger captions than the other screens.
+Button& OptionButton(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size, const std::string& caption,
+                   std::function<void()> onClick, Color color = kUiButton, Ref<Text>* captionOut = nullptr) {
+    Button& button = scenes::MakeButton(parent, name, anchor, offset, size, caption, std::move(onClick), {color, {}, 0.45f});
+    if (captionOut) *captionOut = CaptionOf(button);
     return button;
 }
 
@@ -79,7 +40,7 @@ Slider& MakeSlider(SceneObject& parent, const std::string& name, Vec2 anchor, Ve
     SceneObject& o = Place(parent, name, anchor, offset, {width, 22}).gameObject();
     Picture(o, "Back", kCentre, {0, 0}, {width, 22}, "Bar", Color{1, 1, 1, 0.15f});
     RectTransform& fillArea = Place(o, "Fill Area", kCentre, {0, 0}, {width, 22});
-    Image& fill = Picture(fillArea.gameObject(), "Fill", kLeft, {0, 0}, {0, 22}, "Bar", kAccent);
+    Image& fill = Picture(fillArea.gameObject(), "Fill", kLeft, {0, 0}, {0, 22}, "Bar", kUiAccent);
     fill.rectTransform()->Stretch();
     RectTransform& handleArea = Place(o, "Handle Area", kCentre, {0, 0}, {width - 24, 22});
     Image& handle = Picture(handleArea.gameObject(), "Handle", kCentre, {0, 0}, {26, 34}, "Button", Color::white());
@@ -108,19 +69,19 @@ struct Rows {
     }
     SceneObject& Row(const std::string& caption) {
         SceneObject& r = Place(tab, caption + " Row", kTopLeft, Next(), {500, 48}).gameObject();
-        Label(r, "Caption", kLeft, {0, 0}, {250, 48}, 20, TextAnchor::MiddleLeft, caption, kMuted);
+        Label(r, "Caption", kLeft, {0, 0}, {250, 48}, 20, TextAnchor::MiddleLeft, caption, kUiMuted);
         return r;
     }
     // A switch: the value shows on a button that flips it.
     void Switch(const std::string& caption, Ref<Text>& output, std::function<void()> flip) {
         SceneObject& r = Row(caption);
-        MakeButton(r, "Value", kRight, {0, 0}, {170, 42}, "", std::move(flip), kButton, &output);
+        OptionButton(r, "Value", kRight, {0, 0}, {170, 42}, "", std::move(flip), kUiButton, &output);
     }
     void Stepper(const std::string& caption, Ref<Text>& output, std::function<void()> down, std::function<void()> up) {
         SceneObject& r = Row(caption);
-        MakeButton(r, "Down", kRight, {-186, 0}, {48, 42}, "<", std::move(down));
+        OptionButton(r, "Down", kRight, {-186, 0}, {48, 42}, "<", std::move(down));
         output = Label(r, "Value", kRight, {-58, 0}, {128, 42}, 22, TextAnchor::MiddleCenter);
-        MakeButton(r, "Up", kRight, {0, 0}, {48, 42}, ">", std::move(up));
+        OptionButton(r, "Up", kRight, {0, 0}, {48, 42}, ">", std::move(up));
     }
     Slider& SliderRow(const std::string& caption, float lo, float hi) {
         SceneObject& r = Row(caption);
@@ -128,9 +89,9 @@ struct Rows {
     }
     Toggle& ToggleRow(const std::string& caption) {
         SceneObject& r = Row(caption);
-        Image& box = Picture(r, "Toggle", kRight, {-60, 0}, {48, 42}, "Button", kButton);
+        Image& box = Picture(r, "Toggle", kRight, {-60, 0}, {48, 42}, "Button", kUiButton);
         box.raycastTarget = true;
-        Image& mark = Picture(box.gameObject(), "Check", kCentre, {0, 0}, {26, 26}, "Star", kAccent);
+        Image& mark = Picture(box.gameObject(), "Check", kCentre, {0, 0}, {26, 26}, "Star", kUiAccent);
         Toggle& t = box.gameObject().AddComponent<Toggle>();
         Tint(t);
         t.graphic = mark;
@@ -162,12 +123,12 @@ void BuildOptionsPanel(SceneObject& settingsPanel, OptionsForAndroid& options) {
     };
 
     // The screen over the whole menu, opened from a button of the settings panel.
-    Button& open = MakeButton(settingsPanel, "Options Button", kTopRight, {-16, -16}, {170, 44}, "OPTIONS", {});
+    Button& open = OptionButton(settingsPanel, "Options Button", kTopRight, {-16, -16}, {170, 44}, "OPTIONS", {});
     Image& screen = Picture(settingsPanel, "Options Screen", kCentre, {0, 0}, {1180, 640}, "Panel", Color{0.06f, 0.07f, 0.1f, 1});
     screen.raycastTarget = true;
     SceneObject& root = screen.gameObject();
     open.onClick.AddListener([r = Ref<SceneObject>(root)] { if (r) r->SetActive(true); });
-    Label(root, "Title", kTopLeft, {30, -14}, {300, 44}, 30, TextAnchor::MiddleLeft, "OPTIONS", kAccent);
+    Label(root, "Title", kTopLeft, {30, -14}, {300, 44}, 30, TextAnchor::MiddleLeft, "OPTIONS", kUiAccent);
 
     const char* tabNames[] = {"GRAPHICS", "GAME", "ONLINE", "DATA"};
     std::vector<SceneObject*> tabs;
@@ -175,7 +136,7 @@ void BuildOptionsPanel(SceneObject& settingsPanel, OptionsForAndroid& options) {
         SceneObject& tab = Place(root, std::string(tabNames[i]) + " Tab", kTopLeft, {0, -120}, {1180, 450}).gameObject();
         tabs.push_back(&tab);
         options.Menus.push_back(tab);
-        MakeButton(root, std::string(tabNames[i]) + " Tab Button", kTopLeft, {330.0f + 170.0f * static_cast<float>(i), -16},
+        OptionButton(root, std::string(tabNames[i]) + " Tab Button", kTopLeft, {330.0f + 170.0f * static_cast<float>(i), -16},
                    {160, 46}, tabNames[i], [o, i] { if (o) o->SetMenuOption(i); });
     }
 
@@ -237,11 +198,11 @@ void BuildOptionsPanel(SceneObject& settingsPanel, OptionsForAndroid& options) {
     SceneObject& status = n.Row("CONNECTION");
     options.World = Picture(status, "World", kRight, {-130, 0}, {40, 40}, "Star", options.NoInternetColor);
     Text& online = Label(*tabs[2], "Online Notice", kTopLeft, {30, -20 - 54 * 3}, {900, 40}, 20, TextAnchor::MiddleLeft,
-                         "Online: races from the menu join other players' rooms.", kAccent);
+                         "Online: races from the menu join other players' rooms.", kUiAccent);
     options.MultiplayerAllert = online.gameObject();
     Image& badge = Picture(*tabs[2], "Reputation Badge", kTopLeft, {30, -20 - 54 * 4}, {48, 48}, "Badge2");
     options.RepImage = badge;
-    for (int i = 0; i < 9; ++i) options.reps[static_cast<size_t>(i)] = SpriteSheet::Get(kSheet, "Badge" + std::to_string(i));
+    for (int i = 0; i < 9; ++i) options.reps[static_cast<size_t>(i)] = SpriteSheet::Get(kUiSheet, "Badge" + std::to_string(i));
 
     // Data: the resolution panel and the clear-data confirmation.
     SceneObject& data = *tabs[3];
@@ -252,9 +213,9 @@ void BuildOptionsPanel(SceneObject& settingsPanel, OptionsForAndroid& options) {
     Ref<Vrak::resolutioneDPI> p = panel;
     const char* presets[] = {"640 x 480", "800 x 600", "1280 x 720"};
     for (int i = 0; i < 3; ++i)
-        MakeButton(data, std::string("Preset ") + presets[i], kTopLeft, {330.0f + 200.0f * static_cast<float>(i), -20}, {190, 44},
+        OptionButton(data, std::string("Preset ") + presets[i], kTopLeft, {330.0f + 200.0f * static_cast<float>(i), -20}, {190, 44},
                    presets[i], [p, i] { if (p) p->SetRes(static_cast<float>(i)); });
-    MakeButton(data, "Native Size", kTopLeft, {330, -74}, {390, 44}, "BACK TO THE OPTIONS' SIZE",
+    OptionButton(data, "Native Size", kTopLeft, {330, -74}, {390, 44}, "BACK TO THE OPTIONS' SIZE",
                [o] { if (o) o->SetResFactor(o->ResFactor); });
 
     auto& clear = data.AddComponent<Vrak::ClearData>();
@@ -263,9 +224,9 @@ void BuildOptionsPanel(SceneObject& settingsPanel, OptionsForAndroid& options) {
     Label(confirm.gameObject(), "Text", kTop, {0, -30}, {580, 120}, 24, TextAnchor::UpperCenter,
           "Delete every saved value (money, cars, tracks, options) and quit?");
     Ref<Vrak::ClearData> c = clear;
-    MakeButton(confirm.gameObject(), "Delete", kBottom, {130, 28}, {220, 60}, "DELETE", [c] { if (c) c->DeleteSavegame(); },
+    OptionButton(confirm.gameObject(), "Delete", kBottom, {130, 28}, {220, 60}, "DELETE", [c] { if (c) c->DeleteSavegame(); },
                Color{0.6f, 0.15f, 0.15f, 1});
-    MakeButton(confirm.gameObject(), "Back", kBottom, {-130, 28}, {220, 60}, "BACK", [c] { if (c) c->Back(); });
+    OptionButton(confirm.gameObject(), "Back", kBottom, {-130, 28}, {220, 60}, "BACK", [c] { if (c) c->Back(); });
     confirm.gameObject().SetActive(false);
     clear.ConfirmAction = confirm.gameObject();
     clear.SettingsPannel = root;
@@ -273,11 +234,11 @@ void BuildOptionsPanel(SceneObject& settingsPanel, OptionsForAndroid& options) {
     done.playOnAwake = false;
     clear.Done = done;
     clear.Sound = AudioClip::Load("UiPurchase");
-    MakeButton(data, "Clear Data", kTopLeft, {30, -190}, {300, 52}, "CLEAR SAVED DATA", [c] { if (c) c->Click(); },
+    OptionButton(data, "Clear Data", kTopLeft, {30, -190}, {300, 52}, "CLEAR SAVED DATA", [c] { if (c) c->Click(); },
                Color{0.45f, 0.14f, 0.14f, 1});
 
-    MakeButton(root, "Save Button", kBottom, {-140, 22}, {240, 56}, "SAVE", call(&OptionsForAndroid::Save), kPrimary);
-    MakeButton(root, "Back Button", kBottom, {140, 22}, {240, 56}, "BACK", [r = Ref<SceneObject>(root)] { if (r) r->SetActive(false); });
+    OptionButton(root, "Save Button", kBottom, {-140, 22}, {240, 56}, "SAVE", call(&OptionsForAndroid::Save), kUiPrimary);
+    OptionButton(root, "Back Button", kBottom, {140, 22}, {240, 56}, "BACK", [r = Ref<SceneObject>(root)] { if (r) r->SetActive(false); });
 
     options.SetMenuOption(0);
     root.SetActive(false);

@@ -16,7 +16,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/SpriteSheet.h"
 #include "platform/ui/Text.h"
-#include "scenes/UiPlace.h"
+#include "scenes/UiKit.h"
 
 namespace tolvan::scenes {
 namespace {
@@ -24,53 +24,8 @@ namespace {
 using Json = nlohmann::json;
 using Vrak::MenuManager;
 
-const std::string kSheet = "UI/Sprites";
 const Vec2 kTop{0.5f, 1}, kLeft{0, 0.5f}, kCentre{0.5f, 0.5f}, kRight{1, 0.5f}, kBottom{0.5f, 0};
-const Color kPanel{0.06f, 0.07f, 0.1f, 0.94f};
-const Color kButton{0.2f, 0.24f, 0.34f, 1};
-const Color kPrimary{0.95f, 0.68f, 0.08f, 1};
-const Color kAccent{1, 0.8f, 0.15f, 1};
-const Color kMuted{0.68f, 0.72f, 0.8f, 1};
-const Color kDark{0.05f, 0.05f, 0.07f, 1};
-
-Text& Label(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size, int fontSize,
-            const std::string& text = "", Color color = Color::white(), TextAnchor align = TextAnchor::MiddleCenter) {
-    Text& t = Place(parent, name, anchor, offset, size).gameObject().AddComponent<Text>();
-    t.text = text;
-    t.fontSize = fontSize;
-    t.alignment = align;
-    t.color = color;
-    t.raycastTarget = false;
-    return t;
-}
-
-Image& Picture(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size, const std::string& sprite,
-               Color color = Color::white()) {
-    Image& image = Place(parent, name, anchor, offset, size).gameObject().AddComponent<Image>();
-    image.sprite = SpriteSheet::Get(kSheet, sprite);
-    image.type = image.sprite.border > 0 ? ImageType::Sliced : ImageType::Simple;
-    image.color = color;
-    image.raycastTarget = false;
-    return image;
-}
-
-SceneObject& Panel(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size) {
-    Image& back = Picture(parent, name, anchor, offset, size, "Panel", kPanel);
-    back.raycastTarget = true;
-    return back.gameObject();
-}
-
-Button& MakeButton(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size, const std::string& caption,
-                   std::function<void()> onClick, Color color = kButton) {
-    Image& face = Picture(parent, name, anchor, offset, size, "Button", color);
-    face.raycastTarget = true;
-    Button& button = face.gameObject().AddComponent<Button>();
-    button.colors.pressedColor = Color{0.62f, 0.62f, 0.62f, 1};
-    button.onClick.AddListener(std::move(onClick));
-    Label(face.gameObject(), "Caption", kCentre, {0, 0}, size, static_cast<int>(size.y * 0.36f), caption,
-          color.r + color.g + color.b > 2.0f ? kDark : Color::white());
-    return button;
-}
+const Color kPanel = UiPanel(0.94f);
 
 template <typename T>
 std::vector<T> ReadList(const Json& j, const char* key, std::vector<T> fallback) {
@@ -89,14 +44,14 @@ std::vector<T> ReadList(const Json& j, const char* key, std::vector<T> fallback)
 void BuildJackpot(SceneObject& canvas, SceneObject& hubObject, const Json& data) {
     auto& pot = hubObject.AddComponent<Vrak::JackPot>();
     pot.Rewards = ReadList<int>(data, "rewards", {500, 1000, 2500, 5000, 10000});
-    pot.LitImage = SpriteSheet::Get(kSheet, "Frame");
+    pot.LitImage = SpriteSheet::Get(kUiSheet, "Frame");
     auto& source = hubObject.AddComponent<AudioSource>();
     source.playOnAwake = false;
     pot.Source = source;
     pot.clips = {AudioClip::Load("UiClick"), AudioClip::Load("UiPurchase")};
-    SceneObject& window = Panel(canvas, "Jackpot", kCentre, {0, 0}, {760, 420});
-    Label(window, "Title", kTop, {0, -16}, {700, 50}, 36, "DAILY JACKPOT", kAccent);
-    Label(window, "Hint", kTop, {0, -64}, {700, 30}, 20, "Pick a card to win today's prize", kMuted);
+    SceneObject& window = Panel(canvas, "Jackpot", kCentre, {0, 0}, {760, 420}, kPanel);
+    Label(window, "Title", kTop, {0, -16}, {700, 50}, 36, "DAILY JACKPOT", kUiAccent);
+    Label(window, "Hint", kTop, {0, -64}, {700, 30}, 20, "Pick a card to win today's prize", kUiMuted);
     const int cards = 3;
     for (int i = 0; i < cards; ++i) {
         Image& card = Picture(window, "Card " + std::to_string(i + 1), kCentre, {static_cast<float>(i - 1) * 220, -20}, {180, 240},
@@ -108,7 +63,7 @@ void BuildJackpot(SceneObject& canvas, SceneObject& hubObject, const Json& data)
             if (p) p->SelectCard(i);
         });
         pot.Cards.push_back(card.gameObject());
-        pot.Texts.push_back(Label(card.gameObject(), "Prize", kBottom, {0, 24}, {170, 40}, 26, "?", kAccent));
+        pot.Texts.push_back(Label(card.gameObject(), "Prize", kBottom, {0, 24}, {170, 40}, 26, "?", kUiAccent));
     }
     window.SetActive(false);
     pot.UI = window;
@@ -119,17 +74,17 @@ void BuildInvitation(SceneObject& canvas, SceneObject& hubObject, MenuManager& h
     event.EnterFee = ReadList<int>(data, "enterFee", event.EnterFee);
     event.RaceTrack = ReadList<std::string>(data, "raceTracks", event.RaceTrack);
     event.TeamNames = ReadList<std::string>(data, "teamNames", event.TeamNames);
-    SceneObject& window = Panel(canvas, "Special Event", kCentre, {0, 0}, {760, 400});
-    Label(window, "Title", kTop, {0, -16}, {700, 50}, 34, "SPECIAL EVENT", kAccent);
+    SceneObject& window = Panel(canvas, "Special Event", kCentre, {0, 0}, {760, 400}, kPanel);
+    Label(window, "Title", kTop, {0, -16}, {700, 50}, 34, "SPECIAL EVENT", kUiAccent);
     event.MessageTXT = Label(window, "Message", kCentre, {0, 40}, {680, 150}, 22);
     Picture(window, "Coin", kCentre, {-90, -70}, {40, 40}, "Coin");
-    event.enterFeeTXT = Label(window, "Fee", kCentre, {20, -70}, {200, 44}, 30, "", kAccent, TextAnchor::MiddleLeft);
+    event.enterFeeTXT = Label(window, "Fee", kCentre, {20, -70}, {200, 44}, 30, TextAnchor::MiddleLeft, "", kUiAccent);
     MakeButton(window, "Decline", kBottom, {-150, 30}, {240, 64}, "DECLINE", [e = Ref<Vrak::SpecialEvent>(event)] {
         if (e) e->Decline();
     });
     MakeButton(window, "Accept", kBottom, {150, 30}, {240, 64}, "RACE", [e = Ref<Vrak::SpecialEvent>(event)] {
         if (e) e->Play();
-    }, kPrimary);
+    }, kUiPrimary);
     window.SetActive(false);
     event.SpecialEventUI = window;
     event.MainMenuUI = hub.mainPanel;
@@ -142,18 +97,18 @@ void BuildInvitation(SceneObject& canvas, SceneObject& hubObject, MenuManager& h
 }
 
 void BuildLeaderboard(SceneObject& canvas, MenuManager& hub) {
-    SceneObject& window = Panel(canvas, "Leaderboard", kCentre, {0, 0}, {640, 560});
+    SceneObject& window = Panel(canvas, "Leaderboard", kCentre, {0, 0}, {640, 560}, kPanel);
     auto& board = window.AddComponent<Vrak::LeaderBoard>();
-    Label(window, "Title", kTop, {0, -14}, {600, 48}, 32, "TOP DRIVERS", kAccent);
-    for (int b = 0; b < 9; ++b) board.reps[static_cast<size_t>(b)] = SpriteSheet::Get(kSheet, "Badge" + std::to_string(b));
+    Label(window, "Title", kTop, {0, -14}, {600, 48}, 32, "TOP DRIVERS", kUiAccent);
+    for (int b = 0; b < 9; ++b) board.reps[static_cast<size_t>(b)] = SpriteSheet::Get(kUiSheet, "Badge" + std::to_string(b));
     const int rows = 8;
     for (int i = 0; i < rows; ++i) {
         SceneObject& row = Place(window, "Row " + std::to_string(i + 1), kTop, {0, -80.0f - 48.0f * static_cast<float>(i)}, {580, 44})
                                .gameObject();
-        Label(row, "Place", kLeft, {0, 0}, {40, 44}, 22, std::to_string(i + 1), kMuted);
+        Label(row, "Place", kLeft, {0, 0}, {40, 44}, 22, std::to_string(i + 1), kUiMuted);
         board.RepImage.push_back(Picture(row, "Badge", kLeft, {46, 0}, {36, 36}, "Badge3"));
-        board.LeaderNames.push_back(Label(row, "Name", kLeft, {92, 0}, {320, 44}, 22, "", Color::white(), TextAnchor::MiddleLeft));
-        board.LeaderReps.push_back(Label(row, "Reputation", kRight, {0, 0}, {160, 44}, 22, "", kAccent, TextAnchor::MiddleRight));
+        board.LeaderNames.push_back(Label(row, "Name", kLeft, {92, 0}, {320, 44}, 22, TextAnchor::MiddleLeft, "", Color::white()));
+        board.LeaderReps.push_back(Label(row, "Reputation", kRight, {0, 0}, {160, 44}, 22, TextAnchor::MiddleRight, "", kUiAccent));
     }
     MakeButton(window, "Refresh", kBottom, {-110, 20}, {200, 56}, "REFRESH", [b = Ref<Vrak::LeaderBoard>(board)] {
         if (b && b->isActiveAndEnabled()) b->StartLeaderBoard();

@@ -32,21 +32,15 @@
 #include "platform/ui/Toggle.h"
 #include "race/Localization.h"
 #include "scenes/MusicPlayer.h"
-#include "scenes/UiPlace.h"
+#include "scenes/UiKit.h"
 
 namespace tolvan::scenes {
 namespace {
 
 using Json = nlohmann::json;
 
-const std::string kSheet = "UI/Sprites";
 const Vec2 kTop{0.5f, 1}, kCentre{0.5f, 0.5f}, kBottom{0.5f, 0}, kBottomRight{1, 0};
-const Color kPanel{0.06f, 0.07f, 0.1f, 0.92f};
-const Color kButton{0.2f, 0.24f, 0.34f, 1};
-const Color kPrimary{0.95f, 0.68f, 0.08f, 1};
-const Color kAccent{1, 0.8f, 0.15f, 1};
-const Color kMuted{0.68f, 0.72f, 0.8f, 1};
-const Color kDark{0.05f, 0.05f, 0.07f, 1};
+const Color kPanel = UiPanel(0.92f);
 
 // Passes straight on to the next scene: the first link only creates what outlives it.
 class ChainStep : public Component {
@@ -81,27 +75,6 @@ private:
     bool done_ = false;
 };
 
-Text& Label(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size, int fontSize,
-            const std::string& text = "", Color color = Color::white()) {
-    Text& t = Place(parent, name, anchor, offset, size).gameObject().AddComponent<Text>();
-    t.text = text;
-    t.fontSize = fontSize;
-    t.alignment = TextAnchor::MiddleCenter;
-    t.color = color;
-    t.raycastTarget = false;
-    return t;
-}
-
-Image& Picture(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size, const std::string& sprite,
-               Color color = Color::white()) {
-    Image& image = Place(parent, name, anchor, offset, size).gameObject().AddComponent<Image>();
-    if (!sprite.empty()) image.sprite = SpriteSheet::Get(kSheet, sprite);
-    image.type = image.sprite.border > 0 ? ImageType::Sliced : ImageType::Simple;
-    image.color = color;
-    image.raycastTarget = false;
-    return image;
-}
-
 Image& FullScreen(SceneObject& parent, const std::string& name, Color color) {
     RectTransform& rt = RectTransform::Create(parent, name);
     rt.Stretch();
@@ -115,18 +88,6 @@ SceneObject& Panel(SceneObject& parent, const std::string& name, Vec2 size) {
     Image& back = Picture(parent, name, kCentre, {0, 0}, size, "Panel", kPanel);
     back.raycastTarget = true;
     return back.gameObject();
-}
-
-Button& MakeButton(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size, const std::string& caption,
-                   std::function<void()> onClick, Color color = kButton) {
-    Image& face = Picture(parent, name, anchor, offset, size, "Button", color);
-    face.raycastTarget = true;
-    Button& button = face.gameObject().AddComponent<Button>();
-    button.colors.pressedColor = Color{0.62f, 0.62f, 0.62f, 1};
-    button.onClick.AddListener(std::move(onClick));
-    Label(face.gameObject(), "Caption", kCentre, {0, 0}, size, static_cast<int>(size.y * 0.36f), caption,
-          color.r + color.g + color.b > 2.0f ? kDark : Color::white());
-    return button;
 }
 
 SceneObject& MakeCanvas(World& world, Scene& scene) {
@@ -178,8 +139,8 @@ void BuildMusic(World& world, Scene& scene, const Chain& chain) {
 void BuildMessage(World& world, Scene& scene, const Chain& chain) {
     MakeCamera(world, scene, {0, 1, -5}, {0, 1, 0});
     SceneObject& ui = MakeCanvas(world, scene);
-    FullScreen(ui, "Background", kDark);
-    Label(ui, "Message", kCentre, {0, 0}, {1100, 120}, 44, chain.data.value("message", std::string("Tolvan")), kAccent);
+    FullScreen(ui, "Background", kUiDark);
+    Label(ui, "Message", kCentre, {0, 0}, {1100, 120}, 44, chain.data.value("message", std::string("Tolvan")), kUiAccent);
     Image& fade = FullScreen(ui, "Fade", Color{0, 0, 0, 1});
     auto& message = ui.AddComponent<Vrak::DeveloperMessage>();
     message.Fade = fade;
@@ -189,14 +150,14 @@ void BuildMessage(World& world, Scene& scene, const Chain& chain) {
 void BuildIntro(World& world, Scene& scene, const Chain& chain) {
     MakeCamera(world, scene, {0, 1, -5}, {0, 1, 0});
     SceneObject& ui = MakeCanvas(world, scene);
-    FullScreen(ui, "Background", kDark);
+    FullScreen(ui, "Background", kUiDark);
     SceneObject& intro = RectTransform::Create(ui, "Intro UI").gameObject();
     intro.GetComponent<RectTransform>()->Stretch();
-    Label(intro, "Title", kCentre, {0, 60}, {1100, 140}, 96, "TOLVAN", kAccent);
+    Label(intro, "Title", kCentre, {0, 60}, {1100, 140}, 96, "TOLVAN", kUiAccent);
     auto& clip = intro.AddComponent<IntroClip>();
     clip.next = chain.Next(2);
     clip.seconds = chain.data.value("introSeconds", 6.0f);
-    clip.countdown = Label(intro, "Hint", kCentre, {0, -60}, {800, 50}, 26, "", kMuted);
+    clip.countdown = Label(intro, "Hint", kCentre, {0, -60}, {800, 50}, 26, "", kUiMuted);
     // A tap anywhere leaves the intro.
     Image& tapArea = FullScreen(intro, "Tap Area", Color{0, 0, 0, 0});
     tapArea.raycastTarget = true;
@@ -208,7 +169,7 @@ void BuildIntro(World& world, Scene& scene, const Chain& chain) {
     box.raycastTarget = true;
     auto& toggle = box.gameObject().AddComponent<Toggle>();
     toggle.graphic = Picture(box.gameObject(), "Check", kCentre, {0, 0}, {30, 30}, "Star");
-    Label(intro, "Skip Intro Label", kBottomRight, {-80, 40}, {320, 44}, 22, "Skip the intro next time", kMuted)
+    Label(intro, "Skip Intro Label", kBottomRight, {-80, 40}, {320, 44}, 22, "Skip the intro next time", kUiMuted)
         .alignment = TextAnchor::MiddleRight;
     auto& sw = box.gameObject().AddComponent<Vrak::SkipVideo>();
     sw.SceneToSkip = false;
@@ -250,16 +211,16 @@ void BuildShowcase(World& world, Scene& scene, const Chain& chain) {
 void BuildVideoOffer(World& world, Scene& scene, const Chain& chain) {
     MakeCamera(world, scene, {0, 1, -5}, {0, 1, 0});
     SceneObject& ui = MakeCanvas(world, scene);
-    FullScreen(ui, "Background", kDark);
+    FullScreen(ui, "Background", kUiDark);
     SceneObject& offer = Panel(ui, "Offer", {760, 360});
     Picture(offer, "Coin", kTop, {0, -50}, {64, 64}, "Coin");
     auto& gate = ui.AddComponent<Vrak::SkipAdvertise>();
     auto& ad = ui.AddComponent<Vrak::Advertise>();
-    ad.MainText = Label(offer, "Main Text", kCentre, {0, 30}, {700, 80}, 28, "", kAccent);
-    ad.LoadText = Label(offer, "Load Text", kCentre, {0, -30}, {400, 40}, 22, "", kMuted);
+    ad.MainText = Label(offer, "Main Text", kCentre, {0, 30}, {700, 80}, 28, "", kUiAccent);
+    ad.LoadText = Label(offer, "Load Text", kCentre, {0, -30}, {400, 40}, 22, "", kUiMuted);
     Button& watch = MakeButton(offer, "Watch", kBottom, {150, 34}, {260, 64}, "WATCH", [a = Ref<Vrak::Advertise>(ad)] {
         if (a) a->ShowRewardedVideo();
-    }, kPrimary);
+    }, kUiPrimary);
     MakeButton(offer, "Skip", kBottom, {-150, 34}, {260, 64}, "NO THANKS", [a = Ref<Vrak::Advertise>(ad)] {
         if (a) a->SkipButton();
     });
@@ -280,12 +241,12 @@ void BuildVideoOffer(World& world, Scene& scene, const Chain& chain) {
 void BuildProfile(World& world, Scene& scene, const Chain& chain) {
     MakeCamera(world, scene, {0, 1, -5}, {0, 1, 0});
     SceneObject& ui = MakeCanvas(world, scene);
-    FullScreen(ui, "Background", kDark);
+    FullScreen(ui, "Background", kUiDark);
     auto& profile = ui.AddComponent<Vrak::ProfileCreatorScene>();
     profile.livello = chain.menu;
     if (auto tracks = List<std::string>(chain.data, "firstRaceTracks"); !tracks.empty()) profile.RaceTracks = tracks;
     for (const std::string& name : List<std::string>(chain.data, "profilePictures")) {
-        Sprite picture = SpriteSheet::Get(kSheet, name);
+        Sprite picture = SpriteSheet::Get(kUiSheet, name);
         picture.name = name;
         profile.Profpictures.push_back(picture);
     }
@@ -298,22 +259,22 @@ void BuildProfile(World& world, Scene& scene, const Chain& chain) {
     profile.canvas = form;
     SceneObject& card = Panel(form, "Driver License", {720, 460});
     profile.driverLicense = card;
-    Label(card, "Title", kTop, {0, -20}, {680, 50}, 34, "DRIVER LICENCE", kAccent);
+    Label(card, "Title", kTop, {0, -20}, {680, 50}, 34, "DRIVER LICENCE", kUiAccent);
     Image& picture = Picture(card, "Picture", kCentre, {-220, 30}, {150, 150}, "", Color::white());
     if (!profile.Profpictures.empty()) picture.sprite = profile.Profpictures.front();
     profile.ProfPic = picture;
     MakeButton(card, "Next Picture", kCentre, {-220, -80}, {150, 48}, "NEXT", [p] {
         if (p) p->NextProfilePic();
     });
-    Label(card, "Name Label", kCentre, {90, 90}, {360, 30}, 20, "Your name", kMuted);
+    Label(card, "Name Label", kCentre, {90, 90}, {360, 30}, 20, "Your name", kUiMuted);
     Image& nameFace = Picture(card, "Name", kCentre, {90, 50}, {360, 50}, "Button", Color{0.12f, 0.14f, 0.2f, 1});
     nameFace.raycastTarget = true;
     auto& field = nameFace.gameObject().AddComponent<InputField>();
     field.characterLimit = 20;
     field.textComponent = Label(nameFace.gameObject(), "Text", kCentre, {0, 0}, {340, 50}, 24);
     profile.NameInput = field;
-    Label(card, "Help Label", kCentre, {90, -10}, {360, 30}, 20, "Driving help", kMuted);
-    Image& dropFace = Picture(card, "Help", kCentre, {90, -50}, {360, 50}, "Button", kButton);
+    Label(card, "Help Label", kCentre, {90, -10}, {360, 30}, 20, "Driving help", kUiMuted);
+    Image& dropFace = Picture(card, "Help", kCentre, {90, -50}, {360, 50}, "Button", kUiButton);
     dropFace.raycastTarget = true;
     auto& drop = dropFace.gameObject().AddComponent<Dropdown>();
     drop.captionText = Label(dropFace.gameObject(), "Label", kCentre, {0, 0}, {340, 50}, 22);
@@ -327,7 +288,7 @@ void BuildProfile(World& world, Scene& scene, const Chain& chain) {
         if (!p) return;
         p->SubmitPlayer();
         p->Close();
-    }, kPrimary);
+    }, kUiPrimary);
 
     SceneObject& welcome = Panel(form, "Welcome", {720, 320});
     profile.WelcomeMessage = welcome;
@@ -339,11 +300,11 @@ void BuildProfile(World& world, Scene& scene, const Chain& chain) {
         if (!p) return;
         p->SubmitPlayer();
         p->GoToFirstRace();
-    }, kPrimary);
+    }, kUiPrimary);
     welcome.SetActive(false);
 
     SceneObject& loading = Panel(ui, "Loading", {520, 140});
-    Label(loading, "Text", kCentre, {0, 0}, {480, 80}, 32, "LOADING...", kAccent);
+    Label(loading, "Text", kCentre, {0, 0}, {480, 80}, 32, "LOADING...", kUiAccent);
     loading.SetActive(false);
     profile.LoadingUI = loading;
 }

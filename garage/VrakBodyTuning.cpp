@@ -1,5 +1,6 @@
 #include "garage/VrakBodyTuning.h"
 
+#include "garage/ShopPrompt.h"
 #include "menus/MenuCamera.h"
 #include "menus/MenuManager.h"
 #include "platform/core/Log.h"
@@ -231,18 +232,7 @@ void VrakBodyTuning::BuyPart() {
     const int price = PriceOf(k);
     if (r && CategorySelected >= 0 && CategorySelected < kCategories && price >= 0) {
         if (PlayerData::currency < price) {
-            if (CarSelectorScript) {
-                Vrak::MenuManager& hub = *CarSelectorScript;
-                if (hub.accept) {
-                    hub.accept->onClick.RemoveAllListeners();
-                    hub.accept->onClick.AddListener([h = Ref<Vrak::MenuManager>(hub)] {
-                        if (h) h->ClosePromptPanelBodyTuning();
-                    });
-                }
-                if (hub.cancel) hub.cancel->gameObject().SetActive(false);
-                const auto line = [&](int n) { return LocalizationManager ? LocalizationManager->LocalizeString(n) : std::string(); };
-                hub.CreatePromptPanel(line(102), line(103));
-            }
+            Vrak::ShowNotEnoughMoney(CarSelectorScript.get(), LocalizationManager.get(), Vrak::PromptClose::HideOnly);
             Play(NotMoneySound);
         } else {
             PlayerData::currency -= price;

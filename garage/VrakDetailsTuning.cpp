@@ -1,5 +1,6 @@
 #include "garage/VrakDetailsTuning.h"
 
+#include "garage/ShopPrompt.h"
 #include <charconv>
 
 #include "common/CarKeys.h"
@@ -193,18 +194,7 @@ void VrakDetailsTuning::Back() {
         return;
     }
     if (PlayerData::currency < Price) {
-        if (CarSelectorScript) {
-            Vrak::MenuManager& hub = *CarSelectorScript;
-            if (hub.accept) {
-                hub.accept->onClick.RemoveAllListeners();
-                hub.accept->onClick.AddListener([h = Ref<Vrak::MenuManager>(hub)] {
-                    if (h) h->ClosePromptPanelBodyTuning();
-                });
-            }
-            if (hub.cancel) hub.cancel->gameObject().SetActive(false);
-            const auto line = [&](int n) { return LocalizationManager ? LocalizationManager->LocalizeString(n) : std::string(); };
-            hub.CreatePromptPanel(line(102), line(103));
-        }
+        Vrak::ShowNotEnoughMoney(CarSelectorScript.get(), LocalizationManager.get(), Vrak::PromptClose::HideOnly);
         Load();
         SetUIelementsValues();
         return;

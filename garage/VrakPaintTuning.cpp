@@ -3,6 +3,7 @@
 #include "common/CarKeys.h"
 #include "common/OptionKeys.h"
 #include "garage/PaintPalettes.h"
+#include "garage/ShopPrompt.h"
 #include "menus/MenuManager.h"
 #include "platform/core/Log.h"
 #include "platform/engine/SceneObject.h"
@@ -194,18 +195,7 @@ void VrakPaintTuning::BuyColor() {
         if (CarSelectorScript) CarSelectorScript->UpdateUImoney();
         UpdateBuyApply();
     } else {
-        if (CarSelectorScript) {
-            Vrak::MenuManager& hub = *CarSelectorScript;
-            if (hub.accept) {
-                hub.accept->onClick.RemoveAllListeners();
-                hub.accept->onClick.AddListener([h = Ref<Vrak::MenuManager>(hub)] {
-                    if (h) h->ClosePromptPanel();
-                });
-            }
-            if (hub.cancel) hub.cancel->gameObject().SetActive(false);
-            const auto line = [&](int n) { return LocalizationManager ? LocalizationManager->LocalizeString(n) : std::string(); };
-            hub.CreatePromptPanel(line(102), line(103));
-        }
+        Vrak::ShowNotEnoughMoney(CarSelectorScript.get(), LocalizationManager.get(), Vrak::PromptClose::Redraw);
         LoadColor();
         if (CarStats) CarStats->SetActive(false);
         UpdateBuyApply();

@@ -1,5 +1,6 @@
 #include "garage/VrakPerformanceTuning.h"
 
+#include "garage/ShopPrompt.h"
 #include "menus/MenuManager.h"
 #include "platform/core/Log.h"
 #include "platform/engine/SceneObject.h"
@@ -205,18 +206,7 @@ void VrakPerformanceTuning::BuyPerformance() {
     std::shared_ptr<AudioClip> clip;
     // The live balance decides: the copy taken at the last load may be older than a purchase.
     if (PlayerData::currency < price) {
-        if (CarSelectorScript) {
-            Vrak::MenuManager& hub = *CarSelectorScript;
-            if (hub.accept) {
-                hub.accept->onClick.RemoveAllListeners();
-                hub.accept->onClick.AddListener([h = Ref<Vrak::MenuManager>(hub)] {
-                    if (h) h->ClosePromptPanelBodyTuning();
-                });
-            }
-            if (hub.cancel) hub.cancel->gameObject().SetActive(false);
-            const auto line = [&](int n) { return LocalizationManager ? LocalizationManager->LocalizeString(n) : std::string(); };
-            hub.CreatePromptPanel(line(102), line(103));
-        }
+        Vrak::ShowNotEnoughMoney(CarSelectorScript.get(), LocalizationManager.get(), Vrak::PromptClose::HideOnly);
         clip = NotMoneySound;
     } else {
         PlayerData::currency -= price;

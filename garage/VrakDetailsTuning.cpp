@@ -1,9 +1,9 @@
 #include "garage/VrakDetailsTuning.h"
 
-#include "garage/ShopPrompt.h"
 #include <charconv>
 
 #include "common/CarKeys.h"
+#include "garage/ShopPrompt.h"
 #include "menus/MenuManager.h"
 #include "platform/core/Log.h"
 #include "platform/engine/SceneObject.h"

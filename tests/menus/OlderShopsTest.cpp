@@ -95,6 +95,8 @@ protected:
     Vrak::Options* options = nullptr;
     InputField* name = nullptr;
 
+    std::vector<std::string> levels = QualitySettings::names();
+
     void SetUp() override {
         Screen::Reset();
         QualitySettings::SetNames({"Fastest", "Simple", "Good", "Beautiful", "Fantastic"});
@@ -102,7 +104,7 @@ protected:
     }
     void TearDown() override {
         Screen::Reset();
-        QualitySettings::SetNames({"Low", "Medium", "High"});
+        QualitySettings::SetNames(levels);
     }
     void Open() {
         World::AwakeBatch batch(world);

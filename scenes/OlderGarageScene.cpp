@@ -587,7 +587,8 @@ void BuildOlderGarage(World& world, Scene& scene, const Json& data) {
     // ---- Repair.
     SceneObject& repairPanel = ScreenPanel(canvas, "Repair Panel", "REPAIR");
     labels.condition = Label(repairPanel, "Condition", kTop, {0, -64}, {400, 34}, 24);
-    repair.PlayerMoney = Label(repairPanel, "Wallet", kTop, {0, -100}, {400, 30}, 20, "", kMuted);
+    Picture(repairPanel, "Coin", kTop, {-58, -100}, {24, 24}, "Coin");
+    repair.PlayerMoney = Label(repairPanel, "Wallet", kTop, {12, -100}, {120, 30}, 20, "", kMuted, TextAnchor::MiddleLeft);
     SceneObject& fine = Place(repairPanel, "Main Menu", kTop, {0, -150}, {400, 200}).gameObject();
     Picture(fine, "Star", kTop, {0, -10}, {64, 64}, "Star", kAccent);
     Label(fine, "Note", kTop, {0, -90}, {380, 60}, 20, "This car needs no work.", kMuted);

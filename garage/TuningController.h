@@ -2,7 +2,7 @@
 // The older garage's body-kit screen: seven categories (bumpers, skirts, hood, roof,
 // spoiler, wheels) for the selector's car, sold from the "Money" wallet and fitted under
 // the same per-car keys as the current body-kit shop, so the spawned car wears them.
-// Part 0 of every category is the car's stock part and is always owned.
+// The first part of every category (index 0) is the car's stock part and is always owned.
 #include <memory>
 #include <string>
 #include <vector>

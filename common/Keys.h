@@ -45,6 +45,10 @@ inline constexpr Key<int> kLanguage{"Language", 1};        // column of "Various
 inline constexpr Key<int> kTrailerMode{"TrailerMode", 0};  // 1: replay recording and trailer cameras
 inline constexpr Key<int> kArcadeMode{"ArcadeMode", 0};    // 1: the laser-race clock counts up
 
+// The older garage and shops: a wallet and a chosen car of their own, apart from "Currency".
+inline constexpr Key<int> kMoney{"Money", 50000};     // every older screen reads it with this default
+inline constexpr Key<int> kCarSelected{"CarSelected", 0};  // the older garage's chosen car; the older spawner builds it
+
 int Get(const Key<int>& key);
 std::string Get(const Key<std::string_view>& key);
 void Set(const Key<int>& key, int value);

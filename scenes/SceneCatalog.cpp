@@ -5,6 +5,7 @@
 #include "race/VehicleHooks.h"
 #include "scenes/FreeRoamScene.h"
 #include "scenes/MenuScene.h"
+#include "scenes/OlderGarageScene.h"
 #include "scenes/OpponentCarTemplates.h"
 #include "scenes/PlayerCarTemplates.h"
 #include "scenes/StartupScenes.h"
@@ -28,6 +29,7 @@ void RegisterAll() {
     RegisterMenuScene();
     RegisterFreeRoamScene();
     RegisterStartupScenes();
+    RegisterOlderGarageScenes();
 }
 
 const std::vector<std::string>& TrackScenes() { return Tracks(); }

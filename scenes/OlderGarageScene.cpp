@@ -40,7 +40,7 @@
 #include "platform/ui/SpriteSheet.h"
 #include "platform/ui/Text.h"
 #include "platform/vehicle/VehicleBuilder.h"
-#include "scenes/UiPlace.h"
+#include "scenes/UiKit.h"
 
 namespace tolvan::scenes {
 namespace {
@@ -68,68 +68,17 @@ Color ReadColor(const Json& j, const char* key, Color fallback) {
 
 // ---- Widgets
 
-Text& Label(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size, int fontSize,
-            const std::string& text = "", Color color = Color::white(), TextAnchor alignment = TextAnchor::MiddleCenter) {
-    Text& t = Place(parent, name, anchor, offset, size).gameObject().AddComponent<Text>();
-    t.text = text;
-    t.fontSize = fontSize;
-    t.alignment = alignment;
-    t.color = color;
-    t.raycastTarget = false;
-    return t;
-}
-
-Image& Picture(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size, const std::string& sprite,
-               Color color = Color::white()) {
-    Image& image = Place(parent, name, anchor, offset, size).gameObject().AddComponent<Image>();
-    if (!sprite.empty()) image.sprite = SpriteSheet::Get("UI/Sprites", sprite);
-    image.type = image.sprite.border > 0 ? ImageType::Sliced : ImageType::Simple;
-    image.preserveAspect = image.type == ImageType::Simple && !sprite.empty();
-    image.color = color;
-    image.raycastTarget = false;
-    return image;
-}
-
-SceneObject& Panel(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size, Color color = kPanel) {
-    Image& back = Picture(parent, name, anchor, offset, size, "Panel", color);
-    back.raycastTarget = true;
-    return back.gameObject();
-}
-
-void Tint(Selectable& s) {
-    s.colors.normalColor = Color::white();
-    s.colors.highlightedColor = Color{1.15f, 1.15f, 1.15f, 1};
-    s.colors.pressedColor = Color{0.62f, 0.62f, 0.62f, 1};
-    s.colors.disabledColor = Color{0.45f, 0.45f, 0.45f, 0.55f};
-}
-
-Button& MakeButton(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size, const std::string& caption,
-                   std::function<void()> onClick, Color color = kButton) {
-    Image& face = Picture(parent, name, anchor, offset, size, "Button", color);
-    face.raycastTarget = true;
-    Button& button = face.gameObject().AddComponent<Button>();
-    Tint(button);
-    button.onClick.AddListener(std::move(onClick));
-    Label(face.gameObject(), "Caption", kCentre, {0, 0}, size, static_cast<int>(size.y * 0.38f), caption,
-          color.r + color.g + color.b > 1.9f ? kDark : Color::white());
-    return button;
-}
-
-Button& Arrow(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 offset, float size, bool right,
-              std::function<void()> onClick) {
-    Image& face = Picture(parent, name, anchor, offset, {size, size}, right ? "ArrowRight" : "ArrowLeft");
-    face.raycastTarget = true;
-    Button& button = face.gameObject().AddComponent<Button>();
-    Tint(button);
-    button.onClick.AddListener(std::move(onClick));
-    return button;
+// The workshop's buttons are warm-coloured, not the main menu's blue.
+Button& OlderButton(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size, const std::string& caption,
+                    std::function<void()> onClick, Color color = kButton) {
+    return MakeButton(parent, name, anchor, offset, size, caption, std::move(onClick), {color, {}, 0.38f});
 }
 
 // A captioned slider row of a panel; `interactive` false makes a display-only bar.
 Slider& SliderRow(SceneObject& parent, const std::string& caption, Vec2 offset, float width, float min, float max,
                   std::function<void(float)> onChange, bool interactive = true) {
     SceneObject& row = Place(parent, caption + " Row", kTopLeft, offset, {width, 36}).gameObject();
-    Label(row, "Caption", kLeft, {0, 0}, {130, 36}, 17, caption, kMuted, TextAnchor::MiddleLeft);
+    Label(row, "Caption", kLeft, {0, 0}, {130, 36}, 17, TextAnchor::MiddleLeft, caption, kMuted);
     const float barWidth = width - 140;
     SceneObject& o = Place(row, "Slider", kRight, {0, 0}, {barWidth, 20}).gameObject();
     Picture(o, "Back", kCentre, {0, 0}, {barWidth, 20}, "Bar", Color{1, 1, 1, 0.15f});
@@ -381,11 +330,11 @@ SceneObject& MakeCanvas(World& world, Scene& scene, const std::string& title, Re
     canvas.referenceResolution = {1280, 720};
     canvas.matchWidthOrHeight = 0.5f;
     SceneObject& top = Panel(canvasObject, "Top Bar", kTop, {0, 0}, {1280, 64}, Color{0.05f, 0.04f, 0.04f, 0.85f});
-    Text& name = Label(top, "Title", kLeft, {24, 0}, {420, 56}, 32, title, kAccent, TextAnchor::MiddleLeft);
+    Text& name = Label(top, "Title", kLeft, {24, 0}, {420, 56}, 32, TextAnchor::MiddleLeft, title, kAccent);
     name.fontStyle = FontStyle::Bold;
     SceneObject& wallet = Place(top, "Money", kRight, {-24, 0}, {250, 44}).gameObject();
     Picture(wallet, "Coin", kLeft, {0, 0}, {34, 34}, "Coin");
-    money = Label(wallet, "Amount", kLeft, {42, 0}, {208, 44}, 26, "", kAccent, TextAnchor::MiddleLeft);
+    money = Label(wallet, "Amount", kLeft, {42, 0}, {208, 44}, 26, TextAnchor::MiddleLeft, "", kAccent);
     return canvasObject;
 }
 
@@ -404,7 +353,7 @@ SceneObject& NotMoneyPanel(SceneObject& canvas, std::function<void()> onBack) {
     Picture(panel, "Coin", kTop, {0, -26}, {46, 46}, "Coin");
     Label(panel, "Title", kTop, {0, -82}, {480, 40}, 30, "NOT ENOUGH MONEY", kWarning);
     Ref<SceneObject> self = panel;
-    MakeButton(panel, "Ok Button", kBottom, {0, 22}, {200, 58}, "OK", [self, onBack = std::move(onBack)] {
+    OlderButton(panel, "Ok Button", kBottom, {0, 22}, {200, 58}, "OK", [self, onBack = std::move(onBack)] {
         if (self) self->SetActive(false);
         if (onBack) onBack();
     }, kPrimary);
@@ -413,7 +362,7 @@ SceneObject& NotMoneyPanel(SceneObject& canvas, std::function<void()> onBack) {
 }
 
 SceneObject& ScreenPanel(SceneObject& canvas, const std::string& name, const std::string& title) {
-    SceneObject& panel = Panel(canvas, name, kRight, {-24, -20}, {430, 500});
+    SceneObject& panel = Panel(canvas, name, kRight, {-24, -20}, {430, 500}, kPanel);
     Label(panel, "Title", kTop, {0, -14}, {400, 38}, 28, title, kAccent).fontStyle = FontStyle::Bold;
     return panel;
 }
@@ -562,14 +511,14 @@ void BuildOlderGarage(World& world, Scene& scene, const Json& data) {
     for (const Json& l : data.value("liveries", Json::array())) labels.liveryNames.push_back(l.value("name", std::string("Livery")));
 
     if (SceneObject* top = canvas.transform().Find("Top Bar") ? &canvas.transform().Find("Top Bar")->gameObject() : nullptr) {
-        MakeButton(*top, "Menu Button", kRight, {-300, 0}, {150, 44}, "SHOPS", [] { World::Current().LoadScene(kOlderMenuScene); });
-        MakeButton(*top, "Exit Button", kRight, {-460, 0}, {150, 44}, "EXIT", [] {
+        OlderButton(*top, "Menu Button", kRight, {-300, 0}, {150, 44}, "SHOPS", [] { World::Current().LoadScene(kOlderMenuScene); });
+        OlderButton(*top, "Exit Button", kRight, {-460, 0}, {150, 44}, "EXIT", [] {
             if (World::HasScene("CarMenu")) World::Current().LoadScene("CarMenu");
         });
     }
 
     // ---- The car: name, state, price, bars and its actions.
-    SceneObject& carPanel = Panel(canvas, "Car Panel", kTopLeft, {24, -84}, {360, 330});
+    SceneObject& carPanel = Panel(canvas, "Car Panel", kTopLeft, {24, -84}, {360, 330}, kPanel);
     Label(carPanel, "Caption", kTop, {0, -12}, {330, 24}, 16, "CAR", kMuted);
     selector.CarName = Label(carPanel, "Car Name", kTop, {0, -40}, {330, 44}, 32);
     selector.CarName->fontStyle = FontStyle::Bold;
@@ -578,17 +527,17 @@ void BuildOlderGarage(World& world, Scene& scene, const Json& data) {
     selector.CarTorqueUI = SliderRow(carPanel, "TORQUE", {18, -126}, 324, 0, 1, {}, false);
     selector.CarHpUI = SliderRow(carPanel, "POWER", {18, -166}, 324, 0, 1, {}, false);
     selector.CarBrakeUI = SliderRow(carPanel, "BRAKES", {18, -206}, 324, 0, 1, {}, false);
-    selector.Buy = MakeButton(carPanel, "Buy Button", kBottom, {-80, 20}, {150, 56}, "BUY", Call(sel, &Vrak::CarSelector::BuyFunc), kPrimary).gameObject();
-    selector.Select = MakeButton(carPanel, "Select Button", kBottom, {-80, 20}, {150, 56}, "SELECT", Call(sel, &Vrak::CarSelector::SelectFunc), kPrimary).gameObject();
-    MakeButton(carPanel, "Back Button", kBottom, {85, 20}, {150, 56}, "BACK", Call(sel, &Vrak::CarSelector::BackFunc));
-    Arrow(canvas, "Previous Car", kLeft, {400, -150}, 64, false, Call(sel, &Vrak::CarSelector::Previous));
-    Arrow(canvas, "Next Car", kRight, {-470, -150}, 64, true, Call(sel, &Vrak::CarSelector::Next));
+    selector.Buy = OlderButton(carPanel, "Buy Button", kBottom, {-80, 20}, {150, 56}, "BUY", Call(sel, &Vrak::CarSelector::BuyFunc), kPrimary).gameObject();
+    selector.Select = OlderButton(carPanel, "Select Button", kBottom, {-80, 20}, {150, 56}, "SELECT", Call(sel, &Vrak::CarSelector::SelectFunc), kPrimary).gameObject();
+    OlderButton(carPanel, "Back Button", kBottom, {85, 20}, {150, 56}, "BACK", Call(sel, &Vrak::CarSelector::BackFunc));
+    ArrowButton(canvas, "Previous Car", kLeft, {400, -150}, 64, false, Call(sel, &Vrak::CarSelector::Previous));
+    ArrowButton(canvas, "Next Car", kRight, {-470, -150}, 64, true, Call(sel, &Vrak::CarSelector::Next));
 
     // ---- Repair.
     SceneObject& repairPanel = ScreenPanel(canvas, "Repair Panel", "REPAIR");
     labels.condition = Label(repairPanel, "Condition", kTop, {0, -64}, {400, 34}, 24);
     Picture(repairPanel, "Coin", kTop, {-58, -100}, {24, 24}, "Coin");
-    repair.PlayerMoney = Label(repairPanel, "Wallet", kTop, {12, -100}, {120, 30}, 20, "", kMuted, TextAnchor::MiddleLeft);
+    repair.PlayerMoney = Label(repairPanel, "Wallet", kTop, {12, -100}, {120, 30}, 20, TextAnchor::MiddleLeft, "", kMuted);
     SceneObject& fine = Place(repairPanel, "Main Menu", kTop, {0, -150}, {400, 200}).gameObject();
     Picture(fine, "Star", kTop, {0, -10}, {64, 64}, "Star", kAccent);
     Label(fine, "Note", kTop, {0, -90}, {380, 60}, 20, "This car needs no work.", kMuted);
@@ -597,30 +546,30 @@ void BuildOlderGarage(World& world, Scene& scene, const Json& data) {
     Label(damaged, "Title", kTop, {0, -6}, {380, 36}, 26, "DAMAGED", kWarning).fontStyle = FontStyle::Bold;
     Label(damaged, "Caption", kTop, {0, -56}, {380, 28}, 18, "REPAIR PRICE", kMuted);
     repair.RepairPrice = Label(damaged, "Repair Price", kTop, {0, -90}, {380, 40}, 30, "", kAccent);
-    MakeButton(damaged, "Repair Button", kTop, {-95, -170}, {170, 56}, "REPAIR", Call(rep, &Vrak::CarRepairSystem::Repair), kPrimary);
-    MakeButton(damaged, "Back Button", kTop, {95, -170}, {170, 56}, "LATER", Call(rep, &Vrak::CarRepairSystem::Back));
+    OlderButton(damaged, "Repair Button", kTop, {-95, -170}, {170, 56}, "REPAIR", Call(rep, &Vrak::CarRepairSystem::Repair), kPrimary);
+    OlderButton(damaged, "Back Button", kTop, {95, -170}, {170, 56}, "LATER", Call(rep, &Vrak::CarRepairSystem::Back));
     repair.CarDamaged = damaged;
     damaged.SetActive(false);
 
     // ---- Body kit.
     SceneObject& kitPanel = ScreenPanel(canvas, "Body Kit Panel", "BODY KIT");
-    Arrow(kitPanel, "Previous Category", kTop, {-170, -80}, 48, false, Call(tk, &Vrak::TuningController::PreviousTuningCategory));
+    ArrowButton(kitPanel, "Previous Category", kTop, {-170, -80}, 48, false, Call(tk, &Vrak::TuningController::PreviousTuningCategory));
     labels.partName = Label(kitPanel, "Category", kTop, {0, -80}, {280, 40}, 24);
-    Arrow(kitPanel, "Next Category", kTop, {170, -80}, 48, true, Call(tk, &Vrak::TuningController::NextTuningCategory));
-    Arrow(kitPanel, "Previous Part", kTop, {-170, -150}, 48, false, Call(tk, &Vrak::TuningController::PreviousTuningPart));
+    ArrowButton(kitPanel, "Next Category", kTop, {170, -80}, 48, true, Call(tk, &Vrak::TuningController::NextTuningCategory));
+    ArrowButton(kitPanel, "Previous Part", kTop, {-170, -150}, 48, false, Call(tk, &Vrak::TuningController::PreviousTuningPart));
     labels.partNumber = Label(kitPanel, "Part", kTop, {0, -150}, {280, 40}, 24);
-    Arrow(kitPanel, "Next Part", kTop, {170, -150}, 48, true, Call(tk, &Vrak::TuningController::NextTuningPart));
+    ArrowButton(kitPanel, "Next Part", kTop, {170, -150}, 48, true, Call(tk, &Vrak::TuningController::NextTuningPart));
     kit.Locked = Label(kitPanel, "Locked", kTop, {-90, -220}, {180, 34}, 20, "", kMuted);
     kit.PartPrice = Label(kitPanel, "Price", kTop, {90, -220}, {180, 34}, 24, "", kAccent);
-    kit.Buy = MakeButton(kitPanel, "Buy Button", kBottom, {-100, 24}, {180, 56}, "BUY", Call(tk, &Vrak::TuningController::BuyPart), kPrimary).gameObject();
-    kit.Fit = MakeButton(kitPanel, "Fit Button", kBottom, {-100, 24}, {180, 56}, "FIT", Call(tk, &Vrak::TuningController::SelectTuningPart), kPrimary).gameObject();
-    MakeButton(kitPanel, "Undo Button", kBottom, {100, 24}, {180, 56}, "UNDO", Call(tk, &Vrak::TuningController::Back));
+    kit.Buy = OlderButton(kitPanel, "Buy Button", kBottom, {-100, 24}, {180, 56}, "BUY", Call(tk, &Vrak::TuningController::BuyPart), kPrimary).gameObject();
+    kit.Fit = OlderButton(kitPanel, "Fit Button", kBottom, {-100, 24}, {180, 56}, "FIT", Call(tk, &Vrak::TuningController::SelectTuningPart), kPrimary).gameObject();
+    OlderButton(kitPanel, "Undo Button", kBottom, {100, 24}, {180, 56}, "UNDO", Call(tk, &Vrak::TuningController::Back));
     kit.MoneyText = Label(kitPanel, "Wallet", kBottom, {0, 96}, {380, 30}, 20, "", kMuted);
 
     // ---- Paint.
     SceneObject& paintPanel = ScreenPanel(canvas, "Paint Panel", "PAINT");
     colour.SectionText = Label(paintPanel, "Section", kTop, {-60, -62}, {200, 34}, 24);
-    MakeButton(paintPanel, "Section Button", kTop, {120, -62}, {150, 44}, "SWITCH", Call(col, &Vrak::ChangeColor::NextSection));
+    OlderButton(paintPanel, "Section Button", kTop, {120, -62}, {150, 44}, "SWITCH", Call(col, &Vrak::ChangeColor::NextSection));
     SceneObject& bodySection = Place(paintPanel, "Body Section", kTop, {0, -100}, {430, 300}).gameObject();
     SceneObject& detailsSection = Place(paintPanel, "Details Section", kTop, {0, -100}, {430, 300}).gameObject();
     using CC = Vrak::ChangeColor;
@@ -641,9 +590,9 @@ void BuildOlderGarage(World& world, Scene& scene, const Json& data) {
             col->SetLivery(Vrak::Older::Wrap(from + by, n));
         };
     };
-    Arrow(bodySection, "Previous Texture", kTop, {-170, -238}, 44, false, stepLivery(-1));
+    ArrowButton(bodySection, "Previous Texture", kTop, {-170, -238}, 44, false, stepLivery(-1));
     labels.liveryName = Label(bodySection, "Texture", kTop, {0, -238}, {280, 36}, 20);
-    Arrow(bodySection, "Next Texture", kTop, {170, -238}, 44, true, stepLivery(1));
+    ArrowButton(bodySection, "Next Texture", kTop, {170, -238}, 44, true, stepLivery(1));
     colourRow(detailsSection, "GLASS RED", -8, &CC::SetGlassR, &CC::gR);
     colourRow(detailsSection, "GLASS GREEN", -48, &CC::SetGlassG, &CC::gG);
     colourRow(detailsSection, "GLASS BLUE", -88, &CC::SetGlassB, &CC::gB);
@@ -654,19 +603,19 @@ void BuildOlderGarage(World& world, Scene& scene, const Json& data) {
     colour.BodySection = bodySection;
     colour.DetailsSection = detailsSection;
     detailsSection.SetActive(false);
-    MakeButton(paintPanel, "Confirm Button", kBottom, {0, 24}, {220, 56}, "CONFIRM", Call(col, &Vrak::ChangeColor::ConfirmColor), kPrimary);
+    OlderButton(paintPanel, "Confirm Button", kBottom, {0, 24}, {220, 56}, "CONFIRM", Call(col, &Vrak::ChangeColor::ConfirmColor), kPrimary);
 
     // ---- Performance.
     SceneObject& perfPanel = ScreenPanel(canvas, "Performance Panel", "PERFORMANCE");
-    Arrow(perfPanel, "Previous Category", kTop, {-170, -80}, 48, false, Call(pf, &Vrak::PerformanceTuning::PreviousCategory));
+    ArrowButton(perfPanel, "Previous Category", kTop, {-170, -80}, 48, false, Call(pf, &Vrak::PerformanceTuning::PreviousCategory));
     labels.upgradeName = Label(perfPanel, "Category", kTop, {0, -80}, {280, 40}, 24);
-    Arrow(perfPanel, "Next Category", kTop, {170, -80}, 48, true, Call(pf, &Vrak::PerformanceTuning::NextCategory));
-    Arrow(perfPanel, "Previous Level", kTop, {-170, -150}, 48, false, Call(pf, &Vrak::PerformanceTuning::PreviousLevel));
+    ArrowButton(perfPanel, "Next Category", kTop, {170, -80}, 48, true, Call(pf, &Vrak::PerformanceTuning::NextCategory));
+    ArrowButton(perfPanel, "Previous Level", kTop, {-170, -150}, 48, false, Call(pf, &Vrak::PerformanceTuning::PreviousLevel));
     perf.LevelText = Label(perfPanel, "Level", kTop, {0, -150}, {280, 40}, 24);
-    Arrow(perfPanel, "Next Level", kTop, {170, -150}, 48, true, Call(pf, &Vrak::PerformanceTuning::NextLevel));
+    ArrowButton(perfPanel, "Next Level", kTop, {170, -150}, 48, true, Call(pf, &Vrak::PerformanceTuning::NextLevel));
     perf.PerformancePrice = Label(perfPanel, "Price", kTop, {0, -220}, {300, 34}, 26, "", kAccent);
-    perf.Buy = MakeButton(perfPanel, "Buy Button", kBottom, {0, 24}, {220, 56}, "BUY", Call(pf, &Vrak::PerformanceTuning::BuyPerformance), kPrimary).gameObject();
-    perf.Fit = MakeButton(perfPanel, "Fit Button", kBottom, {0, 24}, {220, 56}, "FIT", Call(pf, &Vrak::PerformanceTuning::FitPerformance), kPrimary).gameObject();
+    perf.Buy = OlderButton(perfPanel, "Buy Button", kBottom, {0, 24}, {220, 56}, "BUY", Call(pf, &Vrak::PerformanceTuning::BuyPerformance), kPrimary).gameObject();
+    perf.Fit = OlderButton(perfPanel, "Fit Button", kBottom, {0, 24}, {220, 56}, "FIT", Call(pf, &Vrak::PerformanceTuning::FitPerformance), kPrimary).gameObject();
     perf.MoneyText = Label(perfPanel, "Wallet", kBottom, {0, 96}, {380, 30}, 20, "", kMuted);
 
     // ---- Stance.
@@ -680,7 +629,7 @@ void BuildOlderGarage(World& world, Scene& scene, const Json& data) {
     stance.FrontHeighSlider = SliderRow(stancePanel, "RIDE HEIGHT", {24, -248}, 382, K::kHeightRange.min, K::kHeightRange.max, Setter(st, &DT::SetFrontHeight));
     stance.RearHeighSlider = SliderRow(stancePanel, "REAR HEIGHT", {24, -294}, 382, K::kHeightRange.min, K::kHeightRange.max, Setter(st, &DT::SetBackHeight));
     Label(stancePanel, "Note", kBottom, {0, 96}, {380, 30}, 18, "Free of charge", kMuted);
-    MakeButton(stancePanel, "Save Button", kBottom, {0, 24}, {220, 56}, "SAVE", Call(st, &Vrak::DetailsTuning1::Back), kPrimary);
+    OlderButton(stancePanel, "Save Button", kBottom, {0, 24}, {220, 56}, "SAVE", Call(st, &Vrak::DetailsTuning1::Back), kPrimary);
 
     // ---- The tabs along the bottom.
     auto& tabs = canvas.AddComponent<OlderTabs>();
@@ -688,7 +637,7 @@ void BuildOlderGarage(World& world, Scene& scene, const Json& data) {
     Ref<OlderTabs> tabRef = tabs;
     const char* tabNames[] = {"REPAIR", "BODY KIT", "PAINT", "PERFORMANCE", "STANCE"};
     for (int k = 0; k < 5; ++k) {
-        MakeButton(canvas, std::string(tabNames[k]) + " Tab", kBottom, {170.0f * static_cast<float>(k - 2), 24}, {160, 54},
+        OlderButton(canvas, std::string(tabNames[k]) + " Tab", kBottom, {170.0f * static_cast<float>(k - 2), 24}, {160, 54},
                    tabNames[k], [tabRef, k, sel] {
                        if (sel) sel->genBut();
                        if (tabRef) tabRef->Show(k);
@@ -756,14 +705,14 @@ void BuildOlderMenu(World& world, Scene& scene, const Json& data) {
     Ref<Vrak::RaceSelection> tr = tracks;
     Ref<Vrak::Options> op = options;
     if (Transform* top = canvas.transform().Find("Top Bar")) {
-        MakeButton(top->gameObject(), "Garage Button", kRight, {-300, 0}, {150, 44}, "GARAGE", [] { World::Current().LoadScene(kOlderGarageScene); });
-        MakeButton(top->gameObject(), "Exit Button", kRight, {-460, 0}, {150, 44}, "EXIT", [] {
+        OlderButton(top->gameObject(), "Garage Button", kRight, {-300, 0}, {150, 44}, "GARAGE", [] { World::Current().LoadScene(kOlderGarageScene); });
+        OlderButton(top->gameObject(), "Exit Button", kRight, {-460, 0}, {150, 44}, "EXIT", [] {
             if (World::HasScene("CarMenu")) World::Current().LoadScene("CarMenu");
         });
     }
 
     // ---- Cars.
-    SceneObject& carPanel = Panel(canvas, "Car Shop", kTopLeft, {24, -84}, {360, 330});
+    SceneObject& carPanel = Panel(canvas, "Car Shop", kTopLeft, {24, -84}, {360, 330}, kPanel);
     Label(carPanel, "Caption", kTop, {0, -12}, {330, 24}, 16, "CAR SHOP", kMuted);
     shop.CarName = Label(carPanel, "Car Name", kTop, {0, -40}, {330, 44}, 32);
     shop.CarName->fontStyle = FontStyle::Bold;
@@ -772,11 +721,11 @@ void BuildOlderMenu(World& world, Scene& scene, const Json& data) {
     shop.CarTorqueUI = SliderRow(carPanel, "TORQUE", {18, -126}, 324, 0, 1, {}, false);
     shop.CarHpUI = SliderRow(carPanel, "POWER", {18, -166}, 324, 0, 1, {}, false);
     shop.CarBrakeUI = SliderRow(carPanel, "BRAKES", {18, -206}, 324, 0, 1, {}, false);
-    shop.Buy = MakeButton(carPanel, "Buy Button", kBottom, {-80, 20}, {150, 56}, "BUY", Call(sh, &Vrak::Test::BuyFunc), kPrimary).gameObject();
-    shop.Select = MakeButton(carPanel, "Select Button", kBottom, {-80, 20}, {150, 56}, "SELECT", Call(sh, &Vrak::Test::SelectFunc), kPrimary).gameObject();
-    MakeButton(carPanel, "Back Button", kBottom, {85, 20}, {150, 56}, "BACK", Call(sh, &Vrak::Test::BackFunc));
-    Arrow(canvas, "Previous Car", kLeft, {400, -150}, 64, false, Call(sh, &Vrak::Test::Previous));
-    Arrow(canvas, "Next Car", kRight, {-470, -150}, 64, true, Call(sh, &Vrak::Test::Next));
+    shop.Buy = OlderButton(carPanel, "Buy Button", kBottom, {-80, 20}, {150, 56}, "BUY", Call(sh, &Vrak::Test::BuyFunc), kPrimary).gameObject();
+    shop.Select = OlderButton(carPanel, "Select Button", kBottom, {-80, 20}, {150, 56}, "SELECT", Call(sh, &Vrak::Test::SelectFunc), kPrimary).gameObject();
+    OlderButton(carPanel, "Back Button", kBottom, {85, 20}, {150, 56}, "BACK", Call(sh, &Vrak::Test::BackFunc));
+    ArrowButton(canvas, "Previous Car", kLeft, {400, -150}, 64, false, Call(sh, &Vrak::Test::Previous));
+    ArrowButton(canvas, "Next Car", kRight, {-470, -150}, 64, true, Call(sh, &Vrak::Test::Next));
 
     // ---- Tracks.
     SceneObject& trackPanel = ScreenPanel(canvas, "Track Shop", "TRACKS");
@@ -784,15 +733,15 @@ void BuildOlderMenu(World& world, Scene& scene, const Json& data) {
     Image& preview = Picture(frame.gameObject(), "Track Image", kCentre, {0, 0}, {384, 216}, "");
     preview.preserveAspect = true;
     tracks.TrackImage = preview;
-    Arrow(trackPanel, "Previous Track", kTop, {-180, -306}, 44, false, Call(tr, &Vrak::RaceSelection::Previous));
+    ArrowButton(trackPanel, "Previous Track", kTop, {-180, -306}, 44, false, Call(tr, &Vrak::RaceSelection::Previous));
     tracks.TrackName = Label(trackPanel, "Track Name", kTop, {0, -306}, {300, 36}, 24);
-    Arrow(trackPanel, "Next Track", kTop, {180, -306}, 44, true, Call(tr, &Vrak::RaceSelection::Next));
+    ArrowButton(trackPanel, "Next Track", kTop, {180, -306}, 44, true, Call(tr, &Vrak::RaceSelection::Next));
     tracks.StateText = Label(trackPanel, "State", kTop, {-100, -352}, {180, 30}, 20, "", kMuted);
     tracks.TrackPrice = Label(trackPanel, "Price", kTop, {100, -352}, {180, 30}, 22, "", kAccent);
     Label(trackPanel, "Best Caption", kTop, {-60, -390}, {160, 28}, 18, "BEST SCORE", kMuted);
     tracks.BestScoreText = Label(trackPanel, "Best Score", kTop, {80, -390}, {120, 28}, 20);
-    tracks.Buy = MakeButton(trackPanel, "Buy Button", kBottom, {0, 24}, {220, 56}, "BUY", Call(tr, &Vrak::RaceSelection::BuyFunc), kPrimary).gameObject();
-    tracks.Select = MakeButton(trackPanel, "Race Button", kBottom, {0, 24}, {220, 56}, "RACE", Call(tr, &Vrak::RaceSelection::SelectFunc), kPrimary).gameObject();
+    tracks.Buy = OlderButton(trackPanel, "Buy Button", kBottom, {0, 24}, {220, 56}, "BUY", Call(tr, &Vrak::RaceSelection::BuyFunc), kPrimary).gameObject();
+    tracks.Select = OlderButton(trackPanel, "Race Button", kBottom, {0, 24}, {220, 56}, "RACE", Call(tr, &Vrak::RaceSelection::SelectFunc), kPrimary).gameObject();
 
     // ---- Options, over the shops and their dim.
     Image& dim = Dim(canvas);
@@ -800,31 +749,31 @@ void BuildOlderMenu(World& world, Scene& scene, const Json& data) {
     SceneObject& optionsPanel = Panel(canvas, "Options", kCentre, {0, 0}, {560, 440}, Color{0.08f, 0.07f, 0.07f, 0.97f});
     Label(optionsPanel, "Title", kTop, {0, -16}, {500, 40}, 30, "OPTIONS", kAccent).fontStyle = FontStyle::Bold;
     auto optionRow = [&](const char* caption, float y, Ref<Text>& value, std::function<void()> down, std::function<void()> up) {
-        Label(optionsPanel, std::string(caption) + " Caption", kTopLeft, {36, y}, {180, 40}, 20, caption, kMuted, TextAnchor::MiddleLeft);
-        Arrow(optionsPanel, std::string(caption) + " Down", kTopLeft, {230, y}, 40, false, std::move(down));
+        Label(optionsPanel, std::string(caption) + " Caption", kTopLeft, {36, y}, {180, 40}, 20, TextAnchor::MiddleLeft, caption, kMuted);
+        ArrowButton(optionsPanel, std::string(caption) + " Down", kTopLeft, {230, y}, 40, false, std::move(down));
         value = Label(optionsPanel, std::string(caption) + " Value", kTopLeft, {280, y}, {200, 40}, 22);
-        Arrow(optionsPanel, std::string(caption) + " Up", kTopLeft, {484, y}, 40, true, std::move(up));
+        ArrowButton(optionsPanel, std::string(caption) + " Up", kTopLeft, {484, y}, 40, true, std::move(up));
     };
     optionRow("RESOLUTION", -78, options.ResolutionOutput, Call(op, &Vrak::Options::PreviousResolution), Call(op, &Vrak::Options::NextResolution));
     optionRow("FULL SCREEN", -130, options.FullScreenOutput, Call(op, &Vrak::Options::ChangeFullScreen), Call(op, &Vrak::Options::ChangeFullScreen));
     optionRow("QUALITY", -182, options.QualityOutput, Call(op, &Vrak::Options::PreviousQuality), Call(op, &Vrak::Options::NextQuality));
     optionRow("BLOOM", -234, options.BloomOutput, Call(op, &Vrak::Options::ChangeBloom), Call(op, &Vrak::Options::ChangeBloom));
-    Label(optionsPanel, "Name Caption", kTopLeft, {36, -286}, {180, 40}, 20, "DRIVER NAME", kMuted, TextAnchor::MiddleLeft);
+    Label(optionsPanel, "Name Caption", kTopLeft, {36, -286}, {180, 40}, 20, TextAnchor::MiddleLeft, "DRIVER NAME", kMuted);
     Image& nameFace = Picture(optionsPanel, "Player Name", kTopLeft, {230, -286}, {294, 42}, "Button", Color{0.16f, 0.13f, 0.12f, 1});
     nameFace.raycastTarget = true;
     auto& field = nameFace.gameObject().AddComponent<InputField>();
     Tint(field);
     field.characterLimit = 20;
-    field.textComponent = Label(nameFace.gameObject(), "Text", kCentre, {0, 0}, {270, 42}, 20, "", Color::white(), TextAnchor::MiddleLeft);
-    field.placeholder = Label(nameFace.gameObject(), "Placeholder", kCentre, {0, 0}, {270, 42}, 20, "Your name", kMuted, TextAnchor::MiddleLeft);
+    field.textComponent = Label(nameFace.gameObject(), "Text", kCentre, {0, 0}, {270, 42}, 20, TextAnchor::MiddleLeft, "", Color::white());
+    field.placeholder = Label(nameFace.gameObject(), "Placeholder", kCentre, {0, 0}, {270, 42}, 20, TextAnchor::MiddleLeft, "Your name", kMuted);
     options.PlayerNameInput = field;
     Ref<SceneObject> optionsRef = optionsPanel;
-    MakeButton(optionsPanel, "Back Button", kBottom, {0, 22}, {200, 56}, "BACK", [op, optionsRef] {
+    OlderButton(optionsPanel, "Back Button", kBottom, {0, 22}, {200, 56}, "BACK", [op, optionsRef] {
         if (op) op->BackVoid();
         if (optionsRef) optionsRef->SetActive(false);
     });
     optionsPanel.SetActive(false);
-    MakeButton(canvas, "Options Button", kBottom, {0, 24}, {220, 54}, "OPTIONS", [op, optionsRef] {
+    OlderButton(canvas, "Options Button", kBottom, {0, 24}, {220, 54}, "OPTIONS", [op, optionsRef] {
         if (op) op->OpenOptions();
         if (optionsRef) optionsRef->SetActive(true);
     });

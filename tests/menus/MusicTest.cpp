@@ -156,7 +156,9 @@ TEST(LoadingJingle, PlaysOnlyAboveThreeTenthsVolume) {
         j.clips = Clips("J", 2, 3);
         world.StepFrame();
         EXPECT_EQ(source.isPlaying(), c.plays) << c.volume;
-        if (c.plays) EXPECT_FLOAT_EQ(source.volume, c.volume);
+        if (c.plays) {
+            EXPECT_FLOAT_EQ(source.volume, c.volume);
+        }
     }
 }
 

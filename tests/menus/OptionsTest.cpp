@@ -84,7 +84,9 @@ TEST_F(Options, TheFirstRunMeasuresTheScreenAndRendersNoWiderThan1280) {
         EXPECT_EQ(Screen::height(), c.renderH);
         EXPECT_TRUE(log.Contains("Saved Native Resolution: " + std::to_string(c.width) + "x" + std::to_string(c.height)));
         EXPECT_TRUE(log.Contains("Setted resolution: " + std::to_string(c.renderW) + " x " + std::to_string(c.renderH)));
-        if (c.factorStored) EXPECT_TRUE(log.Contains("Setted as default Resfactor: 0.6666667"));
+        if (c.factorStored) {
+            EXPECT_TRUE(log.Contains("Setted as default Resfactor: 0.6666667"));
+        }
     }
 }
 

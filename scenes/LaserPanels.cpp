@@ -234,6 +234,10 @@ void BuildLaserPanels(World& world, MenuManager& hub) {
     }
     BuildDecalUnlock(*canvas, hub);
     BuildConsole(*canvas, hub);
+    // The prompt answers over every panel (the paint shop's too), and the keyboard's focus
+    // frame shows over the prompt.
+    for (const char* name : {"Prompt Panel", "Focus Frame"})
+        if (Transform* t = canvas->transform().Find(name)) t->SetAsLastSibling();
 }
 
 }  // namespace tolvan::scenes

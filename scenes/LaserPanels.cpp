@@ -104,26 +104,33 @@ void BuildPicker(SceneObject& canvas, MenuManager& hub, std::vector<Vrak::MenuIn
     hub.LazerRaceReward = data->value("reward", hub.LazerRaceReward);
     hub.LazerRaceRewardComplete = data->value("rewardComplete", hub.LazerRaceRewardComplete);
 
-    SceneObject& panel = Panel(canvas, "Laser Race Panel", kCentre, {0, -10}, {1180, 560});
-    hub.LazerRaceUiPanel = panel;
+    // Over the whole menu, so nothing of the hub shows through or takes a click.
+    RectTransform& backdrop = RectTransform::Create(canvas, "Laser Race Panel");
+    backdrop.Stretch();
+    Image& dim = backdrop.gameObject().AddComponent<Image>();
+    dim.color = Color{0, 0, 0, 0.72f};
+    hub.LazerRaceUiPanel = backdrop.gameObject();
+    SceneObject& panel = Panel(backdrop.gameObject(), "Window", kCentre, {0, -20}, {1180, 580});
+    panel.GetComponent<Image>()->color = Color{0.05f, 0.06f, 0.09f, 1};
     Label(panel, "Heading", kTop, {0, -14}, {800, 44}, 34, "LASER RACE", kLaser).fontStyle = FontStyle::Bold;
-    const Vec2 big{560, 315}, small{300, 169};
-    hub.SXEpisode = Picture(panel, "Left Episode", kCentre, {-440, 40}, small, "");
-    hub.DXEpisode = Picture(panel, "Right Episode", kCentre, {440, 40}, small, "");
-    Picture(panel, "Frame", kCentre, {0, 40}, {big.x + 12, big.y + 12}, "Panel", kLaser);
-    hub.MainEpisode = Picture(panel, "Main Episode", kCentre, {0, 40}, big, "");
+    const Vec2 big{576, 324}, small{256, 144};
+    const float picturesY = 46;
+    hub.SXEpisode = Picture(panel, "Left Episode", kCentre, {-430, picturesY}, small, "");
+    hub.DXEpisode = Picture(panel, "Right Episode", kCentre, {430, picturesY}, small, "");
+    Picture(panel, "Frame", kCentre, {0, picturesY}, {big.x + 12, big.y + 12}, "Panel", kLaser);
+    hub.MainEpisode = Picture(panel, "Main Episode", kCentre, {0, picturesY}, big, "");
     for (Ref<Image> image : {hub.SXEpisode, hub.DXEpisode, hub.MainEpisode}) image->preserveAspect = true;
-    hub.EpisodeTitle = Label(panel, "Title", kBottom, {0, 112}, {560, 44}, 34, "", Color::white());
+    hub.EpisodeTitle = Label(panel, "Title", kBottom, {0, 120}, {480, 48}, 34, "", Color::white());
     hub.EpisodeTitle->fontStyle = FontStyle::Bold;
-    hub.EpisodeReward = Label(panel, "Reward", kBottom, {0, 82}, {700, 30}, 22, "", kAccent);
-    Button& previous = Arrow(panel, "Previous Episode", kLeft, {300, 40}, false, OnHub(hub, [](MenuManager& h) { h.PreviousLrEpisode(); }));
-    Button& next = Arrow(panel, "Next Episode", kRight, {-300, 40}, true, OnHub(hub, [](MenuManager& h) { h.NextLrEpisode(); }));
+    hub.EpisodeReward = Label(panel, "Reward", kBottom, {0, 86}, {700, 30}, 22, "", kAccent);
+    Button& previous = Arrow(panel, "Previous Episode", kBottom, {-300, 112}, false, OnHub(hub, [](MenuManager& h) { h.PreviousLrEpisode(); }));
+    Button& next = Arrow(panel, "Next Episode", kBottom, {300, 112}, true, OnHub(hub, [](MenuManager& h) { h.NextLrEpisode(); }));
     Button& close = MakeButton(panel, "Close Button", kBottom, {-150, 16}, {220, 58}, "BACK",
                                OnHub(hub, [](MenuManager& h) { h.OpenLazerRaceMenu(false); }));
     Button& play = MakeButton(panel, "Play Button", kBottom, {130, 16}, {280, 58}, "PLAY",
                               OnHub(hub, [](MenuManager& h) { h.PlayLazerRace(); }), kPrimary);
     hub.LRPlayButton = play.gameObject();
-    panel.SetActive(false);
+    backdrop.gameObject().SetActive(false);
 
     auto press = [](const Ref<Button>& b) { return [b] { if (b) b->Press(); }; };
     rows.push_back({play.gameObject(), press(previous), press(next), {}});

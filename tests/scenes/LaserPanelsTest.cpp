@@ -76,16 +76,16 @@ TEST_F(LaserPanels, ThePickerOpensFromTheMainMenuWithItsFourPictures) {
     Tap("Main Panel/Laser Race Button");
     ASSERT_TRUE(Widget("Laser Race Panel"));
     EXPECT_FALSE(Widget("Top Bar/Currency")) << "the money box makes way for the picker";
-    EXPECT_EQ(TextOf("Laser Race Panel/Title"), "FREEROAM");
-    Tap("Laser Race Panel/Next Episode");
+    EXPECT_EQ(TextOf("Laser Race Panel/Window/Title"), "FREEROAM");
+    Tap("Laser Race Panel/Window/Next Episode");
     EXPECT_EQ(hub->SelectedEpisode, 1);
-    EXPECT_EQ(TextOf("Laser Race Panel/Title"), "Episode 01");
-    Tap("Laser Race Panel/Play Button");  // no laser-race scene is built yet: the menu stays
+    EXPECT_EQ(TextOf("Laser Race Panel/Window/Title"), "Episode 01");
+    Tap("Laser Race Panel/Window/Play Button");  // no laser-race scene is built yet: the menu stays
     EXPECT_EQ(hub->state, MenuManager::State::Main);
     ASSERT_TRUE(Widget("Laser Race Panel"));
-    Tap("Laser Race Panel/Next Episode");
-    EXPECT_FALSE(Widget("Laser Race Panel/Play Button")) << "episode 2 opens once episode 1 is won";
-    Tap("Laser Race Panel/Close Button");
+    Tap("Laser Race Panel/Window/Next Episode");
+    EXPECT_FALSE(Widget("Laser Race Panel/Window/Play Button")) << "episode 2 opens once episode 1 is won";
+    Tap("Laser Race Panel/Window/Close Button");
     EXPECT_FALSE(Widget("Laser Race Panel"));
     EXPECT_TRUE(Widget("Top Bar/Currency"));
 }

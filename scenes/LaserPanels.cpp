@@ -222,8 +222,14 @@ void BuildLaserPanels(World& world, MenuManager& hub) {
     std::vector<Vrak::MenuInput::Row> pickerRows;
     BuildPicker(*canvas, hub, pickerRows);
     if (hub.mainPanel && hub.LazerRaceUiPanel) {
+        Ref<Vrak::MenuInput> keys = input;
+        Ref<SceneObject> play = hub.LRPlayButton;
         Button& open = MakeButton(*hub.mainPanel, "Laser Race Button", kBottomRight, {-144, 118}, {236, 66}, "LASER RACE",
-                                  OnHub(hub, [](MenuManager& h) { h.OpenLazerRaceMenu(true); }), kLaser);
+                                  [h = Ref<MenuManager>(hub), keys, play] {
+                                      if (!h) return;
+                                      h->OpenLazerRaceMenu(true);
+                                      if (keys && play) keys->FocusRow(*play);  // keys go to the picker
+                                  }, kLaser);
         if (input) {
             auto& mainRows = input->rows[static_cast<size_t>(MenuManager::State::Main)];
             // While the picker shows, its rows come first; they are skipped once it hides.

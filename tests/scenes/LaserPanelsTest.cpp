@@ -5,6 +5,7 @@
 #include "menus/CheatController.h"
 #include "menus/MenuManager.h"
 #include "platform/assets/Resources.h"
+#include "platform/engine/Application.h"
 #include "platform/input/Input.h"
 #include "platform/services/Calendar.h"
 #include "platform/ui/EventSystem.h"
@@ -34,7 +35,10 @@ protected:
         EventSystem::Of(world).SetScreenSize({1280, 720});
         Settings::SetInt("RewardDay", Calendar::TodayNumber());  // today's jackpot is already taken
     }
-    void TearDown() override { Input::state().Reset(); }
+    void TearDown() override {
+        Input::state().Reset();
+        Application::ClearQuit();
+    }
 
     void OpenMenu() {
         world.LoadSceneNow(scenes::kMenuScene);
@@ -51,6 +55,12 @@ protected:
         SceneObject* o = Widget(path);
         auto* t = o ? o->GetComponent<Text>() : nullptr;
         return t ? t->text : "<none>";
+    }
+    void Press(KeyCode key) {
+        Input::state().PressKey(key);
+        world.StepFrame();
+        Input::state().ReleaseKey(key);
+        world.StepFrame();
     }
     void Tap(const std::string& path) {
         SceneObject* widget = Widget(path);
@@ -88,6 +98,20 @@ TEST_F(LaserPanels, ThePickerOpensFromTheMainMenuWithItsFourPictures) {
     Tap("Laser Race Panel/Window/Close Button");
     EXPECT_FALSE(Widget("Laser Race Panel"));
     EXPECT_TRUE(Widget("Top Bar/Currency"));
+}
+
+TEST_F(LaserPanels, KeysBrowseThePickerAndEscapeClosesItWithoutQuitting) {
+    OpenMenu();
+    Press(KeyCode::DownArrow);  // the keys are in use
+    Tap("Main Panel/Laser Race Button");
+    Press(KeyCode::RightArrow);
+    EXPECT_EQ(hub->SelectedEpisode, 1);
+    Press(KeyCode::LeftArrow);
+    Press(KeyCode::LeftArrow);
+    EXPECT_EQ(hub->SelectedEpisode, 3);
+    Press(KeyCode::Escape);
+    EXPECT_FALSE(Widget("Laser Race Panel"));
+    EXPECT_FALSE(Application::quitRequested());
 }
 
 TEST_F(LaserPanels, TheLiveryEditorIsBoughtInThePaintShop) {

@@ -171,7 +171,7 @@ void BuildDecalUnlock(SceneObject& canvas, MenuManager& hub) {
 }
 
 // ---- The console: opened by a tap on the title.
-void BuildConsole(SceneObject& canvas, MenuManager& hub) {
+void BuildConsole(SceneObject& canvas, MenuManager& hub, Vrak::MenuInput* input) {
     auto& console = hub.gameObject().AddComponent<Vrak::CheatController>();
     console.manager = hub;
     console.UseCheat = Vrak::Keys::Get(Vrak::Keys::kUseCheat) == 1;
@@ -191,13 +191,20 @@ void BuildConsole(SceneObject& canvas, MenuManager& hub) {
         if (c) c->Cheating();
     });
     console.CheatField = field;
-    MakeButton(panel, "Close Button", kBottom, {-130, 18}, {220, 58}, "CLOSE", [c] {
+    Button& close = MakeButton(panel, "Close Button", kBottom, {-130, 18}, {220, 58}, "CLOSE", [c] {
         if (c) c->DisableCheat();
     });
-    MakeButton(panel, "Check Button", kBottom, {130, 18}, {220, 58}, "OK", [c] {
+    Button& check = MakeButton(panel, "Check Button", kBottom, {130, 18}, {220, 58}, "OK", [c] {
         if (c) c->CheckCheat();
     }, kPrimary);
     panel.SetActive(false);
+    if (input) {
+        // Return on the field submits the code; the rows show only while the console does.
+        auto& mainRows = input->rows[static_cast<size_t>(MenuManager::State::Main)];
+        mainRows.insert(mainRows.begin(), {{face.gameObject(), {}, {}, [c] { if (c) c->CheckCheat(); }},
+                                           {check.gameObject(), {}, {}, {}},
+                                           {close.gameObject(), {}, {}, {}}});
+    }
 
     Transform* title = canvas.transform().Find("Top Bar/Title");
     if (!title) {
@@ -205,8 +212,12 @@ void BuildConsole(SceneObject& canvas, MenuManager& hub) {
         return;
     }
     if (auto* text = title->gameObject().GetComponent<Text>()) text->raycastTarget = true;
-    title->gameObject().AddComponent<Button>().onClick.AddListener([c] {
-        if (c) c->EnableCheat();
+    Ref<Vrak::MenuInput> keys = input;
+    Ref<SceneObject> code = face.gameObject();
+    title->gameObject().AddComponent<Button>().onClick.AddListener([c, keys, code] {
+        if (!c) return;
+        c->EnableCheat();
+        if (keys && code) keys->FocusRow(*code);
     });
 }
 
@@ -235,18 +246,27 @@ void BuildLaserPanels(World& world, MenuManager& hub) {
             // While the picker shows, its rows come first; they are skipped once it hides.
             mainRows.insert(mainRows.begin(), pickerRows.begin(), pickerRows.end());
             mainRows.push_back({open.gameObject(), {}, {}, {}});
-            auto previous = input->onCancel;
-            input->onCancel = [h = Ref<MenuManager>(hub), previous] {
-                if (h && h->LazerRaceUiPanel && h->LazerRaceUiPanel->activeSelf()) {
-                    h->OpenLazerRaceMenu(false);
-                    return true;
-                }
-                return previous && previous();
-            };
         }
     }
     BuildDecalUnlock(*canvas, hub);
-    BuildConsole(*canvas, hub);
+    BuildConsole(*canvas, hub, input);
+    if (input) {
+        // Escape or B closes the console or the picker before it leaves the menu.
+        auto previous = input->onCancel;
+        input->onCancel = [h = Ref<MenuManager>(hub), previous] {
+            if (!h) return previous && previous();
+            auto* console = h->gameObject().GetComponent<Vrak::CheatController>();
+            if (console && console->CheatUI && console->CheatUI->activeSelf()) {
+                console->DisableCheat();
+                return true;
+            }
+            if (h->LazerRaceUiPanel && h->LazerRaceUiPanel->activeSelf()) {
+                h->OpenLazerRaceMenu(false);
+                return true;
+            }
+            return previous && previous();
+        };
+    }
     // The prompt answers over every panel (the paint shop's too), and the keyboard's focus
     // frame shows over the prompt.
     for (const char* name : {"Prompt Panel", "Focus Frame"})

@@ -153,6 +153,22 @@ TEST_F(LaserPanels, TheTitleOpensTheConsoleWhoseMoneyCodesAreOffAsShipped) {
     EXPECT_EQ(Settings::GetInt("FPS"), 1);
 }
 
+TEST_F(LaserPanels, ReturnOnTheCodeRowSubmitsItAndEscapeClosesTheConsole) {
+    OpenMenu();
+    Tap("Top Bar/Title");
+    auto* field = Widget("Cheat Console/Code")->GetComponent<InputField>();
+    field->SetText("Filmrol");
+    Press(KeyCode::Return);
+    EXPECT_EQ(Settings::GetInt("TrailerMode"), 1);
+    EXPECT_FALSE(Widget("Cheat Console"));
+    EXPECT_EQ(hub->state, MenuManager::State::Main) << "nothing behind the console was chosen";
+
+    Tap("Top Bar/Title");
+    Press(KeyCode::Escape);
+    EXPECT_FALSE(Widget("Cheat Console"));
+    EXPECT_FALSE(Application::quitRequested());
+}
+
 TEST_F(LaserPanels, TheStoredSwitchTurnsTheMoneyCodesOn) {
     Settings::SetInt("UseCheat", 1);
     OpenMenu();

@@ -14,6 +14,9 @@ void Set(const Key<std::string_view>& key, std::string_view value) { Settings::S
 float Get(const Key<float>& key) { return Settings::GetFloat(key.name, key.missing); }
 void Set(const Key<float>& key, float value) { Settings::SetFloat(key.name, value); }
 
+std::string EpisodeUnlocked(int episode) { return "LR_EpisodeUnlocked_" + std::to_string(episode); }
+std::string DecalsUnlock(int car) { return "DecalsUnlock_" + std::to_string(car); }
+
 std::optional<int> GetIfPresent(const SceneKey<int>& key) {
     if (!Settings::HasKey(key.name)) return std::nullopt;
     return Settings::GetInt(key.name);

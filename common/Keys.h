@@ -44,6 +44,16 @@ inline constexpr Key<int> kLanguage{"Language", 1};        // column of "Various
 // Developer toggles of the cheat console.
 inline constexpr Key<int> kTrailerMode{"TrailerMode", 0};  // 1: replay recording and trailer cameras
 inline constexpr Key<int> kArcadeMode{"ArcadeMode", 0};    // 1: the laser-race clock counts up
+inline constexpr Key<int> kFPS{"FPS", 0};                  // 1: the frame-rate counter shows
+inline constexpr Key<int> kModerator{"Moderator", 0};      // 1: the room chat's moderator commands
+inline constexpr Key<int> kIloveZq{"IloveZq", 0};          // 1: the one-time console bonus was paid
+inline constexpr Key<int> kUseCheat{"UseCheat", 0};        // 1: the console's money, reputation and moderator codes work
+
+// Laser race.
+inline constexpr Key<int> kCompletedLazerRace{"CompletedLazerRace", 0};  // non-zero once the last episode was won
+inline constexpr Key<int> kLRSelectedEpisode{"LR_SelectedEpisode", 0};   // the episode the laser-race scene runs
+std::string EpisodeUnlocked(int episode);  // "LR_EpisodeUnlocked_" + episode: 1 = open
+std::string DecalsUnlock(int car);         // "DecalsUnlock_" + car index: 1 = the livery painter is bought
 
 // The older garage and shops: a wallet and a chosen car of their own, apart from "Currency".
 inline constexpr Key<int> kMoney{"Money", 50000};     // every older screen reads it with this default

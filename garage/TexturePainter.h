@@ -7,4 +7,5 @@ public:
     int carSelected = 0;
 
     void SetCarSelected(int car) { carSelected = car; }
+    void InitializeClose(bool active) { (void)active; }  // switches the canvas camera on or off
 };

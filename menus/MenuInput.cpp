@@ -57,6 +57,14 @@ void MenuInput::KeepFocusValid() {
     }
 }
 
+void MenuInput::FocusRow(const SceneObject& target) {
+    KeepFocusValid();
+    auto* list = CurrentRows();
+    if (!list) return;
+    for (size_t i = 0; i < list->size(); ++i)
+        if ((*list)[i].target.get() == &target) focus_ = static_cast<int>(i);
+}
+
 void MenuInput::Navigate(int dx, int dy) {
     KeepFocusValid();
     auto* list = CurrentRows();

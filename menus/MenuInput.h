@@ -38,6 +38,9 @@ public:
     void Choose();
     void Cancel();
     SceneObject* focused() const;
+    // Moves the focus to the row of this widget on the current screen, e.g. as a window
+    // opens over it; nothing when the screen has no such row.
+    void FocusRow(const SceneObject& target);
 
 private:
     std::vector<Row>* CurrentRows();

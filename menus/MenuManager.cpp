@@ -53,7 +53,7 @@ const std::set<std::string, std::less<>>& ReservedKeys() {
         "MotionBlur", "Antialiasing", "SSAO", "Fog", "filters", "particles", "skid", "Reflection", "gyro", "FullScreen",
         "AlphaUI", "QualityLevel", "ResFactor", "NativeX", "NativeY", "RendDist", "Camera", "RewardDay", "IloveZq",
         "Moderator", "FPS", "PlayerPic", "JumpToScene", "VOLUME", "MobileController", "CompletedLazerRace",
-        "LR_SelectedEpisode", "CarSelected",
+        "LR_SelectedEpisode", "CarSelected", "UseCheat",
     };
     return keys;
 }

@@ -92,8 +92,13 @@ public:
     Ref<Button> nextArrow, prevArrow;
     int maxOpponents = 5;
     int vehicleIndex = 0;
+    Ref<TexturePainter> DecalSystemManager;  // the livery painter the decal unlock opens
     int decalPrice = 10000;
+    Ref<SceneObject> DecalSystemUI;  // the painter's windows
+    // What the painter covers: parts of the paint screen and the menu's bars.
+    Ref<SceneObject> BodyPaintUI, PriceUI;
     Ref<SceneObject> CurrencyUI;  // the money box
+    Ref<SceneObject> TopUI, BottomUI, BackPaintButton, BackGroundPaint;
     Ref<OptionsForAndroid> OptionsScript;
     std::vector<Ref<SceneObject>> SocialUI;
     Ref<VrakPaintTuning> paintScript;
@@ -108,6 +113,15 @@ public:
     Ref<MenuCamera> CamManager;
     Ref<ButtonSounds> Sounds;
     Ref<Localization> LocalizationManager;
+    // The laser-race picker: entry 0 is the free-roam map, entries 1 and up the episodes.
+    std::vector<Sprite> EpisodeImages;
+    int SelectedEpisode = 0;
+    Ref<SceneObject> LazerRaceUiPanel;
+    Ref<SceneObject> LRPlayButton;
+    Ref<Image> MainEpisode, SXEpisode, DXEpisode;  // the shown entry and its left and right neighbours
+    Ref<Text> EpisodeTitle, EpisodeReward;
+    int LazerRaceReward = 50000;        // shown for the last episode until it is won
+    int LazerRaceRewardComplete = 0;    // shown for it afterwards
     int trackIndex = 0;
     int raceTypeIndex = 1;
     int aiDiffIndex = 2;
@@ -183,6 +197,17 @@ public:
     static const std::string* FindRoomOf(const std::string& scene, const std::vector<std::string>& roomNames);
     static std::string RaceRoomName(const std::string& scene, const std::string& raceType, int laps, const std::string& player);
 
+    // ---- Laser-race picker and the livery painter's unlock
+    void OpenLazerRaceMenu(bool open);
+    void NextLrEpisode();
+    void PreviousLrEpisode();
+    void UpdateLRUI();
+    void PlayLazerRace();
+    void StartCustomDecal();
+    void BuyDecal();
+    // Whether entry `episode` of the picker may be started: free roam and episode 1 always.
+    static bool EpisodePlayable(int episode);
+
     Routine LoadScene();
     Routine LoadSceneMultiplayer();
     Routine LoadGenericScene(std::string scene);
@@ -221,6 +246,12 @@ public:
         t.Bind("Play", &MenuManager::Play);
         t.Bind("StartScene", &MenuManager::StartScene);
         t.Bind("StartARoom", &MenuManager::StartARoom);
+        t.Bind("OpenLazerRaceMenu", &MenuManager::OpenLazerRaceMenu);
+        t.Bind("NextLrEpisode", &MenuManager::NextLrEpisode);
+        t.Bind("PreviousLrEpisode", &MenuManager::PreviousLrEpisode);
+        t.Bind("PlayLazerRace", &MenuManager::PlayLazerRace);
+        t.Bind("StartCustomDecal", &MenuManager::StartCustomDecal);
+        t.Bind("BuyDecal", &MenuManager::BuyDecal);
     }
 
 private:

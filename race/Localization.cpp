@@ -28,6 +28,11 @@ void Localization::InitializeLocalization() {
         Keys::Set(Keys::kLanguage, ColumnForSystemLanguage(SystemLanguageCode()));
     }
     Language = Keys::Get(Keys::kLanguage);
+    // A column the table does not have would leave every text empty: English instead.
+    if (Language < 0 || Language >= kLanguageCount) {
+        Log::Warningf("Stored language {} is not one of the {} languages: English is used", Language, kLanguageCount);
+        Language = Keys::kLanguage.missing;
+    }
 }
 
 // Read afresh on every call: a scene asks a few times per screen change, not per frame.

@@ -19,6 +19,8 @@ public:
         int Line = 0;
     };
 
+    static constexpr int kLanguageCount = 5;
+
     int Language = 0;
     bool ForceLanguage = false;
     std::string LocalizationFileName = "Various";

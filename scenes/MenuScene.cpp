@@ -1,6 +1,7 @@
 #include "scenes/MenuScene.h"
 #include "scenes/GaragePanels.h"
 #include "scenes/ProgressionPanels.h"
+#include "scenes/LaserPanels.h"
 
 #include "scenes/OptionsPanel.h"
 #include "scenes/MusicPlayer.h"
@@ -641,6 +642,7 @@ void BuildMenuScene(World& world, Scene& scene) {
     }
     BuildGaragePanels(world, hub, data);
     BuildProgressionPanels(world, hub, data);
+    BuildLaserPanels(world, hub);
 }
 
 bool RegisterMenuScene() {

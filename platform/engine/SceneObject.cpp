@@ -115,6 +115,12 @@ int Transform::GetSiblingIndex() const {
     return -1;
 }
 
+void Transform::SetAsLastSibling() {
+    auto& list = owner_->parent_ ? owner_->parent_->children_ : owner_->scene_->roots_;
+    auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == owner_; });
+    if (it != list.end()) std::rotate(it, it + 1, list.end());
+}
+
 bool Transform::IsChildOf(const Transform& ancestor) const {
     for (const Transform* t = this; t; t = t->parent())
         if (t == &ancestor) return true;

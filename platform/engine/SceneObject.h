@@ -29,6 +29,7 @@ public:
     Transform& GetChild(int index) const;
     Transform* Find(std::string_view childName) const;  // direct child, or a "a/b" path
     int GetSiblingIndex() const;
+    void SetAsLastSibling();  // drawn over its siblings, and the first of them a pointer hits
     void SetParent(Transform* parent, bool worldPositionStays = true);
     bool IsChildOf(const Transform& ancestor) const;
 

@@ -169,6 +169,21 @@ TEST(Hierarchy, ARefusedCycleLeavesTheTreeAlone) {
     EXPECT_EQ(log.lines().size(), 1u);
 }
 
+TEST(Hierarchy, ASiblingMovedLastKeepsTheOthersInOrder) {
+    TestWorld world;
+    SceneObject& root = world.CreateObject("Root");
+    SceneObject& a = root.CreateChild("A");
+    SceneObject& b = root.CreateChild("B");
+    SceneObject& c = root.CreateChild("C");
+    a.transform().SetAsLastSibling();
+    EXPECT_EQ(b.transform().GetSiblingIndex(), 0);
+    EXPECT_EQ(c.transform().GetSiblingIndex(), 1);
+    EXPECT_EQ(a.transform().GetSiblingIndex(), 2);
+    EXPECT_EQ(&root.transform().GetChild(2), &a.transform());
+    a.transform().SetAsLastSibling();
+    EXPECT_EQ(a.transform().GetSiblingIndex(), 2) << "already last";
+}
+
 TEST(Templates, InstantiateBuildsAFreshNamedCopy) {
     TestWorld world;
     World::RegisterTemplate("PlayerVehicles/TestCar", [](SceneObject& root) {

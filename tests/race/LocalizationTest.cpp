@@ -153,6 +153,18 @@ TEST_F(TextTable, AStoredLanguageOutlastsTheDeviceUntilASceneForcesAnother) {
     EXPECT_EQ(later.LocalizeString(1), "um");
 }
 
+TEST_F(TextTable, AStoredLanguageOutsideTheTableReadsAsEnglish) {
+    WriteTable(kTable);
+    for (int stored : {5, -1, 1000}) {
+        SCOPED_TRACE(stored);
+        Settings::SetInt("Language", stored);
+        auto& texts = world.Spawn<Localization>("Texts");
+        world.StepFrame();
+        EXPECT_EQ(texts.Language, 1);
+        EXPECT_EQ(texts.LocalizeString(1), "one");
+    }
+}
+
 // The table the game ships: every line up to the last one read holds five texts.
 TEST(ShippedTextTable, EveryLineHoldsFiveNonEmptyTexts) {
     auto table = Resources::LoadText("Various");

@@ -16,7 +16,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/SpriteSheet.h"
 #include "platform/ui/Text.h"
-#include "scenes/UiPlace.h"
+#include "scenes/UiKit.h"
 
 namespace tolvan::scenes {
 namespace {
@@ -24,64 +24,9 @@ namespace {
 using Json = nlohmann::json;
 using Vrak::MenuManager;
 
-const std::string kSheet = "UI/Sprites";
 const Vec2 kTop{0.5f, 1}, kLeft{0, 0.5f}, kCentre{0.5f, 0.5f}, kRight{1, 0.5f}, kBottom{0.5f, 0}, kBottomRight{1, 0};
 const Color kPanel{0.06f, 0.07f, 0.1f, 0.96f};
-const Color kButton{0.2f, 0.24f, 0.34f, 1};
-const Color kPrimary{0.95f, 0.68f, 0.08f, 1};
 const Color kLaser{0.1f, 0.72f, 0.85f, 1};
-const Color kAccent{1, 0.8f, 0.15f, 1};
-const Color kMuted{0.68f, 0.72f, 0.8f, 1};
-const Color kDark{0.05f, 0.05f, 0.07f, 1};
-
-Text& Label(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size, int fontSize,
-            const std::string& text = "", Color color = Color::white(), TextAnchor align = TextAnchor::MiddleCenter) {
-    Text& t = Place(parent, name, anchor, offset, size).gameObject().AddComponent<Text>();
-    t.text = text;
-    t.fontSize = fontSize;
-    t.alignment = align;
-    t.color = color;
-    t.raycastTarget = false;
-    return t;
-}
-
-Image& Picture(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size, const std::string& sprite,
-               Color color = Color::white()) {
-    Image& image = Place(parent, name, anchor, offset, size).gameObject().AddComponent<Image>();
-    if (!sprite.empty()) image.sprite = SpriteSheet::Get(kSheet, sprite);
-    image.type = image.sprite.border > 0 ? ImageType::Sliced : ImageType::Simple;
-    image.color = color;
-    image.raycastTarget = false;
-    return image;
-}
-
-SceneObject& Panel(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size) {
-    Image& back = Picture(parent, name, anchor, offset, size, "Panel", kPanel);
-    back.raycastTarget = true;  // nothing behind the panel takes its clicks
-    return back.gameObject();
-}
-
-Button& MakeButton(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size, const std::string& caption,
-                   std::function<void()> onClick, Color color = kButton) {
-    Image& face = Picture(parent, name, anchor, offset, size, "Button", color);
-    face.raycastTarget = true;
-    Button& button = face.gameObject().AddComponent<Button>();
-    button.colors.highlightedColor = Color{1.15f, 1.15f, 1.15f, 1};
-    button.colors.pressedColor = Color{0.62f, 0.62f, 0.62f, 1};
-    button.onClick.AddListener(std::move(onClick));
-    Label(face.gameObject(), "Caption", kCentre, {0, 0}, size, static_cast<int>(size.y * 0.36f), caption,
-          color.r + color.g + color.b > 2.0f ? kDark : Color::white());
-    return button;
-}
-
-Button& Arrow(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 offset, bool right, std::function<void()> onClick) {
-    Image& face = Picture(parent, name, anchor, offset, {64, 64}, right ? "ArrowRight" : "ArrowLeft");
-    face.raycastTarget = true;
-    Button& button = face.gameObject().AddComponent<Button>();
-    button.colors.pressedColor = Color{0.62f, 0.62f, 0.62f, 1};
-    button.onClick.AddListener(std::move(onClick));
-    return button;
-}
 
 template <typename F>
 std::function<void()> OnHub(MenuManager& hub, F f) {
@@ -110,7 +55,7 @@ void BuildPicker(SceneObject& canvas, MenuManager& hub, std::vector<Vrak::MenuIn
     Image& dim = backdrop.gameObject().AddComponent<Image>();
     dim.color = Color{0, 0, 0, 0.72f};
     hub.LazerRaceUiPanel = backdrop.gameObject();
-    SceneObject& panel = Panel(backdrop.gameObject(), "Window", kCentre, {0, -20}, {1180, 580});
+    SceneObject& panel = Panel(backdrop.gameObject(), "Window", kCentre, {0, -20}, {1180, 580}, kPanel);
     panel.GetComponent<Image>()->color = Color{0.05f, 0.06f, 0.09f, 1};
     Label(panel, "Heading", kTop, {0, -14}, {800, 44}, 34, "LASER RACE", kLaser).fontStyle = FontStyle::Bold;
     const Vec2 big{576, 324}, small{256, 144};
@@ -122,13 +67,13 @@ void BuildPicker(SceneObject& canvas, MenuManager& hub, std::vector<Vrak::MenuIn
     for (Ref<Image> image : {hub.SXEpisode, hub.DXEpisode, hub.MainEpisode}) image->preserveAspect = true;
     hub.EpisodeTitle = Label(panel, "Title", kBottom, {0, 120}, {480, 48}, 34, "", Color::white());
     hub.EpisodeTitle->fontStyle = FontStyle::Bold;
-    hub.EpisodeReward = Label(panel, "Reward", kBottom, {0, 86}, {700, 30}, 22, "", kAccent);
-    Button& previous = Arrow(panel, "Previous Episode", kBottom, {-300, 112}, false, OnHub(hub, [](MenuManager& h) { h.PreviousLrEpisode(); }));
-    Button& next = Arrow(panel, "Next Episode", kBottom, {300, 112}, true, OnHub(hub, [](MenuManager& h) { h.NextLrEpisode(); }));
+    hub.EpisodeReward = Label(panel, "Reward", kBottom, {0, 86}, {700, 30}, 22, "", kUiAccent);
+    Button& previous = ArrowButton(panel, "Previous Episode", kBottom, {-300, 112}, 64, false, OnHub(hub, [](MenuManager& h) { h.PreviousLrEpisode(); }));
+    Button& next = ArrowButton(panel, "Next Episode", kBottom, {300, 112}, 64, true, OnHub(hub, [](MenuManager& h) { h.NextLrEpisode(); }));
     Button& close = MakeButton(panel, "Close Button", kBottom, {-150, 16}, {220, 58}, "BACK",
                                OnHub(hub, [](MenuManager& h) { h.OpenLazerRaceMenu(false); }));
     Button& play = MakeButton(panel, "Play Button", kBottom, {130, 16}, {280, 58}, "PLAY",
-                              OnHub(hub, [](MenuManager& h) { h.PlayLazerRace(); }), kPrimary);
+                              OnHub(hub, [](MenuManager& h) { h.PlayLazerRace(); }), kUiPrimary);
     hub.LRPlayButton = play.gameObject();
     backdrop.gameObject().SetActive(false);
 
@@ -155,10 +100,10 @@ void BuildDecalUnlock(SceneObject& canvas, MenuManager& hub) {
 
     // The painter's own windows take this place when the scene has them.
     if (hub.DecalSystemUI) return;
-    SceneObject& editor = Panel(canvas, "Livery Editor", kBottom, {0, 24}, {760, 200});
+    SceneObject& editor = Panel(canvas, "Livery Editor", kBottom, {0, 24}, {760, 200}, kPanel);
     hub.DecalSystemUI = editor;
-    Label(editor, "Title", kTop, {0, -12}, {700, 40}, 30, "LIVERY EDITOR", kAccent);
-    Label(editor, "Note", kTop, {0, -62}, {700, 40}, 20, "Stickers and text for this car", kMuted);
+    Label(editor, "Title", kTop, {0, -12}, {700, 40}, 30, "LIVERY EDITOR", kUiAccent);
+    Label(editor, "Note", kTop, {0, -62}, {700, 40}, 20, "Stickers and text for this car", kUiMuted);
     Ref<SceneObject> self = editor;
     MakeButton(editor, "Close Button", kBottom, {0, 18}, {220, 58}, "BACK", [h = Ref<MenuManager>(hub), self] {
         if (self) self->SetActive(false);
@@ -177,16 +122,15 @@ void BuildConsole(SceneObject& canvas, MenuManager& hub, Vrak::MenuInput* input)
     console.UseCheat = Vrak::Keys::Get(Vrak::Keys::kUseCheat) == 1;
     Ref<Vrak::CheatController> c = console;
 
-    SceneObject& panel = Panel(canvas, "Cheat Console", kCentre, {0, 60}, {640, 230});
+    SceneObject& panel = Panel(canvas, "Cheat Console", kCentre, {0, 60}, {640, 230}, kPanel);
     console.CheatUI = panel;
-    Label(panel, "Title", kTop, {0, -12}, {580, 40}, 28, "CONSOLE", kAccent);
+    Label(panel, "Title", kTop, {0, -12}, {580, 40}, 28, "CONSOLE", kUiAccent);
     Image& face = Picture(panel, "Code", kTop, {0, -70}, {560, 52}, "Button", Color{0.12f, 0.14f, 0.2f, 1});
     face.raycastTarget = true;
     auto& field = face.gameObject().AddComponent<InputField>();
     field.characterLimit = 40;
-    field.textComponent = Label(face.gameObject(), "Text", kCentre, {0, 0}, {530, 52}, 24, "", Color::white(), TextAnchor::MiddleLeft);
-    field.placeholder = Label(face.gameObject(), "Placeholder", kCentre, {0, 0}, {530, 52}, 24, "Type a code", kMuted,
-                              TextAnchor::MiddleLeft);
+    field.textComponent = Label(face.gameObject(), "Text", kCentre, {0, 0}, {530, 52}, 24, TextAnchor::MiddleLeft, "", Color::white());
+    field.placeholder = Label(face.gameObject(), "Placeholder", kCentre, {0, 0}, {530, 52}, 24, TextAnchor::MiddleLeft, "Type a code", kUiMuted);
     field.onValueChanged.AddListener([c](const std::string&) {
         if (c) c->Cheating();
     });
@@ -196,7 +140,7 @@ void BuildConsole(SceneObject& canvas, MenuManager& hub, Vrak::MenuInput* input)
     });
     Button& check = MakeButton(panel, "Check Button", kBottom, {130, 18}, {220, 58}, "OK", [c] {
         if (c) c->CheckCheat();
-    }, kPrimary);
+    }, kUiPrimary);
     panel.SetActive(false);
     if (input) {
         // Return on the field submits the code; the rows show only while the console does.

@@ -263,6 +263,14 @@ void EventSystem::Key(UiKey key) {
     Execute<TextInputHandler>(selected(), [&](TextInputHandler& h) { h.OnKey(key); });
 }
 
+bool EventSystem::TextFieldTakesKeys() const {
+    SceneObject* object = selected();
+    if (!object || !object->activeInHierarchy()) return false;
+    for (const auto& c : object->components())
+        if (auto* h = dynamic_cast<const TextInputHandler*>(c.get()); h && c->isActiveAndEnabled() && h->TakesKeys()) return true;
+    return false;
+}
+
 void EventSystem::FrameEnd() {
     devGui_->RunFrame(world_);
 }

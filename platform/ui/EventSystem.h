@@ -39,6 +39,7 @@ public:
     void Scroll(Vec2 position, Vec2 delta);              // delta.y > 0 scrolls up
     void Type(std::string_view text);
     void Key(UiKey key);
+    bool TextFieldTakesKeys() const;  // the selected widget is being typed into
     Vec2 pointerPosition() const { return lastPosition_; }  // of the last pointer event
     const PointerEventData* pointer(int pointerId) const;   // null when that pointer never came
     bool IsPointerOverUi(Vec2 position);
@@ -85,6 +86,7 @@ void Drag(Vec2 from, Vec2 to, int steps = 4, int id = 0);
 inline void Scroll(Vec2 p, Vec2 delta) { EventSystem::Current().Scroll(p, delta); }
 inline void Type(std::string_view text) { EventSystem::Current().Type(text); }
 inline void Key(UiKey key) { EventSystem::Current().Key(key); }
+inline bool TextFieldTakesKeys() { return EventSystem::Current().TextFieldTakesKeys(); }
 }  // namespace UiInput
 
 }  // namespace tolvan

@@ -48,6 +48,7 @@ public:
     void OnDeselect() override;
     void OnTextInput(std::string_view text) override;
     void OnKey(UiKey key) override;
+    bool TakesKeys() const override { return focused_; }
 
 private:
     void Store(std::u32string text, bool notify);

@@ -89,6 +89,8 @@ public:
     virtual ~TextInputHandler() = default;
     virtual void OnTextInput(std::string_view text) = 0;
     virtual void OnKey(UiKey key) = 0;
+    // True while it takes the keyboard (an edit is going on), so keys go to it alone.
+    virtual bool TakesKeys() const = 0;
 };
 
 }  // namespace tolvan

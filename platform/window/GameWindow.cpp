@@ -249,6 +249,12 @@ bool RunWindowed(World& world, const WindowRunOptions& options, std::string& err
     for (long frameIndex = 0; options.maxFrames < 0 || frameIndex < options.maxFrames; ++frameIndex) {
         bool open = window->PumpEvents([&](const SDL_Event& raw) {
             const SDL_Event e = ToFrame(raw, shown, width, height);
+            // A text field being typed into takes the keyboard: Escape there cancels the
+            // edit and must not also leave the screen.
+            if (e.type == SDL_KEYDOWN && UiInput::TextFieldTakesKeys()) {
+                if (std::optional<UiKey> key = EditKeyFromSdl(e.key.keysym.sym)) UiInput::Key(*key);
+                return;
+            }
             FeedInput(e, height);
             // Mouse presses reach the widgets as touches would.
             if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT) {

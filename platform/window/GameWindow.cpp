@@ -11,6 +11,7 @@
 #include "platform/core/Log.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/World.h"
+#include "platform/render/Antialiasing.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ImageCodec.h"
 #include "platform/render/Light.h"
@@ -20,6 +21,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Screen.h"
+#include "platform/render/ScreenRead.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/window/AudioOutput.h"
 #include "platform/window/SceneRenderer.h"
@@ -105,6 +107,25 @@ bool WriteScreenshot(const std::string& path, int width, int height) {
     return static_cast<bool>(out);
 }
 
+// Hands the finished frame to the screen reads waiting for it.
+void DeliverScreenReads(GLuint framebuffer, int width, int height) {
+    std::vector<uint8_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    ScreenRead::Deliver(width, height, pixels);
+}
+
+// Samples per pixel: the quality level's, raised while a camera's anti-aliasing effect is on.
+int FrameSamples(World& world) {
+    int samples = QualitySettings::current().antiAliasing;
+    for (Antialiasing* effect : world.FindObjectsOfType<Antialiasing>())
+        if (effect->enabled() && effect->gameObject().GetComponent<Camera>())
+            samples = std::max(samples, Antialiasing::kSamples);
+    return samples;
+}
+
 // The frame drawn at the render size (and with the quality level's samples per pixel),
 // then scaled to the window with its proportions kept, as a phone's display scales a
 // lowered resolution up.
@@ -125,6 +146,9 @@ public:
         glBindFramebuffer(GL_FRAMEBUFFER, target);
         return target;
     }
+
+    // The finished frame at the game's resolution, once End has run; 0 when the window holds it.
+    GLuint finished() const { return resolved_; }
 
     // Puts the frame on the window; `shown` receives where it landed, in window pixels from the top left.
     void End(int windowWidth, int windowHeight, Rect& shown) {
@@ -241,6 +265,7 @@ bool RunWindowed(World& world, const WindowRunOptions& options, std::string& err
     FrameTarget frame;
     Rect shown{0, 0, static_cast<float>(windowWidth), static_cast<float>(windowHeight)};
     world.System<RenderSystem>().drawer = [&](Camera& camera) { DrawCamera(world, camera, renderer, width, height); };
+    ScreenRead::SetWindowed(true);
 
     auto last = std::chrono::steady_clock::now();
     const auto began = last;
@@ -281,7 +306,7 @@ bool RunWindowed(World& world, const WindowRunOptions& options, std::string& err
         width = std::clamp(Screen::width(), 1, kLargestFrame);
         height = std::clamp(Screen::height(), 1, kLargestFrame);
 
-        const GLuint target = frame.Begin(width, height, windowWidth, windowHeight, QualitySettings::current().antiAliasing);
+        const GLuint target = frame.Begin(width, height, windowWidth, windowHeight, FrameSamples(world));
         renderer.SetWindowTarget(target);
         glViewport(0, 0, width, height);
         glClearColor(0.05f, 0.05f, 0.07f, 1);
@@ -296,6 +321,7 @@ bool RunWindowed(World& world, const WindowRunOptions& options, std::string& err
         DrawWidgets(world, height, [&renderer](const std::shared_ptr<Texture>& t) { return renderer.UiTexture(t); });
         window->EndUi();
         frame.End(windowWidth, windowHeight, shown);
+        if (ScreenRead::pending() > 0) DeliverScreenReads(frame.finished(), width, height);
         if (audio) audio->MixFrame(world, dt);
         if (!options.screenshot.empty() && options.maxFrames >= 0 && frameIndex == options.maxFrames - 1)
             if (!WriteScreenshot(options.screenshot, windowWidth, windowHeight)) Log::Errorf("Could not write {}", options.screenshot);
@@ -307,6 +333,7 @@ bool RunWindowed(World& world, const WindowRunOptions& options, std::string& err
     if (drawn > 0 && seconds > 0)
         Log::Infof("Drew {} frames in {:.2f} s: {:.1f} frames per second", drawn, seconds, static_cast<double>(drawn) / seconds);
     world.System<RenderSystem>().drawer = nullptr;
+    ScreenRead::SetWindowed(false);
     return true;
 }
 

@@ -45,6 +45,9 @@ inline constexpr Key<int> kLanguage{"Language", 1};        // column of "Various
 inline constexpr Key<int> kTrailerMode{"TrailerMode", 0};  // 1: replay recording and trailer cameras
 inline constexpr Key<int> kArcadeMode{"ArcadeMode", 0};    // 1: the laser-race clock counts up
 
+// The magazine cover's reputation; nothing in the game writes it yet.
+inline constexpr Key<int> kCoverReputation{"CoverReputation", 0};
+
 int Get(const Key<int>& key);
 std::string Get(const Key<std::string_view>& key);
 void Set(const Key<int>& key, int value);

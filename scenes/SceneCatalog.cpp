@@ -4,6 +4,7 @@
 #include "garage/GarageHooks.h"
 #include "race/VehicleHooks.h"
 #include "scenes/FreeRoamScene.h"
+#include "scenes/MagazineCoverScene.h"
 #include "scenes/MenuScene.h"
 #include "scenes/OpponentCarTemplates.h"
 #include "scenes/PlayerCarTemplates.h"
@@ -28,6 +29,7 @@ void RegisterAll() {
     RegisterMenuScene();
     RegisterFreeRoamScene();
     RegisterStartupScenes();
+    RegisterMagazineCoverScene();
 }
 
 const std::vector<std::string>& TrackScenes() { return Tracks(); }

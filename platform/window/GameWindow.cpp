@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <fstream>
+#include <thread>
 
 #include "platform/core/Log.h"
 #include "platform/engine/Application.h"
@@ -326,6 +327,10 @@ bool RunWindowed(World& world, const WindowRunOptions& options, std::string& err
         if (!options.screenshot.empty() && options.maxFrames >= 0 && frameIndex == options.maxFrames - 1)
             if (!WriteScreenshot(options.screenshot, windowWidth, windowHeight)) Log::Errorf("Could not write {}", options.screenshot);
         window->Present();
+        if (const int fps = Application::targetFrameRate(); fps > 0) {
+            const auto due = now + std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(1.0 / fps));
+            if (std::chrono::steady_clock::now() < due) std::this_thread::sleep_until(due);
+        }
         renderer.ReleaseUnused();
         ++drawn;
     }

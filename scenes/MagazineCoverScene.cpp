@@ -20,22 +20,14 @@
 #include "platform/ui/SpriteSheet.h"
 #include "platform/ui/Text.h"
 #include "race/InputManager.h"
-#include "scenes/UiPlace.h"
+#include "scenes/ScreenWidgets.h"
 
 namespace tolvan::scenes {
 namespace {
 
 using Json = nlohmann::json;
 using Vrak::MagazineCover;
-
-const std::string kSheet = "UI/Sprites";
-const Vec2 kTop{0.5f, 1}, kCentre{0.5f, 0.5f}, kBottom{0.5f, 0}, kTopLeft{0, 1}, kTopRight{1, 1}, kBottomLeft{0, 0};
-const Color kPanel{0.06f, 0.07f, 0.1f, 0.92f};
-const Color kButton{0.2f, 0.24f, 0.34f, 1};
-const Color kPrimary{0.95f, 0.68f, 0.08f, 1};
-const Color kAccent{1, 0.8f, 0.15f, 1};
-const Color kMuted{0.75f, 0.78f, 0.85f, 1};
-const Color kDark{0.05f, 0.05f, 0.07f, 1};
+using namespace widgets;
 
 Color ReadColor(const Json& j, const char* key, Color fallback) {
     const Json v = j.value(key, Json());
@@ -54,49 +46,6 @@ public:
     Vec3 target{0, 0, 0};
     void LateUpdate() override { transform().LookAt(target); }
 };
-
-Text& Label(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size, int fontSize,
-            const std::string& text, Color color, TextAnchor alignment = TextAnchor::MiddleCenter) {
-    Text& t = Place(parent, name, anchor, offset, size).gameObject().AddComponent<Text>();
-    t.text = text;
-    t.fontSize = fontSize;
-    t.alignment = alignment;
-    t.color = color;
-    t.raycastTarget = false;
-    return t;
-}
-
-Image& Picture(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size, const Sprite& sprite,
-               Color color) {
-    Image& image = Place(parent, name, anchor, offset, size).gameObject().AddComponent<Image>();
-    image.sprite = sprite;
-    image.type = sprite.border > 0 ? ImageType::Sliced : ImageType::Simple;
-    image.color = color;
-    image.raycastTarget = false;
-    return image;
-}
-
-Image& FullScreen(SceneObject& parent, const std::string& name, const Sprite& sprite, Color color) {
-    RectTransform& rt = RectTransform::Create(parent, name);
-    rt.Stretch();
-    Image& image = rt.gameObject().AddComponent<Image>();
-    image.sprite = sprite;
-    image.color = color;
-    image.raycastTarget = false;
-    return image;
-}
-
-Button& MakeButton(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size,
-                   const std::string& caption, std::function<void()> onClick, Color color = kButton) {
-    Image& face = Picture(parent, name, anchor, offset, size, SpriteSheet::Get(kSheet, "Button"), color);
-    face.raycastTarget = true;
-    Button& button = face.gameObject().AddComponent<Button>();
-    button.colors.pressedColor = Color{0.62f, 0.62f, 0.62f, 1};
-    button.onClick.AddListener(std::move(onClick));
-    Label(face.gameObject(), "Caption", kCentre, {0, 0}, size, static_cast<int>(size.y * 0.38f), caption,
-          color.r + color.g + color.b > 2.0f ? kDark : Color::white());
-    return button;
-}
 
 SceneObject& Block(SceneObject& parent, const std::string& name, Vec3 position, Vec3 size, Color color, bool unlit = false) {
     SceneObject& o = parent.CreateChild(name);
@@ -258,9 +207,7 @@ void BuildMagazineCover(World& world, Scene& scene, const Json& data) {
     }
     shoot.CoverUI = coverUi;
 
-    Image& panel = Picture(ui, "Offer", kCentre, {0, 0}, {700, 330}, SpriteSheet::Get(kSheet, "Panel"), kPanel);
-    panel.raycastTarget = true;
-    SceneObject& offer = panel.gameObject();
+    SceneObject& offer = Panel(ui, "Offer", kCentre, {0, 0}, {700, 330});
     Text& heading = Label(offer, "Title", kTop, {0, -24}, {640, 56}, 40, "MAGAZINE COVER", kAccent);
     heading.fontStyle = FontStyle::Bold;
     Label(offer, "Text", kCentre, {0, 22}, {620, 110}, 26,

@@ -8,6 +8,7 @@
 #include "scenes/MenuScene.h"
 #include "scenes/OpponentCarTemplates.h"
 #include "scenes/PlayerCarTemplates.h"
+#include "scenes/ScreenScripts.h"
 #include "scenes/StartupScenes.h"
 #include "scenes/TrackScene.h"
 
@@ -30,6 +31,7 @@ void RegisterAll() {
     RegisterFreeRoamScene();
     RegisterStartupScenes();
     RegisterMagazineCoverScene();
+    RegisterTitleScenes(StartScene());
 }
 
 const std::vector<std::string>& TrackScenes() { return Tracks(); }

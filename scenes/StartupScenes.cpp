@@ -10,6 +10,7 @@
 #include "menus/PreIntroScript.h"
 #include "menus/ProfileCreatorScene.h"
 #include "menus/SkipVideo.h"
+#include "menus/TapForScene.h"
 #include "platform/assets/Resources.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioListener.h"
@@ -32,6 +33,7 @@
 #include "platform/ui/Toggle.h"
 #include "race/Localization.h"
 #include "scenes/MusicPlayer.h"
+#include "scenes/ScreenScripts.h"
 #include "scenes/UiPlace.h"
 
 namespace tolvan::scenes {
@@ -65,6 +67,7 @@ public:
     std::string next;
     float seconds = 6;
     Ref<Text> countdown;
+    Ref<Vrak::TapForScene> tap;  // leaves through the tap handler when there is one
     void Update() override {
         if (done_) return;
         seconds -= Time::deltaTime();
@@ -74,7 +77,8 @@ public:
     void Leave() {
         if (done_) return;
         done_ = true;
-        ChainStep::LoadExistingScene(next);
+        if (tap) tap->TAP();
+        else ChainStep::LoadExistingScene(next);
     }
 
 private:
@@ -172,6 +176,7 @@ Chain& TheChain() {
 
 void BuildMusic(World& world, Scene& scene, const Chain& chain) {
     AddMusic(world, scene, Vrak::Music::Place::Tuning);
+    AddScreenSettings(world, scene);
     world.CreateObject("Start", scene).AddComponent<ChainStep>().next = chain.Next(0);
 }
 
@@ -197,7 +202,12 @@ void BuildIntro(World& world, Scene& scene, const Chain& chain) {
     clip.next = chain.Next(2);
     clip.seconds = chain.data.value("introSeconds", 6.0f);
     clip.countdown = Label(intro, "Hint", kCentre, {0, -60}, {800, 50}, 26, "", kMuted);
-    // A tap anywhere leaves the intro.
+    // A tap anywhere leaves the intro; the hint gives way to the loading notice.
+    auto& tap = intro.AddComponent<Vrak::TapForScene>();
+    tap.livello = clip.next;
+    tap.SkipButton = clip.countdown->gameObject();
+    tap.Loading = Label(intro, "Loading", kCentre, {0, -60}, {800, 50}, 26, "LOADING...", kAccent).gameObject();
+    clip.tap = tap;
     Image& tapArea = FullScreen(intro, "Tap Area", Color{0, 0, 0, 0});
     tapArea.raycastTarget = true;
     tapArea.gameObject().AddComponent<Button>().onClick.AddListener([c = Ref<IntroClip>(clip)] {

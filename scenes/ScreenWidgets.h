@@ -65,7 +65,7 @@ inline Button& MakeButton(SceneObject& parent, const std::string& name, Vec2 anc
     face.raycastTarget = true;
     Button& button = face.gameObject().AddComponent<Button>();
     button.colors.pressedColor = Color{0.62f, 0.62f, 0.62f, 1};
-    button.onClick.AddListener(std::move(onClick));
+    if (onClick) button.onClick.AddListener(std::move(onClick));
     Label(face.gameObject(), "Caption", kCentre, {0, 0}, size, static_cast<int>(size.y * 0.38f), caption,
           color.r + color.g + color.b > 2.0f ? kDark : Color::white());
     return button;

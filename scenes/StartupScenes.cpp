@@ -9,6 +9,8 @@
 #include "menus/DeveloperMessage.h"
 #include "menus/PreIntroScript.h"
 #include "menus/ProfileCreatorScene.h"
+#include "menus/BackToScene.h"
+#include "menus/ChangeSceneWithReturn.h"
 #include "menus/SkipVideo.h"
 #include "menus/TapForScene.h"
 #include "platform/assets/Resources.h"
@@ -189,6 +191,7 @@ void BuildMessage(World& world, Scene& scene, const Chain& chain) {
     auto& message = ui.AddComponent<Vrak::DeveloperMessage>();
     message.Fade = fade;
     message.SceneToLoad = chain.Next(1);
+    ui.AddComponent<Vrak::ChangeSceneWithReturn>().scene = chain.Next(1);  // Return skips the message
 }
 
 void BuildIntro(World& world, Scene& scene, const Chain& chain) {
@@ -280,6 +283,7 @@ void BuildVideoOffer(World& world, Scene& scene, const Chain& chain) {
     offer.SetActive(false);
     gate.UI = offer;
     gate.NextScene = chain.Next(4);
+    ui.AddComponent<Vrak::BackToScene>().livello = chain.Next(4);  // Escape or the back key passes the offer
     auto& sounds = ui.AddComponent<ButtonSounds>();
     auto& source = ui.AddComponent<AudioSource>();
     source.playOnAwake = false;

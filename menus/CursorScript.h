@@ -20,6 +20,8 @@ public:
     void OnMouseExit() override { Show(Default); }
     void OnUIEnter() { Show(OverUI); }
     void OnUIExit() { Show(Default); }
+    // A picture set over this object would otherwise outlive its scene.
+    void OnDestroy() override { Show(Default); }
 
 private:
     static void Show(const std::shared_ptr<Texture2D>& picture) { Cursor::SetCursor(picture, {0, 0}, CursorMode::Auto); }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "menus/CursorScript.h"
 #include "menus/MagazineCover.h"
 #include "platform/assets/Resources.h"
 #include "platform/audio/AudioListener.h"
@@ -45,6 +46,19 @@ class LookAtPoint : public Component {
 public:
     Vec3 target{0, 0, 0};
     void LateUpdate() override { transform().LookAt(target); }
+};
+
+// Gives the studio's car its pointer picture once the shoot has put the car in place.
+class CarPointer : public Component {
+public:
+    Ref<MagazineCover> shoot;
+    std::shared_ptr<Texture2D> over;
+    void LateUpdate() override {
+        if (!shoot || !shoot->playerCar) return;
+        auto& cursor = shoot->playerCar->AddComponent<Vrak::CursorScript>();
+        cursor.Over = over;  // the system's arrow elsewhere
+        SetEnabled(false);
+    }
 };
 
 SceneObject& Block(SceneObject& parent, const std::string& name, Vec3 position, Vec3 size, Color color, bool unlit = false) {
@@ -191,6 +205,9 @@ void BuildMagazineCover(World& world, Scene& scene, const Json& data) {
     shoot.cam = camera;
     shoot.ScreenShotSound = AudioClip::Load("Shutter");
     Ref<MagazineCover> s = shoot;
+    auto& pointer = shootObject.AddComponent<CarPointer>();
+    pointer.shoot = s;
+    pointer.over = SpriteSheet::Picture("Menu/Covers/Viewfinder.png").texture;
 
     // The screen: covers under the controls, the fade over everything.
     SceneObject& ui = world.CreateObject("Cover UI Canvas", scene);

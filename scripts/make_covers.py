@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Draws the magazine-cover overlays: assets/Menu/Covers/Cover1.png to Cover3.png.
+"""Draws the magazine-cover overlays, assets/Menu/Covers/Cover1.png to Cover3.png, and the
+studio's pointer over the car, Viewfinder.png.
 
 Each is a 640x360 picture laid over the whole screen: bands, frames, a price badge and a
 bar code, with the middle left clear for the car. The words (title, headlines) are not
@@ -15,6 +16,7 @@ W, H = 640, 360
 
 
 def write_png(path, rows):
+    W, H = len(rows[0]) // 4, len(rows)
     raw = b"".join(b"\x00" + bytes(r) for r in rows)
 
     def chunk(kind, data):
@@ -28,13 +30,14 @@ def write_png(path, rows):
 
 
 class Picture:
-    def __init__(self):
-        self.px = [[0.0, 0.0, 0.0, 0.0] for _ in range(W * H)]
+    def __init__(self, w=W, h=H):
+        self.w, self.h = w, h
+        self.px = [[0.0, 0.0, 0.0, 0.0] for _ in range(w * h)]
 
     def blend(self, x, y, color, coverage=1.0):
-        if not (0 <= x < W and 0 <= y < H) or coverage <= 0:
+        if not (0 <= x < self.w and 0 <= y < self.h) or coverage <= 0:
             return
-        p = self.px[y * W + x]
+        p = self.px[y * self.w + x]
         a = color[3] * min(1.0, coverage)
         inv = 1 - a
         for i in range(3):
@@ -42,26 +45,26 @@ class Picture:
         p[3] = a + p[3] * inv
 
     def rect(self, x0, y0, x1, y1, color):
-        for y in range(max(0, int(y0)), min(H, int(math.ceil(y1)))):
-            for x in range(max(0, int(x0)), min(W, int(math.ceil(x1)))):
+        for y in range(max(0, int(y0)), min(self.h, int(math.ceil(y1)))):
+            for x in range(max(0, int(x0)), min(self.w, int(math.ceil(x1)))):
                 self.blend(x, y, color)
 
     def frame(self, inset, width, color):
-        self.rect(inset, inset, W - inset, inset + width, color)
-        self.rect(inset, H - inset - width, W - inset, H - inset, color)
-        self.rect(inset, inset, inset + width, H - inset, color)
-        self.rect(W - inset - width, inset, W - inset, H - inset, color)
+        self.rect(inset, inset, self.w - inset, inset + width, color)
+        self.rect(inset, self.h - inset - width, self.w - inset, self.h - inset, color)
+        self.rect(inset, inset, inset + width, self.h - inset, color)
+        self.rect(self.w - inset - width, inset, self.w - inset, self.h - inset, color)
 
     def disc(self, cx, cy, r, color):
-        for y in range(max(0, int(cy - r - 1)), min(H, int(cy + r + 2))):
-            for x in range(max(0, int(cx - r - 1)), min(W, int(cx + r + 2))):
+        for y in range(max(0, int(cy - r - 1)), min(self.h, int(cy + r + 2))):
+            for x in range(max(0, int(cx - r - 1)), min(self.w, int(cx + r + 2))):
                 d = math.hypot(x + 0.5 - cx, y + 0.5 - cy)
                 self.blend(x, y, color, r + 0.5 - d)
 
     def star(self, cx, cy, r_out, r_in, points, color):
         """A burst: inside when the radius at that angle is under the star's edge."""
-        for y in range(max(0, int(cy - r_out - 1)), min(H, int(cy + r_out + 2))):
-            for x in range(max(0, int(cx - r_out - 1)), min(W, int(cx + r_out + 2))):
+        for y in range(max(0, int(cy - r_out - 1)), min(self.h, int(cy + r_out + 2))):
+            for x in range(max(0, int(cx - r_out - 1)), min(self.w, int(cx + r_out + 2))):
                 dx, dy = x + 0.5 - cx, y + 0.5 - cy
                 a = (math.atan2(dy, dx) / (2 * math.pi) * points) % 1.0
                 edge = r_in + (r_out - r_in) * abs(1 - 2 * a)
@@ -69,17 +72,17 @@ class Picture:
 
     def band(self, x0, y0, x1, y1, top, bottom):
         """A vertical gradient from the top colour to the bottom one."""
-        for y in range(max(0, int(y0)), min(H, int(y1))):
+        for y in range(max(0, int(y0)), min(self.h, int(y1))):
             t = (y - y0) / max(1, y1 - y0 - 1)
             c = [top[i] + (bottom[i] - top[i]) * t for i in range(4)]
-            for x in range(max(0, int(x0)), min(W, int(x1))):
+            for x in range(max(0, int(x0)), min(self.w, int(x1))):
                 self.blend(x, y, c)
 
     def stripe(self, x0, x1, slope, color):
         """A diagonal stripe between the lines x = x0 + slope*y and x = x1 + slope*y."""
-        for y in range(H):
-            a, b = x0 + slope * (H - y), x1 + slope * (H - y)
-            for x in range(max(0, int(a) - 1), min(W, int(b) + 2)):
+        for y in range(self.h):
+            a, b = x0 + slope * (self.h - y), x1 + slope * (self.h - y)
+            for x in range(max(0, int(a) - 1), min(self.w, int(b) + 2)):
                 cov = min(x + 1 - a, b - x, 1.0)
                 self.blend(x, y, color, cov)
 
@@ -94,10 +97,10 @@ class Picture:
 
     def rows(self):
         out = []
-        for y in range(H):
+        for y in range(self.h):
             row = bytearray()
-            for x in range(W):
-                p = self.px[y * W + x]
+            for x in range(self.w):
+                p = self.px[y * self.w + x]
                 row += bytes(int(round(max(0.0, min(1.0, v)) * 255)) for v in p)
             out.append(row)
         return out
@@ -139,12 +142,26 @@ def sport():
     return p
 
 
+def viewfinder():
+    """A 32x32 pointer: corner brackets and a centre dot, dark-edged so it reads on any set."""
+    p = Picture(32, 32)
+    for color, grow in (((0.05, 0.05, 0.05, 0.9), 1), ((1, 1, 1, 1), 0)):
+        for x0, y0, dx, dy in ((2, 2, 1, 1), (29, 2, -1, 1), (2, 29, 1, -1), (29, 29, -1, -1)):
+            xa, xb = sorted((x0, x0 + dx * 9))
+            ya, yb = sorted((y0, y0 + dy * 9))
+            p.rect(xa - grow, y0 - grow if dy > 0 else y0 - 1 - grow, xb + grow + 1, (y0 + 2 + grow) if dy > 0 else y0 + 1 + grow, color)
+            p.rect(x0 - grow if dx > 0 else x0 - 1 - grow, ya - grow, (x0 + 2 + grow) if dx > 0 else x0 + 1 + grow, yb + grow + 1, color)
+        p.disc(16, 16, 2.5 + grow, color)
+    return p
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     for i, draw in enumerate((classic, night, sport), start=1):
         path = os.path.join(OUT, f"Cover{i}.png")
         write_png(path, draw().rows())
         print(path)
+    write_png(os.path.join(OUT, "Viewfinder.png"), viewfinder().rows())
 
 
 if __name__ == "__main__":

@@ -12,6 +12,8 @@
 #include "platform/core/Log.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/World.h"
+#include "platform/input/Cursor.h"
+#include "platform/render/Texture2D.h"
 #include "platform/render/Antialiasing.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ImageCodec.h"
@@ -238,6 +240,54 @@ SDL_Event ToFrame(SDL_Event e, const Rect& shown, int frameWidth, int frameHeigh
     return e;
 }
 
+// The pointer's picture as the game last set it; the system's arrow for none.
+class PointerPicture {
+public:
+    ~PointerPicture() { Release(); }
+    void Update() {
+        const std::shared_ptr<Texture2D> wanted = Cursor::texture();
+        const Vec2 hotspot = Cursor::hotspot();
+        if (wanted == shown_.lock() && hotspot == hotspot_ && (!wanted || wanted->updateCount() == updates_)) return;
+        Release();
+        shown_ = wanted;
+        hotspot_ = hotspot;
+        updates_ = wanted ? wanted->updateCount() : 0;
+        if (!wanted) {
+            SDL_SetCursor(SDL_GetDefaultCursor());
+            return;
+        }
+        const int w = wanted->width(), h = wanted->height();
+        std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);
+        const auto& pixels = wanted->GetPixels32();  // bottom row first; SDL wants the top row first
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const Color32& p = pixels[static_cast<size_t>(h - 1 - y) * w + x];
+                uint8_t* o = &rgba[(static_cast<size_t>(y) * w + x) * 4];
+                o[0] = p.r, o[1] = p.g, o[2] = p.b, o[3] = p.a;
+            }
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+        if (surface) {
+            cursor_ = SDL_CreateColorCursor(surface, std::clamp(static_cast<int>(hotspot.x), 0, w - 1),
+                                            std::clamp(static_cast<int>(hotspot.y), 0, h - 1));
+            SDL_FreeSurface(surface);
+        }
+        if (cursor_) SDL_SetCursor(cursor_);
+        else Log::Warningf("The pointer picture \"{}\" could not be made: {}", wanted->name, SDL_GetError());
+    }
+
+private:
+    void Release() {
+        if (!cursor_) return;
+        SDL_SetCursor(SDL_GetDefaultCursor());
+        SDL_FreeCursor(cursor_);
+        cursor_ = nullptr;
+    }
+    std::weak_ptr<Texture2D> shown_;
+    Vec2 hotspot_{0, 0};
+    int updates_ = 0;
+    SDL_Cursor* cursor_ = nullptr;
+};
+
 }  // namespace
 
 bool RunWindowed(World& world, const WindowRunOptions& options, std::string& error) {
@@ -272,6 +322,7 @@ bool RunWindowed(World& world, const WindowRunOptions& options, std::string& err
     const auto began = last;
     long drawn = 0;
     bool pressed = false;
+    PointerPicture pointer;
     for (long frameIndex = 0; options.maxFrames < 0 || frameIndex < options.maxFrames; ++frameIndex) {
         bool open = window->PumpEvents([&](const SDL_Event& raw) {
             const SDL_Event e = ToFrame(raw, shown, width, height);
@@ -290,6 +341,7 @@ bool RunWindowed(World& world, const WindowRunOptions& options, std::string& err
             }
         });
         if (!open || Application::quitRequested()) break;
+        pointer.Update();
         if (Screen::fullScreen() != fullScreen) {
             fullScreen = Screen::fullScreen();
             window->SetFullScreen(fullScreen);

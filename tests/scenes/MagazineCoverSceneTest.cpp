@@ -8,7 +8,10 @@
 #include <unistd.h>
 
 #include "common/Keys.h"
+#include "menus/CursorScript.h"
 #include "menus/MagazineCover.h"
+#include "platform/input/Cursor.h"
+#include "platform/input/Input.h"
 #include "platform/assets/Resources.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/services/Gallery.h"
@@ -84,6 +87,19 @@ TEST_F(CoverStudio, AWonCoverRaceLeadsToTheShootAndThePictureLandsInTheAlbum) {
     EXPECT_FALSE(shoot->Covers.empty());
     EXPECT_GE(shoot->positionCam.size(), 2u);
     ASSERT_TRUE(shoot->ScreenShotSound) << "the shutter clip is shipped";
+
+    // Over the car the pointer becomes the viewfinder.
+    world.StepFrames(2);
+    auto* pointer = shoot->playerCar->GetComponent<CursorScript>();
+    ASSERT_NE(pointer, nullptr);
+    ASSERT_TRUE(pointer->Over);
+    const Vec3 onScreen = shoot->cam->WorldToScreenPoint(shoot->playerCar->transform().position());
+    Input::state().SetMousePosition({onScreen.x, onScreen.y});
+    world.StepFrames(2);
+    EXPECT_EQ(Cursor::texture(), pointer->Over);
+    Input::state().SetMousePosition({2, 2});
+    world.StepFrames(2);
+    EXPECT_EQ(Cursor::texture(), nullptr);
 
     Press("Accept");
     Press("Camera Button");

@@ -1,13 +1,10 @@
 #pragma once
-// The memory clean-up of a loading screen. Our memory is freed as objects go, so there is
-// nothing to collect; it leaves a line in the log.
+// The memory clean-up of a loading screen. Our objects free their memory as they go, so
+// there is nothing left to collect when the scene starts.
 #include "common/Platform.h"
 
 namespace Vrak {
 
-class xxxxxxxxxxxx : public Component {
-public:
-    void Start() override { Log::Info("Memory cleared on scene start"); }
-};
+class xxxxxxxxxxxx : public Component {};
 
 }  // namespace Vrak

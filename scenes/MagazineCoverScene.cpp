@@ -10,6 +10,7 @@
 #include "platform/audio/AudioListener.h"
 #include "platform/engine/World.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/render/Antialiasing.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
@@ -180,6 +181,7 @@ void BuildMagazineCover(World& world, Scene& scene, const Json& data) {
     camera.backgroundColor = background;
     camera.fieldOfView = 42;
     cameraObject.AddComponent<AudioListener>();
+    cameraObject.AddComponent<Antialiasing>().SetEnabled(false);  // on for the shot
     cameraObject.transform().SetLocalPosition(positions.front());
     auto& look = cameraObject.AddComponent<LookAtPoint>();
     look.target = ReadVec3(data.value("cameraTarget", Json()), {0, 0.6f, 0});

@@ -121,7 +121,7 @@ SceneObject& BuildCover(SceneObject& coverUi, const Json& cover, int index) {
     Text& title = Label(o, "Title", kTop, {0, -8}, {1240, 130}, 104, cover.value("title", std::string("TOLVAN")),
                         ReadColor(cover, "titleColor", Color::white()));
     title.fontStyle = FontStyle::Bold;
-    Label(o, "Issue", kTopRight, {-24, -170}, {220, 32}, 22, cover.value("issue", std::string()), Color::white(),
+    Label(o, "Edition", kTopRight, {-24, -170}, {220, 32}, 22, cover.value("edition", std::string()), Color::white(),
           TextAnchor::MiddleRight);
     const Json lines = cover.value("lines", Json::array());
     float y = -190;

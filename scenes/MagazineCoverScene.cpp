@@ -121,7 +121,7 @@ SceneObject& BuildCover(SceneObject& coverUi, const Json& cover, int index) {
     Text& title = Label(o, "Title", kTop, {0, -8}, {1240, 130}, 104, cover.value("title", std::string("TOLVAN")),
                         ReadColor(cover, "titleColor", Color::white()));
     title.fontStyle = FontStyle::Bold;
-    Label(o, "Edition", kTopRight, {-24, -170}, {220, 32}, 22, cover.value("edition", std::string()), Color::white(),
+    Label(o, "Edition", kTopRight, {-28, -14}, {220, 30}, 22, cover.value("edition", std::string()), Color::white(),
           TextAnchor::MiddleRight);
     const Json lines = cover.value("lines", Json::array());
     float y = -190;
@@ -133,8 +133,11 @@ SceneObject& BuildCover(SceneObject& coverUi, const Json& cover, int index) {
         if (k == 0) line.fontStyle = FontStyle::Bold;
         y -= k == 0 ? 70 : 44;
     }
-    Label(o, "Badge", kBottomLeft, {44, 60}, {220, 60}, 30, cover.value("badge", std::string()), kDark).fontStyle =
-        FontStyle::Bold;
+    // The badge sits on the picture's burst or disc: its centre in canvas units from the bottom left.
+    Vec2 badgeAt{156, 140};
+    if (const Json at = cover.value("badgeAt", Json()); at.is_array() && at.size() == 2) badgeAt = {at[0].get<float>(), at[1].get<float>()};
+    Label(o, "Badge", kBottomLeft, badgeAt - Vec2{110, 30}, {220, 60}, 30, cover.value("badge", std::string()),
+          ReadColor(cover, "badgeColor", kDark)).fontStyle = FontStyle::Bold;
     return o;
 }
 

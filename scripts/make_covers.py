@@ -78,9 +78,10 @@ class Picture:
             for x in range(max(0, int(x0)), min(self.w, int(x1))):
                 self.blend(x, y, c)
 
-    def stripe(self, x0, x1, slope, color):
-        """A diagonal stripe between the lines x = x0 + slope*y and x = x1 + slope*y."""
-        for y in range(self.h):
+    def stripe(self, x0, x1, slope, color, top=0):
+        """A diagonal stripe from x0..x1 on the bottom edge, leaning by slope pixels per row
+        upwards, up to the row `top`."""
+        for y in range(top, self.h):
             a, b = x0 + slope * (self.h - y), x1 + slope * (self.h - y)
             for x in range(max(0, int(a) - 1), min(self.w, int(b) + 2)):
                 cov = min(x + 1 - a, b - x, 1.0)
@@ -134,11 +135,11 @@ def sport():
     p = Picture()
     p.rect(0, 0, W, 70, (0.05, 0.05, 0.06, 0.94))
     p.rect(0, 70, W, 76, (1, 0.78, 0.05, 1))
-    p.stripe(-40, 10, 0.55, (1, 0.78, 0.05, 0.95))
-    p.stripe(18, 30, 0.55, (1, 1, 1, 0.9))
+    p.stripe(590, 640, -0.9, (1, 0.78, 0.05, 0.95), top=236)
+    p.stripe(560, 574, -0.9, (1, 1, 1, 0.9), top=236)
     p.rect(0, 318, W, H, (0.05, 0.05, 0.06, 0.9))
     p.star(590, 128, 40, 32, 18, (1, 0.78, 0.05, 1))
-    p.barcode(470, 324, 50, 28, 23)
+    p.barcode(380, 324, 50, 28, 23)
     return p
 
 

@@ -59,6 +59,9 @@ std::string DecalsUnlock(int car);         // "DecalsUnlock_" + car index: 1 = t
 inline constexpr Key<int> kMoney{"Money", 50000};     // every older screen reads it with this default
 inline constexpr Key<int> kCarSelected{"CarSelected", 0};  // the older garage's chosen car; the older spawner builds it
 
+// The magazine cover's reputation; nothing in the game writes it yet.
+inline constexpr Key<int> kCoverReputation{"CoverReputation", 0};
+
 int Get(const Key<int>& key);
 std::string Get(const Key<std::string_view>& key);
 void Set(const Key<int>& key, int value);

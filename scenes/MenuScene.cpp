@@ -1,10 +1,4 @@
 #include "scenes/MenuScene.h"
-#include "scenes/GaragePanels.h"
-#include "scenes/ProgressionPanels.h"
-#include "scenes/LaserPanels.h"
-
-#include "scenes/OptionsPanel.h"
-#include "scenes/MusicPlayer.h"
 
 #include <functional>
 #include <memory>
@@ -23,8 +17,6 @@
 #include "menus/MenuManager.h"
 #include "menus/OptionsForAndroid.h"
 #include "online/ShowAndJoinRoom.h"
-#include "scenes/RoomListUi.h"
-#include "scenes/UiKit.h"
 #include "platform/assets/Resources.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioListener.h"
@@ -49,9 +41,16 @@
 #include "platform/ui/ToggleGroup.h"
 #include "platform/vehicle/VehicleBuilder.h"
 #include "race/Localization.h"
+#include "scenes/GaragePanels.h"
+#include "scenes/LaserPanels.h"
+#include "scenes/MusicPlayer.h"
+#include "scenes/OptionsPanel.h"
+#include "scenes/ProgressionPanels.h"
+#include "scenes/RoomListUi.h"
+#include "scenes/ScreenScripts.h"
+#include "scenes/UiKit.h"
 #include "world/ChangeEnvironment.h"
 #include "world/MobileSetBehaviuorVC.h"
-
 namespace tolvan::scenes {
 namespace {
 
@@ -643,6 +642,7 @@ void BuildMenuScene(World& world, Scene& scene) {
     BuildGaragePanels(world, hub, data);
     BuildProgressionPanels(world, hub, data);
     BuildLaserPanels(world, hub);
+    if (SceneObject* canvasObject = world.Find("Menu UI")) BuildCreditsPanel(world, hub, *canvasObject);
 }
 
 bool RegisterMenuScene() {

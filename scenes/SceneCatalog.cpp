@@ -4,10 +4,12 @@
 #include "garage/GarageHooks.h"
 #include "race/VehicleHooks.h"
 #include "scenes/FreeRoamScene.h"
+#include "scenes/MagazineCoverScene.h"
 #include "scenes/MenuScene.h"
 #include "scenes/OlderGarageScene.h"
 #include "scenes/OpponentCarTemplates.h"
 #include "scenes/PlayerCarTemplates.h"
+#include "scenes/ScreenScripts.h"
 #include "scenes/StartupScenes.h"
 #include "scenes/TrackScene.h"
 
@@ -30,6 +32,8 @@ void RegisterAll() {
     RegisterFreeRoamScene();
     RegisterStartupScenes();
     RegisterOlderGarageScenes();
+    RegisterMagazineCoverScene();
+    RegisterTitleScenes(StartScene());
 }
 
 const std::vector<std::string>& TrackScenes() { return Tracks(); }

@@ -9,7 +9,10 @@
 #include "menus/DeveloperMessage.h"
 #include "menus/PreIntroScript.h"
 #include "menus/ProfileCreatorScene.h"
+#include "menus/BackToScene.h"
+#include "menus/ChangeSceneWithReturn.h"
 #include "menus/SkipVideo.h"
+#include "menus/TapForScene.h"
 #include "platform/assets/Resources.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioListener.h"
@@ -32,6 +35,7 @@
 #include "platform/ui/Toggle.h"
 #include "race/Localization.h"
 #include "scenes/MusicPlayer.h"
+#include "scenes/ScreenScripts.h"
 #include "scenes/UiKit.h"
 
 namespace tolvan::scenes {
@@ -59,6 +63,7 @@ public:
     std::string next;
     float seconds = 6;
     Ref<Text> countdown;
+    Ref<Vrak::TapForScene> tap;  // leaves through the tap handler when there is one
     void Update() override {
         if (done_) return;
         seconds -= Time::deltaTime();
@@ -68,7 +73,8 @@ public:
     void Leave() {
         if (done_) return;
         done_ = true;
-        ChainStep::LoadExistingScene(next);
+        if (tap) tap->TAP();
+        else ChainStep::LoadExistingScene(next);
     }
 
 private:
@@ -133,6 +139,7 @@ Chain& TheChain() {
 
 void BuildMusic(World& world, Scene& scene, const Chain& chain) {
     AddMusic(world, scene, Vrak::Music::Place::Tuning);
+    AddScreenSettings(world, scene);
     world.CreateObject("Start", scene).AddComponent<ChainStep>().next = chain.Next(0);
 }
 
@@ -145,6 +152,7 @@ void BuildMessage(World& world, Scene& scene, const Chain& chain) {
     auto& message = ui.AddComponent<Vrak::DeveloperMessage>();
     message.Fade = fade;
     message.SceneToLoad = chain.Next(1);
+    ui.AddComponent<Vrak::ChangeSceneWithReturn>().scene = chain.Next(1);  // Return skips the message
 }
 
 void BuildIntro(World& world, Scene& scene, const Chain& chain) {
@@ -158,7 +166,12 @@ void BuildIntro(World& world, Scene& scene, const Chain& chain) {
     clip.next = chain.Next(2);
     clip.seconds = chain.data.value("introSeconds", 6.0f);
     clip.countdown = Label(intro, "Hint", kCentre, {0, -60}, {800, 50}, 26, "", kUiMuted);
-    // A tap anywhere leaves the intro.
+    // A tap anywhere leaves the intro; the hint gives way to the loading notice.
+    auto& tap = intro.AddComponent<Vrak::TapForScene>();
+    tap.livello = clip.next;
+    tap.SkipButton = clip.countdown->gameObject();
+    tap.Loading = Label(intro, "Loading", kCentre, {0, -60}, {800, 50}, 26, "LOADING...", kUiAccent).gameObject();
+    clip.tap = tap;
     Image& tapArea = FullScreen(intro, "Tap Area", Color{0, 0, 0, 0});
     tapArea.raycastTarget = true;
     tapArea.gameObject().AddComponent<Button>().onClick.AddListener([c = Ref<IntroClip>(clip)] {
@@ -231,6 +244,7 @@ void BuildVideoOffer(World& world, Scene& scene, const Chain& chain) {
     offer.SetActive(false);
     gate.UI = offer;
     gate.NextScene = chain.Next(4);
+    ui.AddComponent<Vrak::BackToScene>().livello = chain.Next(4);  // Escape or the back key passes the offer
     auto& sounds = ui.AddComponent<ButtonSounds>();
     auto& source = ui.AddComponent<AudioSource>();
     source.playOnAwake = false;

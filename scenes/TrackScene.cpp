@@ -31,6 +31,7 @@
 #include "race/WaypointCircuit.h"
 #include "scenes/RaceHud.h"
 #include "scenes/RaceServices.h"
+#include "scenes/ScreenScripts.h"
 #include "scenes/TrackDescription.h"
 #include "scenes/TrackGeometry.h"
 #include "world/RandomWeather.h"
@@ -227,6 +228,7 @@ void BuildTrackScene(World& world, Scene& scene, const Json& t) {
     auto& localization = services.AddComponent<Vrak::Localization>();
     services.AddComponent<Vrak::InputManager>();
     AddRaceSounds(services);
+    AddScreenSettings(world, scene);
     SceneObject& weather = world.CreateObject("Weather", scene);
     auto& randomWeather = weather.AddComponent<::RandomWeather>();
     world.CreateObject("Standings", scene).AddComponent<Vrak::RankManager>();

@@ -94,6 +94,15 @@ def main():
     write("Crash", envelope(noise(0.3, rng, 0.4), decay=0.08))
     write("Skid", mix(scale(noise(0.3, rng, 0.5), 0.6), tone(lambda t: 900, 0.3)), gain=0.35)
 
+    # The magazine cover's camera shutter: the blade's click, a short hiss, the second click.
+    shutter = random.Random(20261229)
+    first = envelope(mix(noise(0.03, shutter, 0.2), scale(tone(lambda t: 2400, 0.03, "square"), 0.3)), attack=0.0005,
+                     release=0.005, decay=0.008)
+    hiss = scale(envelope(noise(0.07, shutter, 0.5), attack=0.002, release=0.01, decay=0.03), 0.25)
+    second = envelope(mix(noise(0.04, shutter, 0.3), scale(tone(lambda t: 1600, 0.04, "square"), 0.3)), attack=0.0005,
+                      release=0.005, decay=0.012)
+    write("Shutter", first + hiss + second + [0.0] * int(0.05 * RATE), gain=0.7)
+
 
 if __name__ == "__main__":
     main()

@@ -11,6 +11,7 @@ packages=(
   libsdl2-dev libepoxy-dev libimgui-dev libstb-dev
   xvfb xauth libgl1-mesa-dri python3
   fonts-dejavu-core
+  xdg-utils  # xdg-open: the credits' links open in the desktop's browser
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
 )

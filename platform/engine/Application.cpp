@@ -6,6 +6,7 @@ namespace tolvan::Application {
 
 namespace {
 bool quitting = false;
+int frameRate = -1;
 }
 
 void Quit() {
@@ -14,5 +15,8 @@ void Quit() {
 }
 bool quitRequested() { return quitting; }
 void ClearQuit() { quitting = false; }
+
+int targetFrameRate() { return frameRate; }
+void SetTargetFrameRate(int framesPerSecond) { frameRate = framesPerSecond > 0 ? framesPerSecond : -1; }
 
 }  // namespace tolvan::Application

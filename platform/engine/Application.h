@@ -7,4 +7,9 @@ void Quit();
 bool quitRequested();
 void ClearQuit();  // for a loop that runs a world again, as tests do
 
+// Frames per second the window aims for; -1 (the default) draws as fast as the display shows.
+// A window waits out the rest of a frame that finished early; headless runs ignore it.
+int targetFrameRate();
+void SetTargetFrameRate(int framesPerSecond);
+
 }  // namespace tolvan::Application

@@ -49,10 +49,16 @@ std::optional<DecodedImage> DecodeImage(std::span<const uint8_t> bytes) {
     return image;
 }
 
-std::vector<uint8_t> EncodePng(int width, int height, std::span<const uint8_t> rgba) {
+std::vector<uint8_t> EncodePng(int width, int height, std::span<const uint8_t> rgba, bool keepAlpha) {
     std::vector<uint8_t> out;
     if (!Fits(width, height, rgba)) return out;
-    if (!stbi_write_png_to_func(Append, &out, width, height, 4, rgba.data(), width * 4)) out.clear();
+    if (keepAlpha) {
+        if (!stbi_write_png_to_func(Append, &out, width, height, 4, rgba.data(), width * 4)) out.clear();
+        return out;
+    }
+    std::vector<uint8_t> rgb(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
+    for (size_t i = 0, n = rgb.size() / 3; i < n; ++i) std::copy_n(&rgba[i * 4], 3, &rgb[i * 3]);
+    if (!stbi_write_png_to_func(Append, &out, width, height, 3, rgb.data(), width * 3)) out.clear();
     return out;
 }
 

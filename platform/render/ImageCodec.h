@@ -22,8 +22,9 @@ struct ImageInfo {
 };
 // Size and kind from the header alone; nullopt when the bytes are no PNG or JPEG.
 std::optional<ImageInfo> ProbeImage(std::span<const uint8_t> bytes);
-// Empty on failure (a size below 1 or too few pixels).
-std::vector<uint8_t> EncodePng(int width, int height, std::span<const uint8_t> rgba);
+// Empty on failure (a size below 1 or too few pixels). Without keepAlpha the file holds
+// 24-bit RGB pixels and the alpha bytes are dropped.
+std::vector<uint8_t> EncodePng(int width, int height, std::span<const uint8_t> rgba, bool keepAlpha = true);
 std::vector<uint8_t> EncodeJpg(int width, int height, std::span<const uint8_t> rgba, int quality);
 
 }  // namespace tolvan

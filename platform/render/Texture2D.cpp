@@ -6,6 +6,7 @@
 #include "platform/core/Log.h"
 #include "platform/render/ImageCodec.h"
 #include "platform/render/RenderTexture.h"
+#include "platform/render/ScreenRead.h"
 
 namespace tolvan {
 
@@ -32,6 +33,10 @@ int Wrap(int v, int size, TextureWrapMode mode) {
 
 Texture2D::Texture2D(int width, int height, TextureFormat format, bool mipChain) {
     Reinitialize(width, height, format, mipChain);
+}
+
+Texture2D::~Texture2D() {
+    if (ScreenRead::pending() > 0) ScreenRead::Cancel(*this);
 }
 
 void Texture2D::Reinitialize(int width, int height, TextureFormat format, bool mipChain) {
@@ -109,6 +114,10 @@ void Texture2D::SetPixels32(std::span<const Color32> colors) {
 
 void Texture2D::ReadPixels(Rect source, int destX, int destY) {
     const RenderTexture* from = RenderTexture::active.get();
+    if (!from && ScreenRead::windowed()) {
+        ScreenRead::Queue(*this, source, destX, destY);
+        return;
+    }
     const int sx = static_cast<int>(std::lround(source.x)), sy = static_cast<int>(std::lround(source.y));
     const int w = static_cast<int>(std::lround(source.width)), h = static_cast<int>(std::lround(source.height));
     for (int j = 0; j < h; ++j)
@@ -142,7 +151,7 @@ std::vector<uint8_t> FlippedBytes(const std::vector<Color32>& pixels, int width,
 }  // namespace
 
 std::vector<uint8_t> Texture2D::EncodeToPNG() const {
-    return EncodePng(width_, height_, FlippedBytes(pixels_, width_, height_));
+    return EncodePng(width_, height_, FlippedBytes(pixels_, width_, height_), format_ != TextureFormat::RGB24);
 }
 
 std::vector<uint8_t> Texture2D::EncodeToJPG(int quality) const {

@@ -19,6 +19,9 @@ class Texture2D : public Texture {
 public:
     // A size below 1 is logged and taken as 1.
     Texture2D(int width, int height, TextureFormat format = TextureFormat::RGBA32, bool mipChain = true);
+    Texture2D(const Texture2D&) = default;
+    Texture2D& operator=(const Texture2D&) = default;
+    ~Texture2D() override;  // drops a screen read still waiting for its frame
 
     int width() const override { return width_; }
     int height() const override { return height_; }
@@ -47,10 +50,12 @@ public:
 
     // Copies a rectangle of the active render texture (or of the screen when none is
     // active; headless, the screen reads black) to (destX, destY); the part that falls
-    // outside either picture is skipped.
+    // outside either picture is skipped. In a window the screen's pixels arrive once the
+    // frame is wholly drawn, before the next frame starts (ScreenRead.h).
     void ReadPixels(Rect source, int destX, int destY);
 
-    // PNG of the picture (top row first, as image files are); empty on failure.
+    // PNG of the picture (top row first, as image files are; an RGB24 texture gives a
+    // 24-bit file); empty on failure.
     std::vector<uint8_t> EncodeToPNG() const;
     std::vector<uint8_t> EncodeToJPG(int quality = 75) const;
     // Takes size and pixels from PNG or JPEG bytes and applies them; false, with a log

@@ -7,10 +7,14 @@
 #include <chrono>
 #include <cmath>
 #include <fstream>
+#include <thread>
 
 #include "platform/core/Log.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/World.h"
+#include "platform/input/Cursor.h"
+#include "platform/render/Texture2D.h"
+#include "platform/render/Antialiasing.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ImageCodec.h"
 #include "platform/render/Light.h"
@@ -20,6 +24,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Screen.h"
+#include "platform/render/ScreenRead.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/window/AudioOutput.h"
 #include "platform/window/SceneRenderer.h"
@@ -105,6 +110,25 @@ bool WriteScreenshot(const std::string& path, int width, int height) {
     return static_cast<bool>(out);
 }
 
+// Hands the finished frame to the screen reads waiting for it.
+void DeliverScreenReads(GLuint framebuffer, int width, int height) {
+    std::vector<uint8_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    ScreenRead::Deliver(width, height, pixels);
+}
+
+// Samples per pixel: the quality level's, raised while a camera's anti-aliasing effect is on.
+int FrameSamples(World& world) {
+    int samples = QualitySettings::current().antiAliasing;
+    for (Antialiasing* effect : world.FindObjectsOfType<Antialiasing>())
+        if (effect->enabled() && effect->gameObject().GetComponent<Camera>())
+            samples = std::max(samples, Antialiasing::kSamples);
+    return samples;
+}
+
 // The frame drawn at the render size (and with the quality level's samples per pixel),
 // then scaled to the window with its proportions kept, as a phone's display scales a
 // lowered resolution up.
@@ -125,6 +149,9 @@ public:
         glBindFramebuffer(GL_FRAMEBUFFER, target);
         return target;
     }
+
+    // The finished frame at the game's resolution, once End has run; 0 when the window holds it.
+    GLuint finished() const { return resolved_; }
 
     // Puts the frame on the window; `shown` receives where it landed, in window pixels from the top left.
     void End(int windowWidth, int windowHeight, Rect& shown) {
@@ -213,6 +240,54 @@ SDL_Event ToFrame(SDL_Event e, const Rect& shown, int frameWidth, int frameHeigh
     return e;
 }
 
+// The pointer's picture as the game last set it; the system's arrow for none.
+class PointerPicture {
+public:
+    ~PointerPicture() { Release(); }
+    void Update() {
+        const std::shared_ptr<Texture2D> wanted = Cursor::texture();
+        const Vec2 hotspot = Cursor::hotspot();
+        if (wanted == shown_.lock() && hotspot == hotspot_ && (!wanted || wanted->updateCount() == updates_)) return;
+        Release();
+        shown_ = wanted;
+        hotspot_ = hotspot;
+        updates_ = wanted ? wanted->updateCount() : 0;
+        if (!wanted) {
+            SDL_SetCursor(SDL_GetDefaultCursor());
+            return;
+        }
+        const int w = wanted->width(), h = wanted->height();
+        std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);
+        const auto& pixels = wanted->GetPixels32();  // bottom row first; SDL wants the top row first
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const Color32& p = pixels[static_cast<size_t>(h - 1 - y) * w + x];
+                uint8_t* o = &rgba[(static_cast<size_t>(y) * w + x) * 4];
+                o[0] = p.r, o[1] = p.g, o[2] = p.b, o[3] = p.a;
+            }
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+        if (surface) {
+            cursor_ = SDL_CreateColorCursor(surface, std::clamp(static_cast<int>(hotspot.x), 0, w - 1),
+                                            std::clamp(static_cast<int>(hotspot.y), 0, h - 1));
+            SDL_FreeSurface(surface);
+        }
+        if (cursor_) SDL_SetCursor(cursor_);
+        else Log::Warningf("The pointer picture \"{}\" could not be made: {}", wanted->name, SDL_GetError());
+    }
+
+private:
+    void Release() {
+        if (!cursor_) return;
+        SDL_SetCursor(SDL_GetDefaultCursor());
+        SDL_FreeCursor(cursor_);
+        cursor_ = nullptr;
+    }
+    std::weak_ptr<Texture2D> shown_;
+    Vec2 hotspot_{0, 0};
+    int updates_ = 0;
+    SDL_Cursor* cursor_ = nullptr;
+};
+
 }  // namespace
 
 bool RunWindowed(World& world, const WindowRunOptions& options, std::string& error) {
@@ -241,11 +316,13 @@ bool RunWindowed(World& world, const WindowRunOptions& options, std::string& err
     FrameTarget frame;
     Rect shown{0, 0, static_cast<float>(windowWidth), static_cast<float>(windowHeight)};
     world.System<RenderSystem>().drawer = [&](Camera& camera) { DrawCamera(world, camera, renderer, width, height); };
+    ScreenRead::SetWindowed(true);
 
     auto last = std::chrono::steady_clock::now();
     const auto began = last;
     long drawn = 0;
     bool pressed = false;
+    PointerPicture pointer;
     for (long frameIndex = 0; options.maxFrames < 0 || frameIndex < options.maxFrames; ++frameIndex) {
         bool open = window->PumpEvents([&](const SDL_Event& raw) {
             const SDL_Event e = ToFrame(raw, shown, width, height);
@@ -270,6 +347,7 @@ bool RunWindowed(World& world, const WindowRunOptions& options, std::string& err
             }
         });
         if (!open || Application::quitRequested()) break;
+        pointer.Update();
         if (Screen::fullScreen() != fullScreen) {
             fullScreen = Screen::fullScreen();
             window->SetFullScreen(fullScreen);
@@ -287,7 +365,7 @@ bool RunWindowed(World& world, const WindowRunOptions& options, std::string& err
         width = std::clamp(Screen::width(), 1, kLargestFrame);
         height = std::clamp(Screen::height(), 1, kLargestFrame);
 
-        const GLuint target = frame.Begin(width, height, windowWidth, windowHeight, QualitySettings::current().antiAliasing);
+        const GLuint target = frame.Begin(width, height, windowWidth, windowHeight, FrameSamples(world));
         renderer.SetWindowTarget(target);
         glViewport(0, 0, width, height);
         glClearColor(0.05f, 0.05f, 0.07f, 1);
@@ -302,10 +380,15 @@ bool RunWindowed(World& world, const WindowRunOptions& options, std::string& err
         DrawWidgets(world, height, [&renderer](const std::shared_ptr<Texture>& t) { return renderer.UiTexture(t); });
         window->EndUi();
         frame.End(windowWidth, windowHeight, shown);
+        if (ScreenRead::pending() > 0) DeliverScreenReads(frame.finished(), width, height);
         if (audio) audio->MixFrame(world, dt);
         if (!options.screenshot.empty() && options.maxFrames >= 0 && frameIndex == options.maxFrames - 1)
             if (!WriteScreenshot(options.screenshot, windowWidth, windowHeight)) Log::Errorf("Could not write {}", options.screenshot);
         window->Present();
+        if (const int fps = Application::targetFrameRate(); fps > 0) {
+            const auto due = now + std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(1.0 / fps));
+            if (std::chrono::steady_clock::now() < due) std::this_thread::sleep_until(due);
+        }
         renderer.ReleaseUnused();
         ++drawn;
     }
@@ -313,6 +396,7 @@ bool RunWindowed(World& world, const WindowRunOptions& options, std::string& err
     if (drawn > 0 && seconds > 0)
         Log::Infof("Drew {} frames in {:.2f} s: {:.1f} frames per second", drawn, seconds, static_cast<double>(drawn) / seconds);
     world.System<RenderSystem>().drawer = nullptr;
+    ScreenRead::SetWindowed(false);
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/render/Texture2D.h"
+#include "platform/ui/DevGui.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
@@ -142,6 +143,43 @@ void DrawText(ImDrawList* draw, const Text& text, int screenHeight) {
     }
 }
 
+// The developer GUI's controls of the last frame, over the widgets. Its rects already count
+// from the top of the screen, as ImGui's do.
+void DrawDevGui(ImDrawList* draw, const DevGui& gui) {
+    for (const DevGuiCommand& c : gui.commands()) {
+        const DevGuiStyle& style = c.style;
+        const ImVec2 a{c.rect.x, c.rect.y}, b{c.rect.xMax(), c.rect.yMax()};
+        if (c.clip) draw->PushClipRect({c.clip->x, c.clip->y}, {c.clip->xMax(), c.clip->yMax()}, true);
+        Rect textRect = c.rect;
+        if (c.kind == DevGuiControl::Toggle) {
+            const float box = std::min(c.rect.height, style.fontSize + 2 * style.padding);
+            const ImVec2 boxA{a.x, a.y + (c.rect.height - box) / 2}, boxB{a.x + box, boxA.y + box};
+            draw->AddRectFilled(boxA, boxB, ToImColor(style.backgroundColor), 3);
+            if (c.on) draw->AddRectFilled({boxA.x + box * 0.25f, boxA.y + box * 0.25f}, {boxB.x - box * 0.25f, boxB.y - box * 0.25f},
+                                          ToImColor(style.textColor), 2);
+            textRect.x += box + style.padding;
+            textRect.width -= box + style.padding;
+        } else if (c.kind != DevGuiControl::Label) {
+            Color back = style.backgroundColor;
+            if (c.pressed) back = Color{back.r * 0.7f, back.g * 0.7f, back.b * 0.7f, back.a};
+            draw->AddRectFilled(a, b, ToImColor(back), 4);
+            if (c.focused) draw->AddRect(a, b, ToImColor(style.textColor), 4);
+        }
+        if (!c.text.empty()) {
+            ImFont* font = gl::UiFont(style.fontSize, false);
+            const ImVec2 measured = font->CalcTextSizeA(style.fontSize, FLT_MAX, 0, c.text.c_str());
+            const Vec2 f = AnchorFactors(style.alignment);
+            const float innerW = textRect.width - 2 * style.padding, innerH = textRect.height - 2 * style.padding;
+            const ImVec2 at{textRect.x + style.padding + (innerW - measured.x) * f.x,
+                            textRect.y + style.padding + (innerH - measured.y) * (1 - f.y)};
+            draw->PushClipRect(a, b, true);
+            draw->AddText(font, style.fontSize, at, ToImColor(style.textColor), c.text.c_str());
+            draw->PopClipRect();
+        }
+        if (c.clip) draw->PopClipRect();
+    }
+}
+
 }  // namespace
 
 void DrawWidgets(World& world, int screenHeight, const UiTextureLookup& textures) {
@@ -170,6 +208,7 @@ void DrawWidgets(World& world, int screenHeight, const UiTextureLookup& textures
         }
         if (clip) draw->PopClipRect();
     }
+    DrawDevGui(draw, EventSystem::Of(world).devGui());
     ReleaseUnusedTextures();
 }
 

@@ -1,0 +1,24 @@
+#include "menus/LoadREP.h"
+
+#include "common/Keys.h"
+#include "menus/SkipAdvertise.h"
+
+namespace Vrak {
+
+void LoadREP::Start() {
+    REP = Keys::Get(Keys::kCoverReputation);
+    if (RepGoal < REP && LoadPannel) LoadPannel->SetActive(true);
+}
+
+Routine LoadREP::LoadScene() {
+    async = LoadExistingSceneAsync(SceneMagazine);
+    ClearMemory();
+    while (async && !async->isDone) {
+        if (loadingBar) loadingBar->SetFillAmount(async->progress);
+        co_await NextFrame();
+    }
+}
+
+void LoadREP::ClearMemory() { Log::Info("MEMORY WAS CLEARED BY COVER"); }
+
+}  // namespace Vrak

@@ -23,6 +23,7 @@
 #include "menus/OptionsForAndroid.h"
 #include "online/ShowAndJoinRoom.h"
 #include "scenes/RoomListUi.h"
+#include "scenes/ShowroomDressing.h"
 #include "scenes/UiPlace.h"
 #include "platform/assets/Resources.h"
 #include "platform/audio/AudioClip.h"
@@ -676,6 +677,8 @@ void BuildMenuScene(World& world, Scene& scene) {
         v.CamPivot = pivot;
         model.SetActive(false);
     }
+
+    DressShowroom(world, scene, vehicles, turntable + Vec3(0, tableHeight, 0));
 
     // The camera: the orbit, and the move that takes over during a load.
     SceneObject& cameraObject = world.CreateObject("Main Camera", scene);

@@ -14,15 +14,22 @@ namespace {
 
 using Json = nlohmann::json;
 
-// A board of `length` along local x and `height` up, seen from both sides, u along x.
-std::shared_ptr<Mesh> Board(float length, float height) {
-    auto mesh = std::make_shared<Mesh>("Arrow Board");
+std::shared_ptr<Material> Tinted(Color c) {
+    auto m = std::make_shared<Material>();
+    m->SetColor(c);
+    return m;
+}
+
+}  // namespace
+
+std::shared_ptr<Mesh> DoubleSidedBoard(float length, float height, float repeats) {
+    auto mesh = std::make_shared<Mesh>("Board");
     const float x = length * 0.5f, y = height * 0.5f;
     for (int side = 0; side < 2; ++side) {
         const int base = mesh->vertexCount();
         const float facing = side == 0 ? -1.0f : 1.0f;
         mesh->vertices.insert(mesh->vertices.end(), {{-x, -y, 0}, {-x, y, 0}, {x, y, 0}, {x, -y, 0}});
-        mesh->uv.insert(mesh->uv.end(), {{0, 0}, {0, 1}, {length / height, 1}, {length / height, 0}});
+        mesh->uv.insert(mesh->uv.end(), {{0, 0}, {0, 1}, {repeats, 1}, {repeats, 0}});
         for (int k = 0; k < 4; ++k) mesh->normals.push_back({0, 0, facing});
         if (side == 0) mesh->triangles.insert(mesh->triangles.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
         else mesh->triangles.insert(mesh->triangles.end(), {base, base + 2, base + 1, base, base + 3, base + 2});
@@ -31,14 +38,6 @@ std::shared_ptr<Mesh> Board(float length, float height) {
     mesh->RecalculateBounds();
     return mesh;
 }
-
-std::shared_ptr<Material> Tinted(Color c) {
-    auto m = std::make_shared<Material>();
-    m->SetColor(c);
-    return m;
-}
-
-}  // namespace
 
 ::TextureOffSet& AddTrackArrows(World& world, Scene& scene, const TrackGeometry& track) {
     const Json& data = LooksAssets::Section("track");
@@ -68,7 +67,7 @@ std::shared_ptr<Material> Tinted(Color c) {
     const float height = std::max(0.4f, shape.wallHeight * 0.7f);
     const float spacing = std::max(20.0f, data.value("arrowSpacing", 60.0f));
     const int count = std::max(1, static_cast<int>(track.length() / spacing));
-    const auto board = Board(6, height);
+    const auto board = DoubleSidedBoard(6, height, 6 / height);
     for (int i = 0; i < count; ++i) {
         const TrackFrame f = track.At(track.length() * (static_cast<float>(i) + 0.5f) / static_cast<float>(count));
         const float side = i % 2 == 0 ? 1.0f : -1.0f;

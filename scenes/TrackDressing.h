@@ -10,4 +10,8 @@ namespace tolvan::scenes {
 
 ::TextureOffSet& AddTrackArrows(World& world, Scene& scene, const TrackGeometry& track);
 
+// A board of `length` along local x and `height` up, seen from both sides, with u from 0
+// to `repeats` along it.
+std::shared_ptr<Mesh> DoubleSidedBoard(float length, float height, float repeats);
+
 }  // namespace tolvan::scenes

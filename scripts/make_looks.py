@@ -74,9 +74,9 @@ def neon(x, y):
 
 
 def arrow(fg, bg):
-    # Chevrons pointing to +u (the driving direction along the board).
+    # Chevrons pointing to +u, the driving direction along the board; a falling offset moves them that way.
     def px(x, y):
-        k = (x - abs(y - 31.5) * 0.7) % 32
+        k = (x + abs(y - 31.5) * 0.7) % 32
         return fg if k < 11 else bg
     return px
 
@@ -139,18 +139,19 @@ def main():
             "arrowRace": "ArrowRace", "arrowSpecial": "ArrowSpecial",
             "finishRace": "FinishRace", "finishSpecial": "FinishSpecial",
             "lineRaceColor": [1.0, 0.9, 0.5], "lineSpecialColor": [1.0, 0.3, 0.9],
-            "xOffset": 0.1, "yOffset": 0.0, "updateSpeed": 0.05, "arrowSpacing": 60,
+            "xOffset": -0.1, "yOffset": 0.0, "updateSpeed": 0.05, "arrowSpacing": 60,
         },
         "showroom": {
             "backgroundSpots": [
-                {"position": [-9.5, 0, 7.5], "yaw": 140, "cars": ["Saetta", "Toro", "Vento"]},
-                {"position": [9.5, 0, 7.5], "yaw": -140, "cars": ["Lampo", "Rondine", "Furgone"]},
+                {"position": [-3.8, 0, 11.3], "yaw": 150, "cars": ["Saetta", "Toro", "Vento"]},
+                {"position": [-11.2, 0, 4.3], "yaw": 70, "cars": ["Lampo", "Rondine", "Furgone"]},
             ],
             "paints": paints,
-            # Each spot shows one figure; the second only at the highest quality.
+            # Beside the turntable as the camera first sees it. Each spot shows one figure;
+            # the second only at the highest quality.
             "characterSpots": [
-                {"position": [-4.8, 0, 4.2], "yaw": 200, "qualityLevel": 1},
-                {"position": [5.2, 0, 5.0], "yaw": 150, "qualityLevel": 2},
+                {"position": [-1.6, 0, 5.9], "yaw": 149, "qualityLevel": 1},
+                {"position": [-5.6, 0, 2.9], "yaw": 128, "qualityLevel": 2},
             ],
             "outfits": [
                 {"shirt": [0.85, 0.2, 0.15], "trousers": [0.15, 0.18, 0.3], "skin": [0.93, 0.76, 0.62]},

@@ -1,6 +1,5 @@
 #include "scenes/OpponentLooks.h"
 
-#include <functional>
 #include <string>
 
 #include "garage/RandomAiColor.h"
@@ -43,10 +42,13 @@ Vec3 SizeOf(const Json& j, Vec3 fallback) {
     return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
 }
 
-// The glow map a model carries, by the model's name, so kit cars differ in where they glow.
+// The glow map a model carries, picked by the model's name so kit cars differ in where
+// they glow, and the same on every platform.
 std::shared_ptr<Texture> GlowOf(const std::string& model, const std::vector<std::shared_ptr<Texture>>& glows) {
     if (glows.empty()) return nullptr;
-    return glows[std::hash<std::string>{}(model) % glows.size()];
+    size_t sum = 0;
+    for (unsigned char c : model) sum = sum * 31 + c;
+    return glows[sum % glows.size()];
 }
 
 }  // namespace

@@ -143,8 +143,8 @@ def main():
         },
         "showroom": {
             "backgroundSpots": [
-                {"position": [-3.8, 0, 11.3], "yaw": 150, "cars": ["Saetta", "Toro", "Vento"]},
-                {"position": [-11.2, 0, 4.3], "yaw": 70, "cars": ["Lampo", "Rondine", "Furgone"]},
+                {"position": [-3.8, 0, 11.3], "yaw": 150, "cars": ["Saetta", "Vento"]},
+                {"position": [-11.2, 0, 4.3], "yaw": 70, "cars": ["Lampo", "Toro"]},
             ],
             "paints": paints,
             # Beside the turntable as the camera first sees it. Each spot shows one figure;

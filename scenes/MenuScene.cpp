@@ -48,6 +48,7 @@
 #include "scenes/ProgressionPanels.h"
 #include "scenes/RoomListUi.h"
 #include "scenes/ScreenScripts.h"
+#include "scenes/ShowroomDressing.h"
 #include "scenes/UiKit.h"
 #include "world/ChangeEnvironment.h"
 #include "world/MobileSetBehaviuorVC.h"
@@ -605,6 +606,8 @@ void BuildMenuScene(World& world, Scene& scene) {
         v.CamPivot = pivot;
         model.SetActive(false);
     }
+
+    DressShowroom(world, scene, vehicles, turntable + Vec3(0, tableHeight, 0));
 
     // The camera: the orbit, and the move that takes over during a load.
     SceneObject& cameraObject = world.CreateObject("Main Camera", scene);

@@ -22,6 +22,7 @@
 #include "race/Statistics.h"
 #include "race/Wheels.h"
 #include "scenes/CarSounds.h"
+#include "scenes/OpponentLooks.h"
 #include "world/AIcarDamage.h"
 
 namespace tolvan::scenes {
@@ -145,6 +146,8 @@ void BuildKitCar(SceneObject& root, const Json& car) {
         rim.GetComponent<MeshFilter>()->sharedMesh = CarShapes::Rim({0.26f, radius * 1.3f, radius * 1.3f}, 5);
         *modelSlots[i] = model;
     }
+
+    AddOpponentLooks(root, car);
 
     SceneObject& lights = root.CreateChild("Lights");
     const float lampY = clearance + size.y * 0.6f;

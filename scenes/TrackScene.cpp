@@ -33,6 +33,7 @@
 #include "scenes/RaceServices.h"
 #include "scenes/ScreenScripts.h"
 #include "scenes/TrackDescription.h"
+#include "scenes/TrackDressing.h"
 #include "scenes/TrackGeometry.h"
 #include "world/RandomWeather.h"
 
@@ -236,7 +237,7 @@ void BuildTrackScene(World& world, Scene& scene, const Json& t) {
     AddCameraRigs(world, scene, track, cameraObject);
 
     // The track's direction arrows, which the race settings turn for a reversed race.
-    auto& arrows = world.CreateObject("Direction Arrows", scene).AddComponent<::TextureOffSet>();
+    auto& arrows = AddTrackArrows(world, scene, track);
 
     SceneObject& session = world.CreateObject("RaceManager", scene);
     session.AddComponent<NetworkView>();  // the online race's messages go through it; gone offline

@@ -68,6 +68,8 @@ uniform vec3 uHighlightColor;
 uniform float uShininess;
 uniform float uEnvAmount;
 uniform vec3 uEmission;
+uniform sampler2D uEmissionMap;
+uniform int uHasEmissionMap;
 out vec4 fragColor;
 void main() {
     vec4 base = uColor * vColor * texture(uTexture, vUv * uUvTransform.xy + uUvTransform.zw);
@@ -98,7 +100,8 @@ void main() {
         float fresnel = 0.25 + 0.75 * pow(1.0 - max(dot(n, v), 0.0), 4.0);
         lit = mix(lit, env, clamp(uEnvAmount * fresnel, 0.0, 1.0));
     }
-    lit += uEmission;
+    // An emission map says where the surface glows; without one all of it does.
+    lit += uEmission * (uHasEmissionMap != 0 ? texture(uEmissionMap, vUv * uUvTransform.xy + uUvTransform.zw).rgb : vec3(1.0));
     if (uFog != 0) {
         float f = clamp((uFogRange.y - vDepth) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
         lit = mix(uFogColor, lit, f);
@@ -289,6 +292,7 @@ void SceneRenderer::Setup(const View& view, const Lighting& lighting) {
     program_.Set("uTexture", 0);
     program_.Set("uReflection", 1);
     program_.Set("uDecal", 2);
+    program_.Set("uEmissionMap", 3);
     program_.Set("uEye", view.eye);
     program_.Set("uViewport", view.viewport);
     glEnable(GL_DEPTH_TEST);
@@ -303,7 +307,7 @@ void SceneRenderer::Setup(const View& view, const Lighting& lighting) {
 
 void SceneRenderer::SetSurface(const Material* m) {
     Vec4 uv(1, 1, 0, 0);
-    GLuint decal = 0;
+    GLuint decal = 0, emissionMap = 0;
     Vec3 highlight(0), emission(0);
     float shininess = 32, env = 0;
     if (m) {
@@ -329,6 +333,7 @@ void SceneRenderer::SetSurface(const Material* m) {
         if (m->HasProperty("_EmissionColor")) {
             const Color e = m->GetColor("_EmissionColor");
             emission = Vec3(e.r, e.g, e.b);
+            if (auto t = m->GetTexture("_EmissionMap")) emissionMap = TextureOf(t);
         }
     }
     program_.Set("uUvTransform", uv);
@@ -340,6 +345,10 @@ void SceneRenderer::SetSurface(const Material* m) {
     program_.Set("uShininess", shininess);
     program_.Set("uEnvAmount", env);
     program_.Set("uEmission", emission);
+    program_.Set("uHasEmissionMap", emissionMap ? 1 : 0);
+    glActiveTexture(GL_TEXTURE3);
+    glBindTexture(GL_TEXTURE_2D, emissionMap ? emissionMap : white_);
+    glActiveTexture(GL_TEXTURE0);
 }
 
 void SceneRenderer::DrawGpu(const GpuMesh& gpu, const Mat4& model, Color color, GLuint texture, GLuint reflection, bool glow) {
@@ -380,7 +389,10 @@ void SceneRenderer::Draw(World& world, const View& view, const Lighting& lightin
         if (!filter || !filter->sharedMesh || filter->sharedMesh->triangles.empty()) continue;
         auto material = renderer->sharedMaterial();
         Color color = material ? material->color() : Color::white();
-        GLuint texture = material ? TextureOf(material->mainTexture()) : white_;
+        // A projected glow (the neon) draws its shape picture when it has no main texture.
+        std::shared_ptr<Texture> picture = material ? material->mainTexture() : nullptr;
+        if (!picture && material && material->HasProperty("_ShadowTex")) picture = material->GetTexture("_ShadowTex");
+        GLuint texture = TextureOf(picture);
         GLuint reflection = 0;
         if (material && material->HasProperty("_ReflectionTex"))
             if (auto tex = material->GetTexture("_ReflectionTex")) reflection = TextureOf(tex);
@@ -434,12 +446,14 @@ void SceneRenderer::DrawEffects(World& world, const View& view) {
         const auto& all = ps->particles();
         const float share = std::clamp(QualitySettings::current().particleFraction, 0.0f, 1.0f);
         const size_t shown = static_cast<size_t>(std::ceil(static_cast<float>(all.size()) * share));
+        // The renderer's material tints what the particles carry.
+        const Color tint = ps->material ? ps->material->color() : Color::white();
         for (size_t k = 0; k < shown; ++k) {
             const Particle& p = all[shown == all.size() ? k : k * all.size() / shown];
             Vec3 at = local ? t.TransformPoint(p.position) : p.position;
             float h = p.size * 0.5f;
-            quad(at - right * h - up * h, at - right * h + up * h, at + right * h + up * h, at + right * h - up * h, p.color,
-                 p.color);
+            quad(at - right * h - up * h, at - right * h + up * h, at + right * h + up * h, at + right * h - up * h,
+                 p.color * tint, p.color * tint);
         }
     }
     for (LineRenderer* line : world.FindObjectsOfType<LineRenderer>()) {

@@ -1,0 +1,7 @@
+#include "garage/CarContainerAnimation.h"
+
+#include "platform/engine/SceneObject.h"
+
+using namespace tolvan;
+
+void CarContainerAnimation::Update() { transform().Rotate(Vector3::up, RotationIntensity, Space::Self); }

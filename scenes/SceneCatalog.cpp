@@ -2,6 +2,7 @@
 
 #include "platform/engine/World.h"
 #include "garage/GarageHooks.h"
+#include "scenes/BonusScenes.h"
 #include "race/VehicleHooks.h"
 #include "scenes/FreeRoamScene.h"
 #include "scenes/MenuScene.h"
@@ -28,6 +29,7 @@ void RegisterAll() {
     RegisterMenuScene();
     RegisterFreeRoamScene();
     RegisterStartupScenes();
+    RegisterBonusScenes();
 }
 
 const std::vector<std::string>& TrackScenes() { return Tracks(); }

@@ -1,0 +1,101 @@
+#include "scenes/TutorialPanels.h"
+
+#include <string>
+
+#include "menus/MenuManager.h"
+#include "menus/Tipz.h"
+#include "menus/TutorialManager.h"
+#include "platform/assets/Resources.h"
+#include "platform/engine/World.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/SpriteSheet.h"
+#include "platform/ui/Text.h"
+#include "scenes/UiPlace.h"
+
+namespace tolvan::scenes {
+namespace {
+
+using Json = nlohmann::json;
+
+const std::string kSheet = "UI/Sprites";
+const Vec2 kTop{0.5f, 1}, kCentre{0.5f, 0.5f}, kBottom{0.5f, 0}, kBottomRight{1, 0};
+const Color kAccent{1, 0.8f, 0.15f, 1};
+const Color kPrimary{0.95f, 0.68f, 0.08f, 1};
+const Color kMuted{0.68f, 0.72f, 0.8f, 1};
+const Color kDark{0.05f, 0.05f, 0.07f, 1};
+
+Text& Label(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size, int fontSize,
+            const std::string& text, Color color = Color::white()) {
+    Text& t = Place(parent, name, anchor, offset, size).gameObject().AddComponent<Text>();
+    t.text = text;
+    t.fontSize = fontSize;
+    t.alignment = TextAnchor::MiddleCenter;
+    t.color = color;
+    t.raycastTarget = false;
+    return t;
+}
+
+Image& Picture(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size, const std::string& sprite,
+               Color color = Color::white()) {
+    Image& image = Place(parent, name, anchor, offset, size).gameObject().AddComponent<Image>();
+    if (!sprite.empty()) image.sprite = SpriteSheet::Get(kSheet, sprite);
+    image.type = image.sprite.border > 0 ? ImageType::Sliced : ImageType::Simple;
+    image.color = color;
+    image.raycastTarget = false;
+    return image;
+}
+
+}  // namespace
+
+void BuildTutorialPanels(World& world, Vrak::MenuManager& hub) {
+    SceneObject* canvas = world.Find("Menu UI");
+    if (!canvas) return;
+    auto loaded = Resources::LoadJson("Menu/Tutorial.json");
+    const Json data = loaded && loaded->is_object() ? *loaded : Json::object();
+    World::AwakeBatch batch(world);
+    SceneObject& hubObject = hub.gameObject();
+
+    // The tip sits on the loading panel, under its "LOADING..." box.
+    if (hub.loadingPanel) {
+        Text& tip = Label(*hub.loadingPanel, "Tip", kBottom, {0, 130}, {1000, 40}, 22, "", kMuted);
+        auto& tips = hubObject.AddComponent<Vrak::Tipz>();
+        tips.tipsNumber = data.value("tipsNumber", 1);
+        tips.LocalizationManager = hub.LocalizationManager;
+        tips.text = tip;
+    }
+
+    // The tutorial: a dim over the whole menu (it takes the pointer), a card with the slide.
+    Image& dim = Picture(*canvas, "Tutorial Panel", kCentre, {0, 0}, {0, 0}, "", Color{0, 0, 0, 0.72f});
+    dim.rectTransform()->Stretch();
+    dim.raycastTarget = true;
+    SceneObject& panel = dim.gameObject();
+    SceneObject& card = Picture(panel, "Card", kCentre, {0, 0}, {760, 520}, "Panel", Color{0.08f, 0.09f, 0.13f, 1}).gameObject();
+    Text& title = Label(card, "Title", kTop, {0, -18}, {700, 44}, 30, "HOW TO PLAY", kAccent);
+    title.fontStyle = FontStyle::Bold;
+    Picture(card, "Picture Frame", kTop, {0, -76}, {260, 260}, "Frame", Color{1, 1, 1, 0.35f});
+    Image& picture = Picture(card, "Slide Picture", kTop, {0, -96}, {220, 220}, "");
+    picture.preserveAspect = true;
+    Text& caption = Label(card, "Caption", kBottom, {0, 110}, {700, 80}, 26, "");
+    SceneObject& next = Picture(card, "Next Button", kBottomRight, {-30, 24}, {200, 64}, "Button", kPrimary).gameObject();
+    next.GetComponent<Image>()->raycastTarget = true;
+    Button& nextButton = next.AddComponent<Button>();
+    nextButton.colors.pressedColor = Color{0.62f, 0.62f, 0.62f, 1};
+    Label(next, "Caption", kCentre, {0, 0}, {200, 64}, 26, "NEXT", kDark);
+    panel.SetActive(false);
+
+    auto& tutorial = hubObject.AddComponent<Vrak::TutorialManager>();
+    tutorial.TutorialPanel = panel;
+    tutorial.ImageUI = picture;
+    tutorial.TextUI = caption;
+    tutorial.LocalizationManager = hub.LocalizationManager;
+    tutorial.NextButton = next;
+    for (const auto& s : data.value("slides", Json::array()))
+        if (s.is_string()) tutorial.Images.push_back(SpriteSheet::Get(kSheet, s.get<std::string>()));
+    nextButton.onClick.AddListener([t = Ref<Vrak::TutorialManager>(tutorial)] {
+        if (t) t->NextSlide();
+    });
+}
+
+}  // namespace tolvan::scenes

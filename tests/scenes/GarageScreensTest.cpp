@@ -34,6 +34,7 @@ protected:
         Input::state().Reset();
         EventSystem::Of(world).SetScreenSize({1280, 720});
         Settings::SetInt("RewardDay", Calendar::TodayNumber());  // today's jackpot is already taken
+        Settings::SetInt("Tutorial", 1);  // the first-run tutorial was seen
         world.LoadSceneNow(scenes::kMenuScene);
         world.StepFrames(3);
         hub = MenuManager::instance.get();

@@ -35,6 +35,7 @@ protected:
         Input::state().Reset();
         EventSystem::Of(world).SetScreenSize({1280, 720});
         Settings::SetInt("RewardDay", Calendar::TodayNumber());  // today's jackpot is already taken
+        Settings::SetInt("Tutorial", 1);  // the first-run tutorial was seen
     }
     void TearDown() override { Input::state().Reset(); }
 

@@ -29,6 +29,7 @@ protected:
         Network::SetReachabilityOverride(NetworkReachability::NotReachable);
         EventSystem::Of(world).SetScreenSize({1280, 720});
         Settings::SetInt("RewardDay", Calendar::TodayNumber());
+        Settings::SetInt("Tutorial", 1);  // the first-run tutorial was seen
     }
     void TearDown() override { Input::state().Reset(); }
 

@@ -46,14 +46,15 @@ SceneObject* PlayerCar(World& world) {
     return nullptr;
 }
 
-// Puts the car at a place and lets the physics see it there.
-void Teleport(World& world, SceneObject& car, Vec3 at, int frames = 4) {
-    for (int k = 0; k < frames; ++k) {
-        if (auto* body = car.GetComponent<Rigidbody>()) {
+// Puts the car at a place and lets the physics see it there (until a scene load takes it).
+void Teleport(World& world, SceneObject& target, Vec3 at, int frames = 4) {
+    Ref<SceneObject> car(&target);
+    for (int k = 0; k < frames && car; ++k) {
+        if (auto* body = car->GetComponent<Rigidbody>()) {
             body->SetPosition(at);
             body->SetVelocity(Vec3(0));
         }
-        car.transform().SetPosition(at);
+        car->transform().SetPosition(at);
         static_cast<TestWorld&>(world).StepFrame();
     }
 }

@@ -239,20 +239,25 @@ struct BonusHud {
     Ref<SceneObject> awardTop;
 };
 
+// Sized for a canvas of 720 pixels' height, scaled to the canvas's own.
 BonusHud AddBonusHud(SceneObject& canvas) {
+    const Canvas* c = canvas.GetComponent<Canvas>();
+    const float k = c && c->referenceResolution.y > 0 ? c->referenceResolution.y / 720.0f : 1.0f;
+    auto px = [k](float v) { return v * k; };
     BonusHud hud;
-    SceneObject& prompt = Picture(canvas, "Collect Prompt", kBottom, {0, 150}, {520, 64}, "Panel", Color{0.06f, 0.07f, 0.1f, 0.85f})
+    SceneObject& prompt = Picture(canvas, "Collect Prompt", kBottom, {0, px(150)}, {px(520), px(64)}, "Panel",
+                                  Color{0.06f, 0.07f, 0.1f, 0.85f})
                               .gameObject();
-    Label(prompt, "Text", kCentre, {0, 0}, {500, 64}, 28, "CLICK TO COLLECT", kGold);
+    Label(prompt, "Text", kCentre, {0, 0}, {px(500), px(64)}, static_cast<int>(px(28)), "CLICK TO COLLECT", kGold);
     prompt.SetActive(false);
     hud.prompt = prompt;
-    SceneObject& counter = Place(canvas, "Collected", kTopLeft, {24, -24}, {220, 56}).gameObject();
-    Picture(counter, "Coin", {0, 0.5f}, {0, 0}, {44, 44}, "Coin");
-    Text& count = Label(counter, "Count", {0, 0.5f}, {56, 0}, {160, 56}, 34, "0", kGold);
+    SceneObject& counter = Place(canvas, "Collected", kTopLeft, {px(24), -px(24)}, {px(220), px(56)}).gameObject();
+    Picture(counter, "Coin", {0, 0.5f}, {0, 0}, {px(44), px(44)}, "Coin");
+    Text& count = Label(counter, "Count", {0, 0.5f}, {px(56), 0}, {px(160), px(56)}, static_cast<int>(px(34)), "0", kGold);
     count.alignment = TextAnchor::MiddleLeft;
     hud.count = count;
-    hud.award = Label(canvas, "Award Text", kTop, {0, -150}, {600, 70}, 48, "", Color{1, 1, 1, 0});
-    hud.awardTop = Place(canvas, "Award Text Top", kTop, {0, -90}, {10, 10}).gameObject();
+    hud.award = Label(canvas, "Award Text", kTop, {0, -px(150)}, {px(600), px(70)}, static_cast<int>(px(48)), "", Color{1, 1, 1, 0});
+    hud.awardTop = Place(canvas, "Award Text Top", kTop, {0, -px(90)}, {10, 10}).gameObject();
     return hud;
 }
 
@@ -290,7 +295,7 @@ public:
 void RegisterBonusTemplates() {
     if (!World::HasTemplate(kCollectibleMarkerTemplate))
         World::RegisterTemplate(kCollectibleMarkerTemplate, [](SceneObject& root) {
-            SceneObject& pad = Visual(root, "Marker", Mesh::Cube({5, 0.1f, 5}), Paint(kGold, "Unlit/Color"));
+            SceneObject& pad = Visual(root, "Marker", Mesh::Cube({3, 0.1f, 3}), Paint(kGold, "Unlit/Color"));
             pad.transform().SetLocalPosition({0, 0.12f, 0});
         });
     if (!World::HasTemplate(kCollectibleTemplate))

@@ -2,11 +2,13 @@
 
 #include <string>
 
+#include "menus/MenuInput.h"
 #include "menus/MenuManager.h"
 #include "menus/Tipz.h"
 #include "menus/TutorialManager.h"
 #include "platform/assets/Resources.h"
 #include "platform/engine/World.h"
+#include "platform/input/Input.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -46,6 +48,24 @@ Image& Picture(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 o
     image.raycastTarget = false;
     return image;
 }
+
+// While the tutorial shows, Return, space or the controller's A press its next control,
+// and the menu's own keys rest, so a key never chooses a screen hidden behind the tutorial.
+class TutorialKeys : public Component {
+public:
+    Ref<SceneObject> panel;
+    Ref<Button> next;
+    Ref<Vrak::MenuInput> menuInput;
+
+    void Update() override {
+        const bool showing = panel && panel->activeInHierarchy();
+        if (menuInput && menuInput->enabled() == showing) menuInput->SetEnabled(!showing);
+        if (!showing || !next || !next->gameObject().activeInHierarchy()) return;
+        if (Input::GetKeyDown(KeyCode::Return) || Input::GetKeyDown(KeyCode::KeypadEnter) || Input::GetKeyDown(KeyCode::Space) ||
+            Input::GetKeyDown(KeyCode::JoystickButton0))
+            next->Press();
+    }
+};
 
 }  // namespace
 
@@ -96,6 +116,10 @@ void BuildTutorialPanels(World& world, Vrak::MenuManager& hub) {
     nextButton.onClick.AddListener([t = Ref<Vrak::TutorialManager>(tutorial)] {
         if (t) t->NextSlide();
     });
+    auto& keys = canvas->AddComponent<TutorialKeys>();
+    keys.panel = panel;
+    keys.next = nextButton;
+    keys.menuInput = canvas->GetComponent<Vrak::MenuInput>();
 }
 
 }  // namespace tolvan::scenes

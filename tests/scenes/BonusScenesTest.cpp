@@ -8,6 +8,8 @@
 #include "menus/CollectibleObject.h"
 #include "menus/EasterEgg.h"
 #include "menus/EasterManager.h"
+#include "menus/MenuInput.h"
+#include "menus/MenuManager.h"
 #include "menus/ReputationManager.h"
 #include "menus/TutorialManager.h"
 #include "menus/_Egg.h"
@@ -15,6 +17,7 @@
 #include "platform/NetTestSupport.h"
 #include "platform/assets/Resources.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/input/Input.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/services/Calendar.h"
 #include "platform/ui/Button.h"
@@ -172,6 +175,7 @@ TEST(FreeRoamBonus, TheCitysSquaresHoldCratesCollectiblesAndTheHiddenWay) {
 
 TEST(MenuTutorial, TheFirstVisitShowsTheTutorialOverTheMenuAndItsLastSlideClosesIt) {
     RegisterOnce();
+    Input::state().Reset();
     TestWorld world{1.0f / 60.0f};
     EventSystem::Of(world).SetScreenSize({1280, 720});
     Settings::SetInt("RewardDay", Calendar::TodayNumber());
@@ -182,12 +186,26 @@ TEST(MenuTutorial, TheFirstVisitShowsTheTutorialOverTheMenuAndItsLastSlideCloses
     EXPECT_TRUE(tutorial->TutorialPanel->activeInHierarchy());
     EXPECT_EQ(tutorial->Images.size(), 12u);
     auto* next = tutorial->NextButton->GetComponent<Button>();
-    for (size_t k = 0; k < tutorial->Images.size(); ++k) {
+    auto* menuKeys = world.FindObjectOfType<Vrak::MenuInput>();
+    ASSERT_TRUE(menuKeys);
+    // Return moves the slides on, and never chooses a hub screen behind them.
+    for (size_t k = 0; k + 1 < tutorial->Images.size(); ++k) {
         world.StepSeconds(2.1);
-        next->Press();
+        Input::state().PressKey(KeyCode::Return);
+        world.StepFrame();
+        Input::state().ReleaseKey(KeyCode::Return);
+        world.StepFrame();
+        EXPECT_EQ(tutorial->Slide, static_cast<int>(k + 1));
+        EXPECT_FALSE(menuKeys->enabled());
     }
+    world.StepSeconds(2.1);
+    next->Press();
+    world.StepFrame();
     EXPECT_FALSE(tutorial->TutorialPanel->activeInHierarchy());
     EXPECT_EQ(Settings::GetInt("Tutorial"), 1);
+    EXPECT_TRUE(menuKeys->enabled()) << "the menu's keys work again";
+    EXPECT_EQ(Vrak::MenuManager::instance->state, Vrak::MenuManager::State::Main);
+    Input::state().Reset();
 }
 
 // ---- A crate in a room of two: each client's copy pays only its own car.

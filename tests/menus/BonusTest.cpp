@@ -376,11 +376,12 @@ TEST_F(Tutorial, ThreeSlidesEndOnTheThirdPressAndAreNotShownAgain) {
     TestWorld again;  // a store of its own: the next visit of a player who has seen it
     Settings::SetInt("Tutorial", 1);
     auto& seen = again.Spawn<Vrak::TutorialManager>("Menu Manager");
-    seen.TutorialPanel = again.CreateObject("Panel");
-    seen.TutorialPanel->SetActive(false);
+    Ref<SceneObject> seenPanel = again.CreateObject("Panel");
+    seenPanel->SetActive(false);
+    seen.TutorialPanel = seenPanel;
     seen.Images.resize(3);
     again.StepFrames(2);
-    EXPECT_FALSE(seen.TutorialPanel->activeSelf());
+    EXPECT_FALSE(seenPanel->activeSelf());
     EXPECT_FALSE(again.FindObjectOfType<Vrak::TutorialManager>()) << "it removes itself";
 }
 

@@ -443,7 +443,7 @@ TEST(Tips, ShowOnlyTheTipLinesOfTheTable) {
 
 // ---- The player picker
 
-class Picker : public ::testing::Test {
+class PlayerPicker : public ::testing::Test {
 protected:
     TestWorld world{0.01f};
     Vrak::Algoritmo* picker = nullptr;
@@ -475,7 +475,7 @@ protected:
     }
 };
 
-TEST_F(Picker, FlashesEveryTenthOfASecondAndAlwaysEndsOnTheChosenOne) {
+TEST_F(PlayerPicker, FlashesEveryTenthOfASecondAndAlwaysEndsOnTheChosenOne) {
     Build({"Ada", "Bo", "Cai"});
     EXPECT_EQ(name->text, " ");
     EXPECT_EQ(back->text, "BACK");
@@ -493,7 +493,7 @@ TEST_F(Picker, FlashesEveryTenthOfASecondAndAlwaysEndsOnTheChosenOne) {
     EXPECT_EQ(Settings::GetString("PlayerName"), "Cai");
 }
 
-TEST_F(Picker, APressDuringAPickDoesNothingAndNoLoopsShowTheResultAtOnce) {
+TEST_F(PlayerPicker, APressDuringAPickDoesNothingAndNoLoopsShowTheResultAtOnce) {
     Build({"Ada", "Bo", "Cai"});
     picker->StartAlgoritmo();
     world.StepSeconds(0.15);
@@ -507,7 +507,7 @@ TEST_F(Picker, APressDuringAPickDoesNothingAndNoLoopsShowTheResultAtOnce) {
     EXPECT_EQ(name->text, "Cai");
 }
 
-TEST_F(Picker, AnEmptyListPicksNobodyAndAChoiceOffTheListFallsToTheFirst) {
+TEST_F(PlayerPicker, AnEmptyListPicksNobodyAndAChoiceOffTheListFallsToTheFirst) {
     Settings::SetString("PlayerName", "Kept");
     Build({});
     LogCapture log;
@@ -525,7 +525,7 @@ TEST_F(Picker, AnEmptyListPicksNobodyAndAChoiceOffTheListFallsToTheFirst) {
     EXPECT_EQ(Settings::GetString("PlayerName"), "Ada");
 }
 
-TEST_F(Picker, TheChosenNameIsStoredPlainAndTheBackControlShowsItsLoad) {
+TEST_F(PlayerPicker, TheChosenNameIsStoredPlainAndTheBackControlShowsItsLoad) {
     RegisterMenuStandIn();
     Build({"Ada", "Bo", " <b>Zed | Z</b>  "});
     picker->LoopNumber = -1;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/input/Input.h"
+#include "platform/net/NetworkView.h"
 #include "platform/physics/Collider.h"
 
 namespace Vrak {
@@ -17,6 +18,13 @@ void CollectibleObject::Start() {
             Log::Warningf("No map marker \"{}\" for the collectible \"{}\"", MapIndicator, name());
     }
     Settings::DeleteKey(kNumCollected);
+}
+
+// Online every player's car carries the player's tag; only this client's own car counts here.
+bool CollectibleObject::IsOwnPlayer(SceneObject& other) {
+    if (!other.CompareTag(kPlayerTag)) return false;
+    auto* view = other.GetComponentInParent<NetworkView>();
+    return !view || view->IsMine();
 }
 
 bool CollectibleObject::PointerWentDown() {
@@ -39,7 +47,7 @@ void CollectibleObject::OnTriggerStay(Collider& other) { Stayed(other.gameObject
 void CollectibleObject::OnTriggerExit(Collider& other) { Left(other.gameObject()); }
 
 void CollectibleObject::Entered(SceneObject& other) {
-    if (!other.CompareTag(kPlayerTag) || collected_) return;
+    if (!IsOwnPlayer(other) || collected_) return;
     ++inside_;
     if (Text) Text->SetActive(true);
     if (SoundSource && PickUpS) {
@@ -50,7 +58,7 @@ void CollectibleObject::Entered(SceneObject& other) {
 }
 
 void CollectibleObject::Stayed(SceneObject& other) {
-    if (!other.CompareTag(kPlayerTag) || collected_) return;
+    if (!IsOwnPlayer(other) || collected_) return;
     // Several physics steps of one frame all see that frame's press: it counts once.
     if (!clickPending_ && !PointerWentDown()) return;
     collected_ = true;
@@ -62,7 +70,7 @@ void CollectibleObject::Stayed(SceneObject& other) {
 }
 
 void CollectibleObject::Left(SceneObject& other) {
-    if (!other.CompareTag(kPlayerTag)) return;
+    if (!IsOwnPlayer(other)) return;
     inside_ = inside_ > 0 ? inside_ - 1 : 0;
     if (inside_ == 0) clickPending_ = false;
     if (Text) Text->SetActive(false);

@@ -1,7 +1,7 @@
 #pragma once
 // A spinning pick-up in a world scene: driving into it shows a prompt, and a click or tap
 // while inside collects it and counts it under "NumCollected". The count starts again at
-// every load of a scene that holds one.
+// every load of a scene that holds one. Online, other players' cars do not count.
 #include <memory>
 #include <string>
 
@@ -41,6 +41,7 @@ public:
 
 private:
     static bool PointerWentDown();
+    static bool IsOwnPlayer(SceneObject& other);
     int inside_ = 0;         // player colliders inside
     bool clickPending_ = false;  // a click seen in a frame whose physics steps had passed
     bool collected_ = false;

@@ -493,7 +493,7 @@ void BuildBonusYardScene(World& world, Scene& scene, const Json& data) {
     if (j.contains("easterEgg")) world.Instantiate(kEasterEggTemplate, ReadVec3(j["easterEgg"], {0, 0, 60}), Identity());
 }
 
-void PlaceFreeRoamBonus(World& world, Scene& scene) {
+void PlaceFreeRoamBonus(World& world, Scene&) {
     auto loaded = Resources::LoadJson("Bonus/Bonus.json");
     if (!loaded || !loaded->is_object()) return;
     const Json j = loaded->value("freeRoam", Json::object());
@@ -532,7 +532,6 @@ void PlaceFreeRoamBonus(World& world, Scene& scene) {
     if (eggSquare >= 0 && eggSquare < static_cast<int>(squares.size()))
         if (auto p = at(squares[static_cast<size_t>(eggSquare)], j.value("easterEggOffset", Json::array({0, 0}))))
             world.Instantiate(kEasterEggTemplate, *p, Identity());
-    (void)scene;
 }
 
 bool RegisterBonusScenes() {

@@ -208,9 +208,9 @@ TEST(MenuTutorial, TheFirstVisitShowsTheTutorialOverTheMenuAndItsLastSlideCloses
     Input::state().Reset();
 }
 
-// ---- A crate in a room of two: each client's copy pays only its own car.
+// ---- A room of two: each client's crates and collectibles answer only its own car.
 
-class CrateOnline : public NetTest {
+class BonusOnline : public NetTest {
 protected:
     void SetUp() override {
         NetTest::SetUp();
@@ -234,7 +234,7 @@ protected:
     }
 };
 
-TEST_F(CrateOnline, AnotherPlayersCarTakesNothingAndTheOwnCarIsPaidMoneyAndReputation) {
+TEST_F(BonusOnline, AnotherPlayersCarTakesNothingAndTheOwnCarIsPaidMoneyAndReputation) {
     Client& a = CreateRoom("a", "Crate Room");
     SceneObject* carOfA = a.net->Instantiate("PlayerVehicles/DefaultCar", Vec3(0, 2, 0), Identity());
     ASSERT_TRUE(carOfA);
@@ -261,6 +261,38 @@ TEST_F(CrateOnline, AnotherPlayersCarTakesNothingAndTheOwnCarIsPaidMoneyAndReput
     EXPECT_EQ(Settings::GetInt("Currency"), 4000);
     EXPECT_EQ(Settings::GetInt("Reputation"), 65);
     EXPECT_TRUE(crate.taken());
+}
+
+}  // namespace
+}  // namespace tolvan::testing
+
+namespace tolvan::testing {
+namespace {
+
+TEST_F(BonusOnline, AnotherPlayersCarInACollectibleShowsNoPromptAndLetsNothingBeCollected) {
+    Input::state().Reset();
+    Client& a = CreateRoom("a", "Coin Room");
+    ASSERT_TRUE(a.net->Instantiate("PlayerVehicles/DefaultCar", Vec3(0, 2, 0), Identity()));
+    Client& b = JoinRoom("b", "Coin Room");
+    SceneObject* copyOfA = nullptr;
+    ASSERT_TRUE(PumpUntil([&] { return (copyOfA = PlayerCar(*b.world)) != nullptr; }));
+    SceneObject* coin = b.world->Instantiate(scenes::kCollectibleTemplate, Vec3(50, 0, 50), Identity());
+    auto& item = *coin->GetComponent<Vrak::CollectibleObject>();
+    item.Text = b.world->CreateObject("Prompt");
+    Settle(2);
+    ASSERT_FALSE(item.Text->activeSelf());
+    item.Entered(*copyOfA);
+    EXPECT_FALSE(item.Text->activeSelf());
+    Input::state().PressMouseButton(0);
+    Pump();
+    item.Stayed(*copyOfA);
+    EXPECT_FALSE(item.collected());
+
+    SceneObject* carOfB = b.net->Instantiate("PlayerVehicles/DefaultCar", Vec3(8, 2, 0), Identity());
+    ASSERT_TRUE(carOfB);
+    item.Entered(*carOfB);
+    EXPECT_TRUE(item.Text->activeSelf());
+    Input::state().Reset();
 }
 
 }  // namespace

@@ -32,6 +32,7 @@
 #include "race/MinimapFollowTarget.h"
 #include "race/SoundManager.h"
 #include "race/WaypointCircuit.h"
+#include "scenes/BonusScenes.h"
 #include "scenes/HudSpeedometer.h"
 #include "scenes/RaceHud.h"
 #include "scenes/SceneCatalog.h"
@@ -407,6 +408,7 @@ void BuildFreeRoamScene(World& world, Scene& scene, const Json& j) {
     Image& fade = Panel(canvas, "Screen Fade", {0.5f, 0.5f}, {0, 0}, {0, 0}, Color{0, 0, 0, 1});
     fade.rectTransform()->Stretch();
     manager.screenFade = fade;
+    PlaceFreeRoamBonus(world, scene);
 }
 
 bool RegisterFreeRoamScene() {

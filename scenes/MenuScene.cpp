@@ -49,6 +49,7 @@
 #include "scenes/RoomListUi.h"
 #include "scenes/ScreenScripts.h"
 #include "scenes/ShowroomDressing.h"
+#include "scenes/TutorialPanels.h"
 #include "scenes/UiKit.h"
 #include "world/ChangeEnvironment.h"
 #include "world/MobileSetBehaviuorVC.h"
@@ -646,6 +647,7 @@ void BuildMenuScene(World& world, Scene& scene) {
     BuildProgressionPanels(world, hub, data);
     BuildLaserPanels(world, hub);
     if (SceneObject* canvasObject = world.Find("Menu UI")) BuildCreditsPanel(world, hub, *canvasObject);
+    BuildTutorialPanels(world, hub);
 }
 
 bool RegisterMenuScene() {

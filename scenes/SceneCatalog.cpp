@@ -2,6 +2,7 @@
 
 #include "platform/engine/World.h"
 #include "garage/GarageHooks.h"
+#include "scenes/BonusScenes.h"
 #include "race/VehicleHooks.h"
 #include "scenes/FreeRoamScene.h"
 #include "scenes/MagazineCoverScene.h"
@@ -34,6 +35,7 @@ void RegisterAll() {
     RegisterOlderGarageScenes();
     RegisterMagazineCoverScene();
     RegisterTitleScenes(StartScene());
+    RegisterBonusScenes();
 }
 
 const std::vector<std::string>& TrackScenes() { return Tracks(); }

@@ -15,6 +15,8 @@ db = sqlite3.connect(sys.argv[1])
 db.execute("INSERT OR REPLACE INTO settings (key, type, value) VALUES ('0BodyCol', 0, ?)", (int(sys.argv[2]),))
 # Today's jackpot taken, so its window does not cover the car.
 db.execute("INSERT OR REPLACE INTO settings (key, type, value) VALUES ('RewardDay', 0, ?)", (int(time.strftime("%Y%m%d")),))
+# The first-run tutorial seen, so it does not cover the car either.
+db.execute("INSERT OR REPLACE INTO settings (key, type, value) VALUES ('Tutorial', 0, 1)")
 db.commit()
 PY
   SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x720x24" \

@@ -16,6 +16,7 @@
 #include "race/PlayerData.h"
 #include "scenes/MenuScene.h"
 #include "scenes/SceneCatalog.h"
+#include "support/MenuPopups.h"
 #include "support/TestWorld.h"
 
 using namespace tolvan;
@@ -33,7 +34,7 @@ protected:
         scenes::RegisterAll();
         Input::state().Reset();
         EventSystem::Of(world).SetScreenSize({1280, 720});
-        Settings::SetInt("RewardDay", Calendar::TodayNumber());  // today's jackpot is already taken
+        tolvan::testing::MarkMenuPopupsSeen();
     }
     void TearDown() override {
         Input::state().Reset();

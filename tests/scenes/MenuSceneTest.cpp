@@ -18,6 +18,7 @@
 #include "scenes/Autopilot.h"
 #include "scenes/MenuScene.h"
 #include "scenes/SceneCatalog.h"
+#include "support/MenuPopups.h"
 #include "support/TestWorld.h"
 
 using namespace tolvan;
@@ -34,7 +35,7 @@ protected:
         scenes::RegisterAll();
         Input::state().Reset();
         EventSystem::Of(world).SetScreenSize({1280, 720});
-        Settings::SetInt("RewardDay", Calendar::TodayNumber());  // today's jackpot is already taken
+        tolvan::testing::MarkMenuPopupsSeen();
     }
     void TearDown() override { Input::state().Reset(); }
 

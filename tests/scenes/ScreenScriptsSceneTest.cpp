@@ -19,6 +19,7 @@
 #include "scenes/MenuScene.h"
 #include "scenes/SceneCatalog.h"
 #include "scenes/ScreenScripts.h"
+#include "support/MenuPopups.h"
 #include "support/TestWorld.h"
 
 using namespace tolvan;
@@ -38,7 +39,7 @@ protected:
         Screen::Reset();
         Network::SetReachabilityOverride(NetworkReachability::NotReachable);
         EventSystem::Of(world).SetScreenSize({1280, 720});
-        Settings::SetInt("RewardDay", Calendar::TodayNumber());
+        tolvan::testing::MarkMenuPopupsSeen();
         Browser::SetLauncherOverride([this](const std::vector<std::string>& command) {
             opened.push_back(command);
             return true;

@@ -8,6 +8,7 @@
 #include "platform/store/SettingsStore.h"
 #include "scenes/MenuScene.h"
 #include "scenes/SceneCatalog.h"
+#include "support/MenuPopups.h"
 #include "support/TestWorld.h"
 
 using namespace tolvan;
@@ -21,7 +22,7 @@ protected:
     void SetUp() override {
         Resources::Initialise();
         scenes::RegisterAll();
-        Settings::SetInt("RewardDay", Calendar::TodayNumber());
+        tolvan::testing::MarkMenuPopupsSeen();
     }
     void TearDown() override { QualitySettings::Reset(); }
 

@@ -12,6 +12,7 @@
 #include "platform/vehicle/VehicleController.h"
 #include "scenes/MenuScene.h"
 #include "scenes/SceneCatalog.h"
+#include "support/MenuPopups.h"
 #include "support/TestWorld.h"
 
 using namespace tolvan;
@@ -28,7 +29,7 @@ protected:
         Input::state().Reset();
         Network::SetReachabilityOverride(NetworkReachability::NotReachable);
         EventSystem::Of(world).SetScreenSize({1280, 720});
-        Settings::SetInt("RewardDay", Calendar::TodayNumber());
+        tolvan::testing::MarkMenuPopupsSeen();
     }
     void TearDown() override { Input::state().Reset(); }
 

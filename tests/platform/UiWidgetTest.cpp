@@ -382,11 +382,14 @@ TEST_F(UiInputField, EditingRaisesValueChangesAndEndsOnce) {
 
 TEST_F(UiInputField, EscapeRestoresTheTextTheEditBeganWith) {
     field->SetText("keep");
+    EXPECT_FALSE(UiInput::TextFieldTakesKeys());
     Focus();
+    EXPECT_TRUE(UiInput::TextFieldTakesKeys()) << "the keyboard goes to the field alone while it is edited";
     UiInput::Type("!!");
     UiInput::Key(UiKey::Escape);
     EXPECT_EQ(field->text(), "keep");
     EXPECT_EQ(ends, (std::vector<std::string>{"keep"}));
+    EXPECT_FALSE(UiInput::TextFieldTakesKeys()) << "the screen's own keys work again";
 }
 
 TEST_F(UiInputField, SetTextKeepsTheLimitAndNotifiesOnlyOnChange) {

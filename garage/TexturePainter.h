@@ -55,7 +55,10 @@ public:
     tolvan::Ref<tolvan::Camera> sceneCamera;
     tolvan::Ref<tolvan::Camera> canvasCam;            // orthographic, half-height 0.5, drawOnProcessor
     std::shared_ptr<tolvan::RenderTexture> canvasTexture;
-    std::shared_ptr<tolvan::Material> baseMaterial;   // the background quad's; "_MainTex" = livery under the stamps
+    // The background quad's material; "_MainTex" = the livery under the stamps. The quad (a
+    // SpriteRenderer with this material) sits beside the brush container, not under it:
+    // DeleteAll removes the container's children but the cursors.
+    std::shared_ptr<tolvan::Material> baseMaterial;
     bool HasSaved = true;
     MirrorType _mirrorType = MirrorType::off;
     tolvan::Ref<tolvan::SceneObject> MirrorCursor;
@@ -212,6 +215,7 @@ public:
 
 private:
     bool Mirroring() const { return _mirrorType != MirrorType::off; }
+    bool IsOpen() const;  // the painter's object and its canvas camera are active
     const tolvan::Sprite& CurrentSprite() const;
     tolvan::Material* BodyMaterial() const;  // entry CarIndex of the paint shop's Mat
     int StoredLiveryCode() const;            // "<car>Livery", -2 when missing

@@ -104,6 +104,18 @@ TEST_F(Canvas, OnlyWhatChangedIsRepaintedAndTheResultEqualsAFullDrawing) {
     for (int y = 0; y < 6; ++y)
         for (int x = 0; x < 16; ++x) EXPECT_EQ(At(x, y).a, 0) << "the removed stamp's area is clear again";
 
+    // A cursor moving over settled stamps costs its own area, not theirs.
+    for (int i = 0; i < 100; ++i) Draw();
+    SpriteRenderer& cursor = Stamp("Cursor", ramp, {-0.25f, 0.3f, 0}, {0.25f, 0.25f}, 50);
+    for (int i = 0; i < 4; ++i) {
+        cursor.gameObject().transform().SetPosition({-0.25f + 0.0625f * i, 0.3f, 0});
+        EXPECT_LE(Draw().pixels, 16) << "frame " << i;
+    }
+    // A settled stamp joins the base without changing the picture.
+    const std::vector<Color32> before = target->pixels();
+    for (int i = 0; i < 100; ++i) Draw();
+    EXPECT_TRUE(target->pixels() == before);
+
     // The same scene drawn whole by a second camera gives the same picture.
     auto other = std::make_shared<RenderTexture>(16, 16, 0);
     SceneObject& o = world.CreateObject("Second");

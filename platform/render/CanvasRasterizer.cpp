@@ -601,7 +601,10 @@ bool CanvasRasterizer::Draw(Camera& camera, CanvasDrawStats* stats) {
         }
         for (size_t i = split; i < items.size(); ++i) DrawItem(items[i], r, pixels, width, painted);
     }
-    if (!outDirty.empty()) target->MarkContentChanged();
+    for (IRect r : outDirty) {
+        r = r.Intersect(whole);
+        if (!r.empty()) target->MarkContentChanged(r.x0, r.y0, r.x1, r.y1);
+    }
     state.baseDrawn.swap(baseNext);
     state.topDrawn.swap(topNext);
     state.viewHash = viewHash;

@@ -459,6 +459,41 @@ TEST_F(Painter, TheCanvasNeverBecomesItsOwnBackgroundAndACarChangeRestoresTheLas
     EXPECT_EQ(Body(1).GetTexture("_DecalLayer"), std::static_pointer_cast<Texture>(canvas));
 }
 
+TEST_F(Painter, PaletteColoursLeaveTheChannelsSlidersAndTheMirrorTextWaitsForABrushChange) {
+    shop->BodyCol = {Color{0.2f, 0.4f, 0.6f, 0.5f}};
+    SceneObject& mirrorText = painter->MirrorCursor->CreateChild("Mirror Text");
+    mirrorText.AddComponent<TextMesh>();
+    painter->MirrorTextCursor = mirrorText;
+    Open();
+    painter->RedDecalMaterial(0.9f);
+    painter->SetColor(0);
+    EXPECT_FLOAT_EQ(painter->DecalColor.a, 0.5f) << "the palette's alpha comes along";
+    EXPECT_FLOAT_EQ(painter->greenDecalColor, 0.4f);
+    painter->BlueDecalMaterial(1);
+    EXPECT_FLOAT_EQ(painter->DecalColor.r, 0.2f) << "the channels rebuild the colour from their fields";
+    EXPECT_FLOAT_EQ(painter->DecalColor.b, 1);
+    EXPECT_FLOAT_EQ(painter->DecalColor.a, 1);
+
+    painter->SetMirrorType(1);
+    painter->SetTextString("GO");
+    EXPECT_EQ(painter->TextCursor->GetComponent<TextMesh>()->text, "GO");
+    EXPECT_EQ(mirrorText.GetComponent<TextMesh>()->text, "") << "the mirror follows at the next brush change";
+    painter->SetBrushSize(1);
+    EXPECT_EQ(mirrorText.GetComponent<TextMesh>()->text, "GO");
+}
+
+TEST_F(Painter, AStoreShowsTheSavedNoticeUntilTheLoadNoticesHideComes) {
+    Open();
+    Text& notice = *Widget<Text>(world.CreateObject("UI"), "Saved");
+    painter->SavedText = notice;
+    painter->SaveLivery(0);
+    world.StepSeconds(0.2 + 2.0 + 1.0 + 0.1);  // bake, the gallery's wait, the pause before the reload
+    ASSERT_TRUE(notice.gameObject().activeSelf());
+    EXPECT_EQ(notice.text, texts->LocalizeString(119));
+    world.StepSeconds(1.5);
+    EXPECT_FALSE(notice.gameObject().activeSelf()) << "the load notice's hide, 1.5 s after it";
+}
+
 TEST_F(Painter, LeavingAsksOnlyAfterAnUnstoredApplyStamp) {
     Open();
     painter->ExitFromDecal();

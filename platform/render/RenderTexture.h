@@ -2,6 +2,8 @@
 // A picture a camera draws into. Headless it keeps a pixel buffer (cleared on Create)
 // that the window backend fills when it reads a drawing back, so copies of it work the
 // same in both.
+#include <algorithm>
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -42,11 +44,32 @@ public:
     // What was last drawn, bottom row first; empty until created.
     std::vector<Color32>& pixels() { return pixels_; }
     const std::vector<Color32>& pixels() const { return pixels_; }
+    // Counts the processor's drawings into pixels(), so the window uploads only a changed
+    // picture, and only the rectangle (pixels, half-open) that changed since it last looked.
+    int contentVersion() const { return contentVersion_; }
+    void MarkContentChanged() { MarkContentChanged(0, 0, width_, height_); }
+    void MarkContentChanged(int x0, int y0, int x1, int y1) {
+        ++contentVersion_;
+        if (changed_[2] <= changed_[0] || changed_[3] <= changed_[1]) {
+            changed_[0] = x0, changed_[1] = y0, changed_[2] = x1, changed_[3] = y1;
+        } else {
+            changed_[0] = std::min(changed_[0], x0), changed_[1] = std::min(changed_[1], y0);
+            changed_[2] = std::max(changed_[2], x1), changed_[3] = std::max(changed_[3], y1);
+        }
+    }
+    // The changed rectangle {x0, y0, x1, y1} since the last call, then forgets it.
+    std::array<int, 4> TakeChangedRect() {
+        auto r = changed_;
+        changed_ = {0, 0, 0, 0};
+        return r;
+    }
 
 private:
     int width_, height_, depth_;
     RenderTextureFormat format_;
     bool created_ = false;
+    int contentVersion_ = 0;
+    std::array<int, 4> changed_{0, 0, 0, 0};
     std::vector<Color32> pixels_;
 };
 

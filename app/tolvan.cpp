@@ -8,7 +8,6 @@
 #include <iostream>
 #include <thread>
 
-#include "garage/PaintLoader_Net.h"
 #include "app/LaunchOptions.h"
 #include "platform/assets/Resources.h"
 #include "platform/backend/BackendClient.h"
@@ -47,7 +46,6 @@ int main(int argc, char** argv) {
 
     auto folder = Settings::DataFolder(options.dataDir);
     Settings::Install(SettingsStore::Open(folder / "settings.db"));
-    PaintLoader_Net::LiveryFolder = folder / "Livery";  // the painted liveries beside the settings
     Resources::Initialise(argv[0]);
 
     const uint64_t seed = app::WorldSeed(options);

@@ -1,5 +1,7 @@
 #include "garage/PaintLoader_Net.h"
 
+#include "garage/LiveryFile.h"
+
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -7,6 +9,7 @@
 
 #include "common/CarKeys.h"
 #include "common/Keys.h"
+#include "garage/LiveryFile.h"
 #include "garage/LoadNeon.h"
 #include "garage/PaintPalettes.h"
 #include "garage/TuningLoader.h"
@@ -56,6 +59,19 @@ void PaintLoader_Net::PaintStored() {
     const int livery = CarKeys::Read(CarNumber, CarKeys::kLivery, false);
     UpdateBodySE(livery, StoredBodyColour(), CarKeys::Read(CarNumber, CarKeys::kSpecCol, false),
                  CarKeys::Read(CarNumber, CarKeys::kOpacity, false));
+    if (const CarKeys::Livery kind = CarKeys::ClassifyLivery(livery); kind.kind == CarKeys::LiveryKind::Painted) {
+        // Offline no transfer brings the painter's picture: it is read here, one copy per piece as a transfer gives.
+        for (size_t i = 0; i < BodyParts.size(); ++i) {
+            MeshRenderer* piece = BodyParts[i].get();
+            if (!piece) continue;
+            auto picture = LiveryFile::Read(CarNumber, kind.index, kMaxLiverySide);
+            if (!picture) {
+                Log::Warningf("Car \"{}\": painted livery slot {} has no picture; the body shows none", name(), kind.index);
+                break;
+            }
+            if (auto m = PieceMaterial(*piece, i < BodyIndex.size() ? BodyIndex[i] : 0)) m->SetTexture("_DecalLayer", picture);
+        }
+    }
     UpdateGlassSE(CarKeys::Read(CarNumber, CarKeys::kGlassCol, false), CarKeys::Read(CarNumber, CarKeys::kGlassDecal, false));
     UpdateWheelSE(CarKeys::Read(CarNumber, CarKeys::kWheelCol, false));
     const int neon = CarKeys::Read(CarNumber, CarKeys::kNeonCol, false);
@@ -184,7 +200,7 @@ void PaintLoader_Net::Body(int livery, int colour, int highlight, float blur, bo
                 setLayer = Check("livery", BodyLivery.size(), kind.index);
                 if (setLayer) layer = BodyLivery[static_cast<size_t>(kind.index)];
                 break;
-            default: setLayer = false;  // a painted livery arrives by its own transfer
+            default: setLayer = false;  // a painted livery arrives by its own transfer, or PaintStored reads it
         }
     }
     for (size_t i = 0; i < BodyParts.size(); ++i) {
@@ -270,37 +286,24 @@ void PaintLoader_Net::UpdateSmokeSE(int smo) {
 
 // ---- The painted livery's transfer.
 
-std::filesystem::path PaintLoader_Net::LiveryFolder;
-
-std::string PaintLoader_Net::LiveryFileName(int car, int slot) {
-    return "Livery_" + std::to_string(car) + std::to_string(slot) + ".png";
-}
-
 Routine PaintLoader_Net::LoadBytesFromAndroid(int slot) {
     if (slot < 0 || slot >= CarKeys::kPaintedSlots) {
         Log::Warningf("Car \"{}\": painted livery slot {} does not exist; no livery is sent", name(), slot);
         co_return;
     }
-    const std::filesystem::path folder = LiveryFolder.empty() ? Settings::DataFolder() / "Livery" : LiveryFolder;
-    const std::filesystem::path file = folder / LiveryFileName(CarNumber, slot);
-    std::ifstream in(file, std::ios::binary);
-    Bytes bytes(std::istreambuf_iterator<char>(in), {});
-    Texture2D picture(1, 1);
-    if (bytes.empty() || !picture.LoadImage(bytes)) {
-        Log::Warningf("Car \"{}\": painted livery \"{}\" cannot be read; no livery is sent", name(), file.string());
+    const std::string file = LiveryFile::FileName(CarNumber, slot).value_or("?");
+    std::shared_ptr<Texture2D> loaded = LiveryFile::Read(CarNumber, slot, kMaxLiverySide);
+    if (!loaded) {
+        Log::Warningf("Car \"{}\": painted livery \"{}\" cannot be read; no livery is sent", name(), file);
         co_return;
     }
-    if (std::max(picture.width(), picture.height()) > kMaxLiverySide) {
-        Log::Warningf("Car \"{}\": painted livery \"{}\" is {} x {}, more than {} a side; no livery is sent", name(),
-                      file.string(), picture.width(), picture.height(), kMaxLiverySide);
-        co_return;
-    }
+    const Texture2D& picture = *loaded;
     co_await Wait(1.0f);
     // Only a picture the others can decode goes out.
     _bites = picture.EncodeToPNG();
     if (_bites.empty() || static_cast<int>(_bites.size()) > kMaxLiveryBytes) {
         Log::Warningf("Car \"{}\": painted livery \"{}\" could not be encoded for the room; no livery is sent", name(),
-                      file.string());
+                      file);
         _bites.clear();
         co_return;
     }

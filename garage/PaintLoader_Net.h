@@ -68,9 +68,6 @@ public:
     static constexpr int kMaxLiveryBytes = 4 * 1024 * 1024 + 512 * 1024;
     static constexpr int kMaxLiverySide = 1024;
     static constexpr float kTransferTimeout = 30.0f;  // seconds without a chunk
-    // Where the livery painter keeps its pictures; empty: the data folder's "Livery".
-    static std::filesystem::path LiveryFolder;
-    static std::string LiveryFileName(int car, int slot);
 
     tolvan::Bytes _bites;
     tolvan::Bytes _ReceivedBites;

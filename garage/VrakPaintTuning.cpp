@@ -2,6 +2,7 @@
 
 #include "common/CarKeys.h"
 #include "common/OptionKeys.h"
+#include "garage/LiveryFile.h"
 #include "garage/PaintPalettes.h"
 #include "menus/MenuManager.h"
 #include "platform/core/Log.h"
@@ -387,17 +388,19 @@ void VrakPaintTuning::UpdateValue() {
     }
 }
 
-void VrakPaintTuning::LoadLivery() {
-    auto m = Entry(Mat);
+void VrakPaintTuning::LoadLivery() { ShowLivery(CarSelected, SelectedLivery); }
+
+void VrakPaintTuning::ShowLivery(int car, int code) {
+    if (car < 0 || car >= static_cast<int>(Mat.size())) return;
+    const auto& m = Mat[static_cast<size_t>(car)];
     if (!m) return;
-    const int code = SelectedLivery;
     const CarKeys::Livery livery = CarKeys::ClassifyLivery(code);
     switch (livery.kind) {
         case CarKeys::LiveryKind::None: m->SetTexture("_DecalLayer", nullptr); break;
         case CarKeys::LiveryKind::Rust: {
-            const bool painted = Settings::HasKey(CarKeys::ForCar(CarSelected, CarKeys::kBodyCol.suffix)) &&
-                                 !Settings::HasKey(CarKeys::ForCar(CarSelected, CarKeys::kLivery.suffix));
-            const auto* rust = At(RustyTextures, CarSelected);
+            const bool painted = Settings::HasKey(CarKeys::ForCar(car, CarKeys::kBodyCol.suffix)) &&
+                                 !Settings::HasKey(CarKeys::ForCar(car, CarKeys::kLivery.suffix));
+            const auto* rust = At(RustyTextures, car);
             m->SetTexture("_DecalLayer", painted || !rust ? nullptr : *rust);
             break;
         }
@@ -405,7 +408,11 @@ void VrakPaintTuning::LoadLivery() {
             if (const auto* t = At(_Liverys, livery.index)) m->SetTexture("_DecalLayer", *t);
             else Log::Warningf("Paint shop: livery {} is not among its {}; the layer is left as it is", code, _Liverys.size());
             break;
-        default: break;  // painted liveries come from the livery painter; others leave the layer
+        case CarKeys::LiveryKind::Painted:
+            // The livery painter's picture of that slot; a slot with no picture shows no livery.
+            m->SetTexture("_DecalLayer", LiveryFile::Read(car, livery.index));
+            break;
+        default: break;  // codes above the painted slots leave the layer
     }
 }
 

@@ -120,6 +120,8 @@ public:
 
     void UpdateValue();
     void LoadLivery();
+    // Shows a livery code on a car's body material (a painted slot from its livery file).
+    void ShowLivery(int car, int code);
     void UpdateUIElements();
     void ClearDamage();
     void ClearMemory();

@@ -7,6 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/World.h"
+#include "platform/render/CanvasRasterizer.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderCallback.h"
 #include "platform/render/RenderSystem.h"
@@ -188,7 +189,8 @@ void Camera::Pass(const std::vector<RenderCallback*>& callbacks) {
         Guarded(*c, "OnWillRenderObject", [&] { cb->OnWillRenderObject(); });
     }
     onOwnObject("OnPreRender", &RenderCallback::OnPreRender);
-    if (RenderSystem* system = gameObject().world().FindSystem<RenderSystem>(); system && system->drawer)
+    if (drawOnProcessor && targetTexture) CanvasRasterizer::Draw(*this);
+    else if (RenderSystem* system = gameObject().world().FindSystem<RenderSystem>(); system && system->drawer)
         system->drawer(*this);
     onOwnObject("OnPostRender", &RenderCallback::OnPostRender);
     ++framesRendered_;

@@ -21,6 +21,7 @@ namespace tolvan {
 
 class RenderTexture;
 class RenderCallback;
+struct CanvasRasterState;
 
 enum class CameraClearFlags { Skybox, SolidColor, Depth, Nothing };
 
@@ -39,6 +40,11 @@ public:
     bool layerCullSpherical = false;              // cull distances measured as a radius, not along the view
     std::shared_ptr<RenderTexture> targetTexture;  // null: the screen
     Rect rect{0, 0, 1, 1};                         // the part of the target drawn, 0..1
+    // An orthographic camera with a target texture that the processor draws (sprites and
+    // text only), exactly and the same with or without a window; the window uploads the
+    // result. Each pass redraws only where something changed.
+    bool drawOnProcessor = false;
+    std::shared_ptr<CanvasRasterState> rasterState;  // the rasterizer's record of what it drew last
 
     // Width over height of the drawn rectangle unless set.
     float aspect() const;

@@ -42,11 +42,15 @@ public:
     // What was last drawn, bottom row first; empty until created.
     std::vector<Color32>& pixels() { return pixels_; }
     const std::vector<Color32>& pixels() const { return pixels_; }
+    // Counts the processor's drawings into pixels(), so the window uploads only a changed picture.
+    int contentVersion() const { return contentVersion_; }
+    void MarkContentChanged() { ++contentVersion_; }
 
 private:
     int width_, height_, depth_;
     RenderTextureFormat format_;
     bool created_ = false;
+    int contentVersion_ = 0;
     std::vector<Color32> pixels_;
 };
 

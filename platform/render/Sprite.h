@@ -14,6 +14,7 @@ struct Sprite {
     std::shared_ptr<Texture2D> texture;
     Rect rect;  // pixels of the texture it covers; an empty rect covers the whole texture
     float border = 0;  // pixels at each edge that a sliced image keeps unstretched
+    float pixelsPerUnit = 100;  // a sprite drawn in the world is its pixels over this, in units
 
     bool empty() const { return name.empty() && !texture; }
     // Its size in pixels, for aspect-keeping images; zero when neither rect nor texture says.
@@ -23,7 +24,8 @@ struct Sprite {
         return {0, 0};
     }
     friend bool operator==(const Sprite& a, const Sprite& b) {
-        return a.name == b.name && a.texture == b.texture && a.rect == b.rect && a.border == b.border;
+        return a.name == b.name && a.texture == b.texture && a.rect == b.rect && a.border == b.border &&
+               a.pixelsPerUnit == b.pixelsPerUnit;
     }
 };
 

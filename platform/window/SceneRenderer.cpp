@@ -234,7 +234,30 @@ GLuint SceneRenderer::TextureOf(const std::shared_ptr<Texture>& texture) {
         }
         return gpu.texture;
     }
-    if (dynamic_cast<RenderTexture*>(texture.get())) return gpu.width > 0 ? gpu.texture : white_;
+    if (auto* rt = dynamic_cast<RenderTexture*>(texture.get())) {
+        // A processor-drawn canvas is uploaded when its picture changed, so the material
+        // that samples it shows this frame's drawing.
+        if (rt->contentVersion() > 0 && !gpu.framebuffer &&
+            (gpu.updates != rt->contentVersion() || gpu.width != rt->width() || gpu.height != rt->height())) {
+            const auto& pixels = rt->pixels();
+            if (pixels.size() == static_cast<size_t>(rt->width()) * static_cast<size_t>(rt->height())) {
+                glBindTexture(GL_TEXTURE_2D, gpu.texture);
+                if (gpu.width == rt->width() && gpu.height == rt->height())
+                    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, rt->width(), rt->height(), GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+                else {
+                    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, rt->width(), rt->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+                    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+                    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+                    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+                    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+                }
+                gpu.updates = rt->contentVersion();
+                gpu.width = rt->width();
+                gpu.height = rt->height();
+            }
+        }
+        return gpu.width > 0 ? gpu.texture : white_;
+    }
     return white_;
 }
 

@@ -9,6 +9,7 @@
 
 #include "garage/DetailsLoader.h"
 #include "garage/GarageHooks.h"
+#include "garage/LiveryFile.h"
 #include "garage/PaintLoader_Net.h"
 #include "garage/PaintPalettes.h"
 #include "platform/render/Texture2D.h"
@@ -18,6 +19,7 @@
 #include "platform/assets/Resources.h"
 #include "platform/core/Log.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/services/Gallery.h"
 #include "platform/vehicle/VehicleController.h"
 #include "scenes/PlayerCarTemplates.h"
 
@@ -94,7 +96,7 @@ TEST_F(GarageOnline, PaintStanceAndAPaintedLiveryReachALateJoinerFromTheOwnerOnl
     // A painted livery in slot 2 of car 0, the largest the painter makes.
     const auto folder = std::filesystem::temp_directory_path() / ("tolvan-livery-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
-    PaintLoader_Net::LiveryFolder = folder;
+    Gallery::SetPicturesFolderOverride(folder);
     Texture2D picture(1024, 1024);
     for (int y = 0; y < 1024; ++y)
         for (int x = 0; x < 1024; ++x)
@@ -102,10 +104,7 @@ TEST_F(GarageOnline, PaintStanceAndAPaintedLiveryReachALateJoinerFromTheOwnerOnl
                                                         : Color{0.1f, static_cast<float>(x % 5) / 5, 0.8f, 1});
     const Bytes png = picture.EncodeToPNG();
     ASSERT_GT(png.size(), 3u * PaintLoader_Net::defaultBufferSize) << "several chunks";
-    {
-        std::ofstream out(folder / PaintLoader_Net::LiveryFileName(0, 2), std::ios::binary);
-        out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    }
+    ASSERT_TRUE(LiveryFile::Write(0, 2, picture));
 
     Client& a = CreateRoom("a", "Paint Room");
     Settings::SetInt("0Livery", 101);
@@ -161,7 +160,7 @@ TEST_F(GarageOnline, PaintStanceAndAPaintedLiveryReachALateJoinerFromTheOwnerOnl
     copyPaint->RpcPrepareToReceiveBytes(copyView->viewID + 1, 100, MessageInfo{});
     EXPECT_TRUE(copyPaint->clientTransmissionData.empty()) << "another car's view";
     EXPECT_TRUE(log.Contains("a livery holds 1 to"));
-    PaintLoader_Net::LiveryFolder.clear();
+    Gallery::SetPicturesFolderOverride(std::nullopt);
     std::filesystem::remove_all(folder);
 }
 

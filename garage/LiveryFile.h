@@ -1,0 +1,25 @@
+#pragma once
+// The painted livery file: one picture per car and slot, "Livery_<car><slot>.png" in the
+// gallery album "<product>_Livery". The livery painter writes it; the paint shop's preview
+// and the car-side paint loader read it.
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/render/Texture2D.h"
+
+namespace LiveryFile {
+
+inline constexpr int kSlots = 5;  // slots 0..4, stored as livery codes 99..103
+
+std::string Album();
+// Nothing for a slot outside 0..4 or a negative car: with one digit per slot the name
+// names exactly one car and slot.
+std::optional<std::string> FileName(int car, int slot);
+// The stored picture; null when the slot has none (or it is not a picture).
+std::shared_ptr<tolvan::Texture2D> Read(int car, int slot, int maxSize = -1);
+// Writes the picture as PNG, replacing an earlier one; the path, or nothing with a log line.
+std::optional<std::filesystem::path> Write(int car, int slot, const tolvan::Texture2D& picture);
+
+}  // namespace LiveryFile

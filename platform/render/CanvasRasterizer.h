@@ -1,0 +1,29 @@
+#pragma once
+// Draws what an orthographic, processor-drawn camera sees (SpriteRenderers and TextMeshes on
+// the layers it draws) into its target render texture. Each call compares every drawable
+// with what it drew last and repaints only the rectangles that changed: a new stamp costs
+// its own area, a removed one the area it covered.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tolvan {
+
+class Camera;
+
+struct CanvasDrawStats {
+    int drawables = 0;       // seen this pass
+    long long pixels = 0;    // pixels repainted
+    bool fullRedraw = false;
+};
+
+namespace CanvasRasterizer {
+// Draws the camera's pass; false when it has no created target or is not orthographic.
+bool Draw(Camera& camera, CanvasDrawStats* stats = nullptr);
+// The TrueType file a font name stands for: a path, a file in $TOLVAN_FONTS, the assets'
+// Fonts folder or the system's DejaVu folder ("DejaVuSans" and "DejaVuSans.ttf" alike);
+// empty names give DejaVu Sans. Empty when none is found.
+std::string FindFontFile(const std::string& font);
+}  // namespace CanvasRasterizer
+
+}  // namespace tolvan

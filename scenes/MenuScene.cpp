@@ -1,6 +1,7 @@
 #include "scenes/MenuScene.h"
 #include "scenes/GaragePanels.h"
 #include "scenes/ProgressionPanels.h"
+#include "scenes/PainterPanels.h"
 
 #include "scenes/OptionsPanel.h"
 #include "scenes/MusicPlayer.h"
@@ -712,6 +713,7 @@ void BuildMenuScene(World& world, Scene& scene) {
     }
     BuildGaragePanels(world, hub, data);
     BuildProgressionPanels(world, hub, data);
+    BuildPainterPanels(world, hub, data);
 }
 
 bool RegisterMenuScene() {

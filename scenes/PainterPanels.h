@@ -4,8 +4,18 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/World.h"
+
+namespace Vrak {
+class MenuManager;
+}
 
 namespace tolvan::scenes {
+
+// Places the painter of the menu hub (`decalsScript`): its canvas, cursors and camera, its
+// windows and the sticker import, and colliders on every showroom car. The windows take the
+// place of a "Livery Editor" panel when the canvas has one.
+void BuildPainterPanels(World& world, Vrak::MenuManager& hub, const nlohmann::json& data);
 
 // Mesh colliders from the render meshes of the car's painted pieces, so a ray at the car
 // reports the livery coordinate where it hits. Returns how many were added.

@@ -30,6 +30,7 @@
 #include "platform/services/Gallery.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
@@ -169,7 +170,9 @@ public:
         }
         const bool touching = Input::touchCount() > 0;
         const Vec2 at = touching ? Input::GetTouch(0).position : mouse;
-        const bool overUi = EventSystem::Of(gameObject().world()).IsPointerOverUi(at);
+        // Only the painter's own windows count: the menu's drag area lies under the whole screen.
+        Graphic* top = EventSystem::Of(gameObject().world()).Raycast(at);
+        const bool overUi = top && top->gameObject().transform().IsChildOf(transform());
         const bool began = touching ? Input::GetTouch(0).phase == TouchPhase::Began : Input::GetMouseButtonDown(0);
         const bool held = touching || Input::GetMouseButton(0);
         if (began) pressOnCar = !overUi && OverCar(at);

@@ -413,11 +413,11 @@ void BuildPainterPanels(World& world, MenuManager& hub, const nlohmann::json& da
     SceneObject& stickerTools = *tools[0];
     int index = 0;
     for (size_t pageNo = 0; pageNo < stickers.pages.size(); ++pageNo) {
-        SceneObject& page = Place(stickerTools, "Sticker Page " + std::to_string(pageNo + 1), kCentre, {-40, 0}, {600, 160}).gameObject();
+        SceneObject& page = Place(stickerTools, "Sticker Page " + std::to_string(pageNo + 1), kCentre, {-60, 0}, {580, 160}).gameObject();
         ui.StickerPanels.emplace_back(&page);
         const auto& names = stickers.pages[pageNo];
         for (size_t k = 0; k < names.size(); ++k, ++index) {
-            const float x = -250.0f + 100.0f * static_cast<float>(k % 6), y = k < 6 ? 38.0f : -38.0f;
+            const float x = -240.0f + 96.0f * static_cast<float>(k % 6), y = k < 6 ? 38.0f : -38.0f;
             Button& b = MakeButton(page, names[k], kCentre, {x, y}, {88, 70}, "", [p, index] {
                 if (p) p->SetBrushDecal(index);
             });
@@ -479,7 +479,7 @@ void BuildPainterPanels(World& world, MenuManager& hub, const nlohmann::json& da
 
     // Size and turn.
     SceneObject& sizeTools = *tools[3];
-    Slider& size = MakeSlider(sizeTools, "SIZE", {20, -16}, 0.03f, 0.6f, 0.15f, channel(&TexturePainter::SetBrushSize));
+    Slider& size = MakeSlider(sizeTools, "SIZE", {20, -16}, 0.02f, 0.4f, 0.06f, channel(&TexturePainter::SetBrushSize));
     MakeSlider(sizeTools, "WIDTH", {20, -64}, 0.25f, 2.5f, 1, channel(&TexturePainter::SetBrushSizeX));
     MakeSlider(sizeTools, "HEIGHT", {20, -112}, 0.25f, 2.5f, 1, channel(&TexturePainter::SetBrushSizeY));
     Slider& turn = MakeSlider(sizeTools, "ROTATION", {470, -16}, 0, 360, 0, channel(&TexturePainter::SetBrushRotation));

@@ -144,6 +144,7 @@ public:
     static constexpr int kMouseFinger = 77;
 
     Ref<TexturePainter> painter;
+    Ref<TexturePainterUI> windows;
     Ref<Vrak::MenuCamera> orbit;
     bool pressOnCar = false;
 
@@ -162,7 +163,7 @@ public:
                 input.MoveTouch(kMouseFinger, mouse);
             } else {
                 StopFeeding();
-                pressOnCar = false;
+                Lifted();
             }
             painter->CanMoveVoid(true);
             if (orbit) orbit->SetEnabled(!pressOnCar);
@@ -176,7 +177,7 @@ public:
         const bool began = touching ? Input::GetTouch(0).phase == TouchPhase::Began : Input::GetMouseButtonDown(0);
         const bool held = touching || Input::GetMouseButton(0);
         if (began) pressOnCar = !overUi && OverCar(at);
-        if (!held) pressOnCar = false;
+        if (!held && pressOnCar) Lifted();
         if (began && pressOnCar && !touching) {
             // The mouse's own button stays as it is: the handed-over touch does not press it again.
             const bool simulate = input.simulateMouseWithTouches;
@@ -191,6 +192,12 @@ public:
 
 private:
     bool feeding_ = false;
+
+    // The finger is off the car once it is off the screen: the pointer goes with it.
+    void Lifted() {
+        pressOnCar = false;
+        if (windows) windows->EnableDisablePointer(false);
+    }
 
     void StopFeeding() {
         if (feeding_) Input::state().EndTouch(kMouseFinger);
@@ -552,6 +559,7 @@ void BuildPainterPanels(World& world, MenuManager& hub, const nlohmann::json& da
     // Touches reach the painter only off its windows; a press on the car holds the orbit still.
     auto& gate = editor.AddComponent<PainterTouchGate>();
     gate.painter = painter;
+    gate.windows = ui;
     gate.orbit = hub.CamManager;
 
     // Leaving brings back what opening the painter hid.

@@ -209,6 +209,7 @@ TEST_F(PainterInMenu, APressOnTheCarStampsAndExitLeaves) {
     EXPECT_EQ(hub->CamManager->x, orbitBefore) << "painting does not turn the camera";
     Input::state().ReleaseMouseButton(0);
     world.StepFrames(2);
+    EXPECT_FALSE(ui->Pointer->gameObject().activeSelf()) << "the pointer leaves with the finger";
 
     Tap(Widget("Livery Editor/Apply Button"));
     EXPECT_EQ(painter->brushCounter, 1);

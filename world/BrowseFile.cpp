@@ -90,6 +90,14 @@ void BrowseFile::CancelBrowseFile() {
 }
 
 bool BrowseFile::Import(const std::filesystem::path& file) {
+    // A picture is decoded whole before it is scaled down: one of absurd size is refused
+    // from its header rather than filling the memory.
+    const Gallery::ImageProperties header = Gallery::GetImageProperties(file);
+    if (header.width > kMaxSourceSize || header.height > kMaxSourceSize) {
+        Log::Warningf("Couldn't load texture from {}: {} x {} pixels is more than {} a side", file.string(), header.width,
+                      header.height, kMaxSourceSize);
+        return false;
+    }
     std::shared_ptr<Texture2D> picture = Gallery::LoadImageAtPath(file, kMaxPictureSize, false, false, false);
     if (!picture || picture->width() <= 0 || picture->height() <= 0) {
         Log::Warning("Couldn't load texture from " + file.string());

@@ -21,6 +21,7 @@ class Localization;
 class BrowseFile : public tolvan::Component {
 public:
     static constexpr int kMaxPictureSize = 512;  // longer side of an imported picture, in pixels
+    static constexpr int kMaxSourceSize = 8192;  // longest side of a file it reads
 
     tolvan::Sprite _sprite;  // the last imported picture; empty until one was imported
     tolvan::Ref<TexturePainter> DecalManager;

@@ -262,6 +262,16 @@ TEST_F(PainterInMenu, TheImportMakesAPictureTheSticker) {
     EXPECT_EQ(painter->importedDecal.texture, browse._sprite.texture);
     EXPECT_EQ(painter->brushCursor->GetComponent<SpriteRenderer>()->sprite.texture, browse._sprite.texture);
 
+    // A picture whose header claims a huge size is refused before it is decoded.
+    std::vector<uint8_t> huge = png;
+    huge[18] = huge[22] = 0x2E;  // IHDR width and height, big-endian: 12000 x 12000
+    huge[19] = huge[23] = 0xE0;
+    EXPECT_FALSE(browse.Import(folder / "huge.png")) << "no such file yet";
+    std::ofstream(folder / "huge.png", std::ios::binary).write(reinterpret_cast<const char*>(huge.data()), static_cast<std::streamsize>(huge.size()));
+    EXPECT_FALSE(browse.Import(folder / "huge.png"));
+    EXPECT_TRUE(log.Contains("a side"));
+    EXPECT_EQ(painter->importedDecal.texture, browse._sprite.texture) << "the last good sticker stays";
+
     browse.OpenBrowseFile();
     browse.CancelBrowseFile();
     EXPECT_FALSE(browse.BrowserWindow->activeSelf());

@@ -61,6 +61,8 @@ const Color kDark{0.05f, 0.05f, 0.07f, 1};
 // Far below the showroom and beyond the menu camera's reach: only the canvas camera sees it.
 const Vec3 kCanvasPlace{0, -500, 0};
 constexpr int kCanvasPixels = 1024;
+// A text stamp is a tenth of the brush; letters this size make up for it.
+constexpr float kTextCharacterSize = 8;
 
 Text& Label(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size, int fontSize,
             const std::string& text = "", Color color = Color::white()) {
@@ -268,7 +270,15 @@ void BuildPainterPanels(World& world, MenuManager& hub, const nlohmann::json& da
     }
     TexturePainter& painter = *painterPtr;
     Ref<TexturePainter> p = painter;
-    TexturePainter::RegisterStampTemplates();
+    // The stamps: a sticker, and a line of text whose letters stand about as tall as a
+    // sticker of the same brush size.
+    World::RegisterTemplate(TexturePainter::kDecalTemplate, [](SceneObject& root) { root.AddComponent<SpriteRenderer>(); });
+    World::RegisterTemplate(TexturePainter::kTextTemplate, [](SceneObject& root) {
+        auto& text = root.AddComponent<TextMesh>();
+        text.anchor = TextAnchor::MiddleCenter;
+        text.alignment = TextAlignment::Center;
+        text.characterSize = kTextCharacterSize;
+    });
 
     // The showroom cars answer a touch with the livery coordinate under it.
     for (auto& v : hub.menuVehicles) {
@@ -326,6 +336,7 @@ void BuildPainterPanels(World& world, MenuManager& hub, const nlohmann::json& da
         mesh.text = painter.DecalText;
         mesh.anchor = TextAnchor::MiddleCenter;
         mesh.alignment = TextAlignment::Center;
+        mesh.characterSize = kTextCharacterSize;
         if (!painter.fonts.empty()) mesh.font = painter.fonts.front();
         t.SetActive(false);
         text = t;

@@ -124,6 +124,10 @@ TEST_F(PainterInMenu, EveryPartOfThePainterIsPlaced) {
         {"canvas background", painter->baseMaterial != nullptr},
         {"scene camera", painter->sceneCamera && painter->sceneCamera->gameObject().name() == "Main Camera"},
         {"stamp templates", World::HasTemplate("DecalEntity") && World::HasTemplate("TextEntity")},
+        {"text cursor the size of a text stamp", [&] {
+             SceneObject* stamp = world.Instantiate("TextEntity");
+             return stamp && stamp->GetComponent<TextMesh>()->characterSize == painter->TextCursor->GetComponent<TextMesh>()->characterSize;
+         }()},
         {"stickers", painter->decals.size() >= 36 && std::all_of(painter->decals.begin(), painter->decals.end(),
                                                                   [](const Sprite& s) { return s.texture != nullptr; })},
         {"two fonts or more", painter->fonts.size() >= 2},

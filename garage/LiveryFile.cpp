@@ -14,15 +14,15 @@ std::optional<std::string> FileName(int car, int slot) {
     return "Livery_" + std::to_string(car) + std::to_string(slot) + ".png";
 }
 
-std::shared_ptr<Texture2D> Read(int car, int slot, int maxSize) {
+std::shared_ptr<Texture2D> Read(int car, int slot, int maxSize, const std::string& album) {
     const auto name = FileName(car, slot);
     if (!name) return nullptr;
-    const std::filesystem::path path = Gallery::SavePath(Album(), *name);
+    const std::filesystem::path path = Gallery::SavePath(album, *name);
     if (path.empty() || Gallery::GetImageProperties(path).mimeType.empty()) return nullptr;
     return Gallery::LoadImageAtPath(path, maxSize, true, true, false);
 }
 
-std::optional<std::filesystem::path> Write(int car, int slot, const Texture2D& picture) {
+std::optional<std::filesystem::path> Write(int car, int slot, const Texture2D& picture, const std::string& album) {
     const auto name = FileName(car, slot);
     if (!name) {
         Log::Warningf("Livery slot {} of car {} does not exist; nothing is stored", slot, car);
@@ -33,7 +33,7 @@ std::optional<std::filesystem::path> Write(int car, int slot, const Texture2D& p
         Log::Warningf("Livery {} could not be encoded; nothing is stored", *name);
         return std::nullopt;
     }
-    return Gallery::SaveImageToGallery(png, Album(), *name);
+    return Gallery::SaveImageToGallery(png, album, *name);
 }
 
 }  // namespace LiveryFile

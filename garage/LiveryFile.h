@@ -18,8 +18,9 @@ std::string Album();
 // names exactly one car and slot.
 std::optional<std::string> FileName(int car, int slot);
 // The stored picture; null when the slot has none (or it is not a picture).
-std::shared_ptr<tolvan::Texture2D> Read(int car, int slot, int maxSize = -1);
+std::shared_ptr<tolvan::Texture2D> Read(int car, int slot, int maxSize = -1, const std::string& album = Album());
 // Writes the picture as PNG, replacing an earlier one; the path, or nothing with a log line.
-std::optional<std::filesystem::path> Write(int car, int slot, const tolvan::Texture2D& picture);
+std::optional<std::filesystem::path> Write(int car, int slot, const tolvan::Texture2D& picture,
+                                           const std::string& album = Album());
 
 }  // namespace LiveryFile

@@ -605,11 +605,7 @@ std::optional<int> TexturePainter::SlotOfCode(int code) {
 }
 
 std::shared_ptr<Texture2D> TexturePainter::ReadLiveryFile(const std::string& album, int car, int slot) {
-    const auto name = LiveryFile::FileName(car, slot);
-    if (!name) return nullptr;
-    const auto path = Gallery::SavePath(album, *name);
-    if (path.empty() || Gallery::GetImageProperties(path).mimeType.empty()) return nullptr;
-    return Gallery::LoadImageAtPath(path, -1, true, true, false);
+    return LiveryFile::Read(car, slot, -1, album);
 }
 
 int TexturePainter::StoredLiveryCode() const {
@@ -680,7 +676,7 @@ void TexturePainter::ShowCursor() { saving = false; }
 Routine TexturePainter::SaveTextureToFile(std::shared_ptr<Texture2D> savedTexture, int _slot) {
     brushCounter = 0;
     (void)Gallery::CheckPermission();
-    const auto written = LiveryFile::Write(CarIndex, _slot, *savedTexture);
+    const auto written = LiveryFile::Write(CarIndex, _slot, *savedTexture, Album());
     if (IsAndroid) co_await Wait(2.0f);
     SetActive(Cursor, true);
     const bool text = _DecalType == DecalType::Text;
@@ -708,7 +704,7 @@ void TexturePainter::LoadLivery(int slot) {
         return;
     }
     HasSaved = true;
-    if (auto picture = LiveryFile::Read(CarIndex, slot)) {
+    if (auto picture = LiveryFile::Read(CarIndex, slot, -1, Album())) {
         if (Material* body = BodyMaterial()) body->SetTexture("_DecalLayer", picture);
         background_ = picture;
         sessionSlot_ = slot;
@@ -740,7 +736,7 @@ void TexturePainter::LoadLiveryAuto() {
     const int code = StoredLiveryCode();
     if (Material* body = BodyMaterial()) {
         if (auto slot = SlotOfCode(code)) {
-            if (auto picture = LiveryFile::Read(CarIndex, *slot)) {
+            if (auto picture = LiveryFile::Read(CarIndex, *slot, -1, Album())) {
                 body->SetTexture("_DecalLayer", picture);
                 background_ = picture;
                 if (carColorManager) carColorManager->SelectedLivery = code;

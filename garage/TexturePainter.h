@@ -20,6 +20,7 @@
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/Texture2D.h"
+#include "platform/services/Gallery.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 
@@ -108,8 +109,9 @@ public:
     std::function<void()> MovePointer;
     std::function<void(bool)> EnableDisablePointer;
     std::function<void()> ExitUpdateUI;
-    // The product name that names the gallery album (album = productName + "_Livery").
-    std::string productName = "Tolvan";
+    // The product name that names the gallery album (album = productName + "_Livery"); the
+    // paint shop and the car-side loader read the album of the game's own product name.
+    std::string productName = std::string(tolvan::Gallery::kProductName);
 
     // ---- canvas and stamping
     void Start() override;

@@ -229,20 +229,37 @@ bool Place(Item& item, const float m[6], float x0, float y0, float w, float h, I
     return true;
 }
 
+inline uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+// Non-premultiplied "over": the colour keeps its own value where it covers nothing.
 inline void Blend(Color32& dst, float r, float g, float b, float a) {
     if (a <= 0) return;
-    const float da = dst.a / 255.0f;
-    const float outA = a + da * (1 - a);
-    if (outA <= 0) return;
+    if (a >= 1 || dst.a == 0) {
+        dst = Color32{ToByte(r), ToByte(g), ToByte(b), ToByte(a)};
+        return;
+    }
+    const float da = dst.a * (1.0f / 255.0f);
     const float k = da * (1 - a);
-    auto ch = [&](float s, uint8_t d) {
-        const float v = (s * a + (d / 255.0f) * k) / outA;
-        return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
-    };
-    dst.r = ch(r, dst.r);
-    dst.g = ch(g, dst.g);
-    dst.b = ch(b, dst.b);
-    dst.a = static_cast<uint8_t>(std::lround(std::clamp(outA, 0.0f, 1.0f) * 255.0f));
+    const float outA = a + k;
+    const float inv = 1.0f / outA;
+    constexpr float b255 = 1.0f / 255.0f;
+    dst.r = ToByte((r * a + dst.r * b255 * k) * inv);
+    dst.g = ToByte((g * a + dst.g * b255 * k) * inv);
+    dst.b = ToByte((b * a + dst.b * b255 * k) * inv);
+    dst.a = ToByte(outA);
+}
+
+// The pixel columns of row cy whose centres map inside [lo, hi) along one source axis
+// (s = slope * cx + offset), narrowed into [from, to).
+inline void Narrow(float slope, float offset, float lo, float hi, float& from, float& to) {
+    if (std::fabs(slope) < 1e-12f) {
+        if (offset < lo || offset >= hi) to = from - 1;
+        return;
+    }
+    float a = (lo - offset) / slope, b = (hi - offset) / slope;
+    if (a > b) std::swap(a, b);
+    from = std::max(from, a);
+    to = std::min(to, b);
 }
 
 void DrawItem(const Item& item, IRect clip, std::vector<Color32>& out, int width, long long& pixels) {
@@ -250,40 +267,53 @@ void DrawItem(const Item& item, IRect clip, std::vector<Color32>& out, int width
     if (r.empty()) return;
     const float x0 = item.srcX, y0 = item.srcY, x1 = item.srcX + item.srcW, y1 = item.srcY + item.srcH;
     const Color col = item.color;
+    const int maxX = static_cast<int>(x1) - 1, maxY = static_cast<int>(y1) - 1;
+    const Color32* texels = item.texture ? item.texture->GetPixels32().data() : nullptr;
+    const int tw = item.texture ? item.texture->width() : 0;
+    const TextBitmap* text = item.text.get();
+    constexpr float b255 = 1.0f / 255.0f;
     for (int py = r.y0; py < r.y1; ++py) {
         const float cy = static_cast<float>(py) + 0.5f;
-        for (int px = r.x0; px < r.x1; ++px) {
+        // Only the span of this row that the picture covers is visited.
+        float from = static_cast<float>(r.x0) + 0.5f, to = static_cast<float>(r.x1) - 0.5f;
+        Narrow(item.ia, item.ib * cy + item.tx, x0, x1, from, to);
+        Narrow(item.ic, item.id2 * cy + item.ty, y0, y1, from, to);
+        if (to < from) continue;
+        const int pxFrom = std::max(r.x0, static_cast<int>(std::floor(from - 0.5f)));
+        const int pxTo = std::min(r.x1, static_cast<int>(std::ceil(to + 0.5f)) + 1);
+        Color32* row = out.data() + static_cast<size_t>(py) * width;
+        for (int px = pxFrom; px < pxTo; ++px) {
             const float cx = static_cast<float>(px) + 0.5f;
             const float sx = item.ia * cx + item.ib * cy + item.tx;
             const float sy = item.ic * cx + item.id2 * cy + item.ty;
             if (sx < x0 || sx >= x1 || sy < y0 || sy >= y1) continue;
             // Bilinear inside the source rectangle (clamped at its edges).
-            const float fx = std::clamp(sx - 0.5f, x0, x1 - 1), fy = std::clamp(sy - 0.5f, y0, y1 - 1);
+            const float fx = std::clamp(sx - 0.5f, x0, static_cast<float>(maxX));
+            const float fy = std::clamp(sy - 0.5f, y0, static_cast<float>(maxY));
             const int ix = static_cast<int>(fx), iy = static_cast<int>(fy);
-            const int ix1 = std::min(ix + 1, static_cast<int>(x1) - 1), iy1 = std::min(iy + 1, static_cast<int>(y1) - 1);
-            const float wx = fx - ix, wy = fy - iy;
+            const int ix1 = std::min(ix + 1, maxX), iy1 = std::min(iy + 1, maxY);
+            const float wx = fx - static_cast<float>(ix), wy = fy - static_cast<float>(iy);
+            const float w00 = (1 - wx) * (1 - wy), w10 = wx * (1 - wy), w01 = (1 - wx) * wy, w11 = wx * wy;
             float r0 = 1, g0 = 1, b0 = 1, a0;
-            if (item.text) {
-                const TextBitmap& t = *item.text;
-                auto at = [&](int x, int y) { return t.alpha[static_cast<size_t>(y) * t.width + x] / 255.0f; };
-                a0 = (at(ix, iy) * (1 - wx) + at(ix1, iy) * wx) * (1 - wy) + (at(ix, iy1) * (1 - wx) + at(ix1, iy1) * wx) * wy;
+            if (text) {
+                const uint8_t* t = text->alpha.data();
+                const size_t row0 = static_cast<size_t>(iy) * text->width, row1 = static_cast<size_t>(iy1) * text->width;
+                a0 = (t[row0 + ix] * w00 + t[row0 + ix1] * w10 + t[row1 + ix] * w01 + t[row1 + ix1] * w11) * b255;
             } else {
-                const auto& p = item.texture->GetPixels32();
-                const int tw = item.texture->width();
-                const Color32 c00 = p[static_cast<size_t>(iy) * tw + ix], c10 = p[static_cast<size_t>(iy) * tw + ix1];
-                const Color32 c01 = p[static_cast<size_t>(iy1) * tw + ix], c11 = p[static_cast<size_t>(iy1) * tw + ix1];
-                const float w00 = (1 - wx) * (1 - wy), w10 = wx * (1 - wy), w01 = (1 - wx) * wy, w11 = wx * wy;
+                const Color32* p0 = texels + static_cast<size_t>(iy) * tw;
+                const Color32* p1 = texels + static_cast<size_t>(iy1) * tw;
+                const Color32 c00 = p0[ix], c10 = p0[ix1], c01 = p1[ix], c11 = p1[ix1];
                 // Weighted by alpha so transparent texels lend no colour to an edge.
                 const float a00 = c00.a * w00, a10 = c10.a * w10, a01 = c01.a * w01, a11 = c11.a * w11;
                 const float as = a00 + a10 + a01 + a11;
-                a0 = as / 255.0f;
-                if (as > 0) {
-                    r0 = (c00.r * a00 + c10.r * a10 + c01.r * a01 + c11.r * a11) / as / 255.0f;
-                    g0 = (c00.g * a00 + c10.g * a10 + c01.g * a01 + c11.g * a11) / as / 255.0f;
-                    b0 = (c00.b * a00 + c10.b * a10 + c01.b * a01 + c11.b * a11) / as / 255.0f;
-                }
+                if (as <= 0) continue;
+                a0 = as * b255;
+                const float k = b255 / as;
+                r0 = (c00.r * a00 + c10.r * a10 + c01.r * a01 + c11.r * a11) * k;
+                g0 = (c00.g * a00 + c10.g * a10 + c01.g * a01 + c11.g * a11) * k;
+                b0 = (c00.b * a00 + c10.b * a10 + c01.b * a01 + c11.b * a11) * k;
             }
-            Blend(out[static_cast<size_t>(py) * width + px], r0 * col.r, g0 * col.g, b0 * col.b, a0 * col.a);
+            Blend(row[px], r0 * col.r, g0 * col.g, b0 * col.b, a0 * col.a);
             ++pixels;
         }
     }
@@ -291,15 +321,48 @@ void DrawItem(const Item& item, IRect clip, std::vector<Color32>& out, int width
 
 }  // namespace
 
+// Two layers: the settled drawables (unchanged for a while: stamps, the background) are kept
+// drawn in `base`; the ones that changed lately and lie on top of them (a cursor that
+// moves or blinks, a fresh stamp) are drawn over a copy of it. A changing cursor then costs
+// its own area, whatever lies under it; a drawable that settles on top is added to the base
+// without redrawing what is under it.
 struct CanvasRasterState {
-    std::unordered_map<uint64_t, Prev> drawn;
+    std::unordered_map<uint64_t, Prev> baseDrawn, topDrawn;
+    std::unordered_map<uint64_t, uint64_t> lastHash, changedAt;  // by drawable: its hash and the pass it changed
+    std::vector<Color32> base;
+    uint64_t pass = 0;
     uint64_t viewHash = 0;
     const Color32* buffer = nullptr;
     size_t bufferSize = 0;
     bool valid = false;
     std::vector<Item> items;  // reused between passes
-    std::unordered_map<uint64_t, Prev> next;
 };
+
+namespace {
+
+constexpr uint64_t kSettlePasses = 90;  // about 1.5 s at 60 frames a second
+
+void Merge(std::vector<IRect>& dirty) {
+    // Overlapping rectangles merge, and many become their union: each pixel is painted once.
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (size_t i = 0; i < dirty.size() && !merged; ++i)
+            for (size_t j = i + 1; j < dirty.size(); ++j)
+                if (dirty[i].Overlaps(dirty[j]) || dirty[j].empty() || dirty[i].empty()) {
+                    dirty[i] = dirty[i].Union(dirty[j]);
+                    dirty.erase(dirty.begin() + static_cast<long>(j));
+                    merged = true;
+                    break;
+                }
+    }
+    if (dirty.size() > 16) {
+        IRect all;
+        for (const IRect& r : dirty) all = all.Union(r);
+        dirty.assign(1, all);
+    }
+}
+
+}  // namespace
 
 std::string CanvasRasterizer::FindFontFile(const std::string& font) {
     std::error_code ec;
@@ -444,51 +507,103 @@ bool CanvasRasterizer::Draw(Camera& camera, CanvasDrawStats* stats) {
         return a.order != b.order ? a.order < b.order : a.id < b.id;
     });
 
-    // Where the picture changed: new or changed items' areas, and what removed items covered.
-    std::vector<IRect> dirty;
-    state.next.clear();
+    const size_t total = static_cast<size_t>(width) * static_cast<size_t>(height);
+    if (state.base.size() != total) state.base.assign(total, clear32);
+    ++state.pass;
+    std::unordered_map<uint64_t, uint64_t> lastHash, changedAt;
     for (const Item& item : items) {
-        state.next.emplace(item.id, Prev{item.hash, item.bounds});
-        if (full) continue;
-        auto it = state.drawn.find(item.id);
-        if (it == state.drawn.end()) dirty.push_back(item.bounds);
-        else if (it->second.hash != item.hash) {
-            dirty.push_back(item.bounds);
-            dirty.push_back(it->second.bounds);
-        }
+        auto it = state.lastHash.find(item.id);
+        const bool changed = it == state.lastHash.end() || it->second != item.hash;
+        lastHash[item.id] = item.hash;
+        changedAt[item.id] = changed ? state.pass : state.changedAt[item.id];
     }
-    if (!full)
-        for (const auto& [id, prev] : state.drawn)
-            if (!state.next.count(id)) dirty.push_back(prev.bounds);
-    if (full) dirty.assign(1, whole);
-    // Overlapping rectangles merge, and many become their union: each pixel is painted once.
-    for (bool merged = true; merged;) {
-        merged = false;
-        for (size_t i = 0; i < dirty.size() && !merged; ++i)
-            for (size_t j = i + 1; j < dirty.size(); ++j)
-                if (dirty[i].Overlaps(dirty[j]) || dirty[j].empty()) {
-                    dirty[i] = dirty[i].Union(dirty[j]);
-                    dirty.erase(dirty.begin() + static_cast<long>(j));
-                    merged = true;
-                    break;
-                }
-    }
-    if (dirty.size() > 16) {
-        IRect all;
-        for (const IRect& r : dirty) all = all.Union(r);
-        dirty.assign(1, all);
-    }
+    state.lastHash.swap(lastHash);
+    state.changedAt.swap(changedAt);
+    // The top layer: the drawables on top that changed lately.
+    size_t split = items.size();
+    while (split > 0 && state.pass - state.changedAt[items[split - 1].id] < kSettlePasses) --split;
 
     long long painted = 0;
-    for (IRect r : dirty) {
+    std::vector<IRect> outDirty;
+    auto redraw = [&](std::vector<Color32>& into, std::vector<IRect>& rects, size_t from, size_t to, bool clearFirst) {
+        Merge(rects);
+        for (IRect r : rects) {
+            r = r.Intersect(whole);
+            if (r.empty()) continue;
+            if (clearFirst)
+                for (int y = r.y0; y < r.y1; ++y)
+                    std::fill_n(into.begin() + static_cast<long>(static_cast<size_t>(y) * width + r.x0), r.x1 - r.x0, clear32);
+            for (size_t i = from; i < to; ++i) DrawItem(items[i], r, into, width, painted);
+        }
+    };
+
+    // The base layer: what changed in it is drawn again, and what settled on its top is added.
+    std::unordered_map<uint64_t, Prev> baseNext;
+    std::vector<IRect> baseDirty;
+    size_t firstAdded = split;
+    bool addedBelowKept = false;
+    for (size_t i = 0; i < split; ++i) {
+        const Item& item = items[i];
+        baseNext.emplace(item.id, Prev{item.hash, item.bounds});
+        auto it = state.baseDrawn.find(item.id);
+        if (it == state.baseDrawn.end()) {
+            if (firstAdded == split) firstAdded = i;
+        } else {
+            if (it->second.hash != item.hash) {
+                baseDirty.push_back(item.bounds);
+                baseDirty.push_back(it->second.bounds);
+            }
+            if (firstAdded != split) addedBelowKept = true;
+        }
+    }
+    for (const auto& [id, prev] : state.baseDrawn)
+        if (!baseNext.count(id)) baseDirty.push_back(prev.bounds);
+    if (full) {
+        baseDirty.assign(1, whole);
+        outDirty.assign(1, whole);
+    } else if (baseDirty.empty() && !addedBelowKept) {
+        // Only additions on top: drawn onto the base as they are, nothing under them again.
+        for (size_t i = firstAdded; i < split; ++i) {
+            DrawItem(items[i], whole, state.base, width, painted);  // all of them are additions here
+            outDirty.push_back(items[i].bounds);
+        }
+    } else {
+        for (size_t i = firstAdded; i < split; ++i)
+            if (!state.baseDrawn.count(items[i].id)) baseDirty.push_back(items[i].bounds);
+    }
+    if (!baseDirty.empty()) {
+        redraw(state.base, baseDirty, 0, split, true);
+        outDirty.insert(outDirty.end(), baseDirty.begin(), baseDirty.end());
+    }
+
+    // The top layer over the base: where it changed, or something moved between the layers.
+    std::unordered_map<uint64_t, Prev> topNext;
+    for (size_t i = split; i < items.size(); ++i) {
+        const Item& item = items[i];
+        topNext.emplace(item.id, Prev{item.hash, item.bounds});
+        auto it = state.topDrawn.find(item.id);
+        if (it == state.topDrawn.end()) outDirty.push_back(item.bounds);
+        else if (it->second.hash != item.hash) {
+            outDirty.push_back(item.bounds);
+            outDirty.push_back(it->second.bounds);
+        }
+    }
+    for (const auto& [id, prev] : state.topDrawn)
+        if (!topNext.count(id)) outDirty.push_back(prev.bounds);
+    Merge(outDirty);
+    for (IRect r : outDirty) {
         r = r.Intersect(whole);
         if (r.empty()) continue;
-        for (int y = r.y0; y < r.y1; ++y)
-            std::fill_n(pixels.begin() + static_cast<long>(static_cast<size_t>(y) * width + r.x0), r.x1 - r.x0, clear32);
-        for (const Item& item : items) DrawItem(item, r, pixels, width, painted);
+        for (int y = r.y0; y < r.y1; ++y) {
+            const size_t row = static_cast<size_t>(y) * width;
+            std::copy_n(state.base.begin() + static_cast<long>(row + r.x0), r.x1 - r.x0,
+                        pixels.begin() + static_cast<long>(row + r.x0));
+        }
+        for (size_t i = split; i < items.size(); ++i) DrawItem(items[i], r, pixels, width, painted);
     }
-    if (!dirty.empty()) target->MarkContentChanged();
-    std::swap(state.drawn, state.next);
+    if (!outDirty.empty()) target->MarkContentChanged();
+    state.baseDrawn.swap(baseNext);
+    state.topDrawn.swap(topNext);
     state.viewHash = viewHash;
     state.buffer = pixels.data();
     state.bufferSize = pixels.size();

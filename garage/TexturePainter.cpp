@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "common/CarKeys.h"
+#include "garage/CarContainerAnimation.h"
 #include "garage/LiveryFile.h"
 #include "garage/VrakPaintTuning.h"
 #include "menus/MenuManager.h"
@@ -110,6 +111,9 @@ void TexturePainter::SetCarSelected(int car) {
 
 void TexturePainter::InitializeClose(bool active) {
     if (canvasCam) canvasCam->gameObject().SetActive(active);
+    // The car holds still under the pointer while it is painted.
+    for (CarContainerAnimation* turntable : gameObject().world().FindObjectsOfType<CarContainerAnimation>(true))
+        turntable->SetEnabled(!active);
 }
 
 void TexturePainter::StartDecal() {

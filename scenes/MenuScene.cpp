@@ -45,6 +45,7 @@
 #include "scenes/LaserPanels.h"
 #include "scenes/MusicPlayer.h"
 #include "scenes/OptionsPanel.h"
+#include "scenes/PainterPanels.h"
 #include "scenes/ProgressionPanels.h"
 #include "scenes/RoomListUi.h"
 #include "scenes/ScreenScripts.h"
@@ -646,6 +647,7 @@ void BuildMenuScene(World& world, Scene& scene) {
     BuildGaragePanels(world, hub, data);
     BuildProgressionPanels(world, hub, data);
     BuildLaserPanels(world, hub);
+    BuildPainterPanels(world, hub, data);
     if (SceneObject* canvasObject = world.Find("Menu UI")) BuildCreditsPanel(world, hub, *canvasObject);
     BuildTutorialPanels(world, hub);
 }

@@ -24,15 +24,20 @@ Text& Label(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 offs
     return Label(parent, name, anchor, offset, size, fontSize, TextAnchor::MiddleCenter, text, color);
 }
 
-Image& Picture(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size, const std::string& sprite,
+Image& Picture(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size, const Sprite& sprite,
                Color color) {
     Image& image = Place(parent, name, anchor, offset, size).gameObject().AddComponent<Image>();
-    if (!sprite.empty()) image.sprite = SpriteSheet::Get(kUiSheet, sprite);
+    image.sprite = sprite;
     image.type = image.sprite.border > 0 ? ImageType::Sliced : ImageType::Simple;
-    image.preserveAspect = image.type == ImageType::Simple && !sprite.empty();
+    image.preserveAspect = image.type == ImageType::Simple && !image.sprite.empty();
     image.color = color;
     image.raycastTarget = false;
     return image;
+}
+
+Image& Picture(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size, const std::string& sprite,
+               Color color) {
+    return Picture(parent, name, anchor, offset, size, sprite.empty() ? Sprite{} : SpriteSheet::Get(kUiSheet, sprite), color);
 }
 
 SceneObject& Panel(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size, Color color) {

@@ -9,6 +9,7 @@
 #include "scenes/UiPlace.h"
 
 namespace tolvan {
+struct Sprite;
 class Button;
 class Image;
 class Selectable;
@@ -38,6 +39,9 @@ Text& Label(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 offs
 // A named sprite of the sheet (none: a plain colour); a bordered sprite is drawn nine-sliced.
 // A plain picture keeps its shape inside its box.
 Image& Picture(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size, const std::string& sprite,
+               Color color = Color::white());
+// A sprite of another sheet.
+Image& Picture(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size, const Sprite& sprite,
                Color color = Color::white());
 
 // A panel takes the pointer, so the scene behind it is not dragged or clicked through it.

@@ -17,6 +17,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/vehicle/CarShapes.h"
+#include "platform/vehicle/LiveryLayout.h"
 #include "platform/vehicle/VehicleCameraConfig.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleRearCamera.h"
@@ -378,6 +379,8 @@ bool BuildVehicle(SceneObject& root, const Json& definition) {
     // Visual parts: one named child of "Body" each; a part listed inactive waits for the garage.
     SceneObject& visual = root.CreateChild("Body");
     const Color paint = ReadColor(bodyDef.value("color", Json()), Color::gray());
+    const LiveryFrame livery = LiveryFrame::OfBody(ReadVec3(bodyDef.value("size", Json()), {1.8f, 0.6f, 4.2f}),
+                                                   ReadVec3(bodyDef.value("center", Json()), {0, 0.15f, 0}));
     auto parts = definition.find("parts");
     if (parts != definition.end() && parts->is_array()) {
         for (const Json& p : *parts) {
@@ -385,9 +388,14 @@ bool BuildVehicle(SceneObject& root, const Json& definition) {
                 Log::Warningf("Car \"{}\": a part without a name is left out", carName);
                 continue;
             }
-            SceneObject& part = Part(visual, p["name"].get<std::string>(), ReadVec3(p.value("position", Json()), Vector3::zero),
+            const Vec3 position = ReadVec3(p.value("position", Json()), Vector3::zero);
+            SceneObject& part = Part(visual, p["name"].get<std::string>(), position,
                                      ReadVec3(p.value("size", Json()), Vector3::one * 0.1f),
                                      ReadColor(p.value("color", Json()), paint), p.value("shape", std::string("box")));
+            // Painted pieces share one livery picture; the glasshouse keeps its own decal layout.
+            if (part.name() != "Glass")
+                if (auto* filter = part.GetComponent<MeshFilter>(); filter && filter->sharedMesh)
+                    ApplyLiveryLayout(*filter->sharedMesh, position, livery);
             if (!p.value("active", true)) part.SetActive(false);
         }
     }

@@ -4,32 +4,18 @@
 #include <memory>
 #include <vector>
 
-#include "garage/RandomLooks.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/Ref.h"
-#include "platform/render/Material.h"
-#include "platform/render/MeshRenderer.h"
+#include "garage/PaintedPiece.h"
 
-class NetCarMaterial : public tolvan::Component {
+class NetCarMaterial : public Vrak::Looks::PaintedPiece<NetCarMaterial> {
 public:
-    bool Controller = true;
-    int MatIndex = 0;
-    tolvan::Ref<tolvan::MeshRenderer> CarRender;
-    tolvan::Ref<NetCarMaterial> script;
-    std::shared_ptr<tolvan::Material> CarMaterial;
     std::shared_ptr<tolvan::Texture> texture;
     std::vector<std::shared_ptr<tolvan::Texture>> EmitTexture;
-    tolvan::Color color = tolvan::Color::black();
-    float metal = 0;
-    float gloss = 0;
-    tolvan::Color EmitColor = tolvan::Color::black();
-    int LiveryIndex = 0;
 
-    void Start() override;
-    void EnsureDrawn();
-    bool drawn() const { return drawn_; }
-
-private:
-    void Take(const Vrak::Looks::PaintDraw& d);
-    bool drawn_ = false;
+protected:
+    size_t PictureCount() const override { return EmitTexture.size(); }
+    void ApplyPictures(tolvan::Material& material) override {
+        if (texture) material.SetTexture("_MainTex", texture);
+        if (Vrak::Looks::Holds(EmitTexture, LiveryIndex))
+            material.SetTexture("_EmissionMap", EmitTexture[static_cast<size_t>(LiveryIndex)]);
+    }
 };

@@ -540,11 +540,12 @@ Step ArrowStep(TexturePainter::ActualZone zone, int arrow) {
 }
 }  // namespace
 
-void TexturePainter::MoveBrushRight(float speed) {
+// One arrow step of the cursor along the zone's axis for that arrow; tap stamping waits 2 s.
+void TexturePainter::MoveBrush(int arrow, float speed) {
     moving = true;
     SetActive(Cursor, true);
     if (Transform* c = CursorTransform()) {
-        const Step s = ArrowStep(_zone, 0);
+        const Step s = ArrowStep(_zone, arrow);
         Vec3 p = c->localPosition();
         p[s.axis] += s.sign * speed;
         c->SetLocalPosition(p);
@@ -553,44 +554,10 @@ void TexturePainter::MoveBrushRight(float speed) {
     if (Mirroring()) UpdateMirror();
 }
 
-void TexturePainter::MoveBrushLeft(float speed) {
-    moving = true;
-    SetActive(Cursor, true);
-    if (Transform* c = CursorTransform()) {
-        const Step s = ArrowStep(_zone, 1);
-        Vec3 p = c->localPosition();
-        p[s.axis] += s.sign * speed;
-        c->SetLocalPosition(p);
-    }
-    StartCoroutine(MovingBool());
-    if (Mirroring()) UpdateMirror();
-}
-
-void TexturePainter::MoveBrushUp(float speed) {
-    moving = true;
-    SetActive(Cursor, true);
-    if (Transform* c = CursorTransform()) {
-        const Step s = ArrowStep(_zone, 2);
-        Vec3 p = c->localPosition();
-        p[s.axis] += s.sign * speed;
-        c->SetLocalPosition(p);
-    }
-    StartCoroutine(MovingBool());
-    if (Mirroring()) UpdateMirror();
-}
-
-void TexturePainter::MoveBrushDown(float speed) {
-    moving = true;
-    SetActive(Cursor, true);
-    if (Transform* c = CursorTransform()) {
-        const Step s = ArrowStep(_zone, 3);
-        Vec3 p = c->localPosition();
-        p[s.axis] += s.sign * speed;
-        c->SetLocalPosition(p);
-    }
-    StartCoroutine(MovingBool());
-    if (Mirroring()) UpdateMirror();
-}
+void TexturePainter::MoveBrushRight(float speed) { MoveBrush(0, speed); }
+void TexturePainter::MoveBrushLeft(float speed) { MoveBrush(1, speed); }
+void TexturePainter::MoveBrushUp(float speed) { MoveBrush(2, speed); }
+void TexturePainter::MoveBrushDown(float speed) { MoveBrush(3, speed); }
 
 Routine TexturePainter::MovingBool() {
     co_await Wait(2.0f);

@@ -216,6 +216,7 @@ public:
     }
 
 private:
+    void MoveBrush(int arrow, float speed);
     bool Mirroring() const { return _mirrorType != MirrorType::off; }
     bool IsOpen() const;  // the painter's object and its canvas camera are active
     const tolvan::Sprite& CurrentSprite() const;

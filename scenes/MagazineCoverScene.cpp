@@ -1,4 +1,5 @@
 #include "scenes/MagazineCoverScene.h"
+#include "scenes/SceneKit.h"
 
 #include <functional>
 #include <memory>
@@ -61,16 +62,6 @@ public:
         SetEnabled(false);
     }
 };
-
-SceneObject& Block(SceneObject& parent, const std::string& name, Vec3 position, Vec3 size, Color color, bool unlit = false) {
-    SceneObject& o = parent.CreateChild(name);
-    o.transform().SetLocalPosition(position);
-    o.AddComponent<MeshFilter>().sharedMesh = Mesh::Cube(size);
-    auto material = std::make_shared<Material>(unlit ? "Unlit/Color" : "Standard");
-    material->SetColor(color);
-    o.AddComponent<MeshRenderer>().SetSharedMaterial(std::move(material));
-    return o;
-}
 
 // One studio set: floor, a curved backdrop, light strips and its own lamps.
 SceneObject& BuildSet(World& world, Scene& scene, const Json& set, int index) {

@@ -48,6 +48,7 @@
 #include "scenes/PainterPanels.h"
 #include "scenes/ProgressionPanels.h"
 #include "scenes/RoomListUi.h"
+#include "scenes/SceneKit.h"
 #include "scenes/ScreenScripts.h"
 #include "scenes/ShowroomDressing.h"
 #include "scenes/TutorialPanels.h"
@@ -79,31 +80,11 @@ Vec3 ReadVec3(const Json& j, const char* key, Vec3 fallback) {
 
 // ---- Showroom
 
-SceneObject& Block(World& world, Scene& scene, SceneObject* parent, const std::string& name, Vec3 position, Vec3 size,
-                   Color color, bool unlit = false) {
-    SceneObject& o = parent ? parent->CreateChild(name) : world.CreateObject(name, scene);
-    o.transform().SetLocalPosition(position);
-    o.AddComponent<MeshFilter>().sharedMesh = Mesh::Cube(size);
-    auto material = std::make_shared<Material>(unlit ? "Unlit/Color" : "Standard");
-    material->SetColor(color);
-    o.AddComponent<MeshRenderer>().SetSharedMaterial(std::move(material));
-    return o;
-}
-
 // The car's looks only: what a race needs of it (body, wheels, sounds, input) is left out.
 bool BuildShowroomModel(World& world, SceneObject& root, const Json& definition) {
     World::AwakeBatch batch(world);
     if (!BuildVehicle(root, definition)) return false;
-    std::vector<SceneObject*> open{&root};
-    while (!open.empty()) {
-        SceneObject* o = open.back();
-        open.pop_back();
-        std::vector<Component*> strip;
-        for (const auto& c : o->components())
-            if (!dynamic_cast<MeshFilter*>(c.get()) && !dynamic_cast<MeshRenderer*>(c.get())) strip.push_back(c.get());
-        for (Component* c : strip) world.DestroyImmediate(*c);
-        for (const auto& child : o->children()) open.push_back(child.get());
-    }
+    StripToLooks(world, root);
     return true;
 }
 

@@ -1,4 +1,5 @@
 #include "scenes/OlderGarageScene.h"
+#include "scenes/SceneKit.h"
 
 #include <algorithm>
 #include <functional>
@@ -121,16 +122,6 @@ std::function<void(float)> Setter(Ref<T> ref, void (T::*method)(float)) {
 
 // ---- Showroom
 
-SceneObject& Block(SceneObject& parent, const std::string& name, Vec3 position, Vec3 size, Color color, bool unlit = false) {
-    SceneObject& o = parent.CreateChild(name);
-    o.transform().SetLocalPosition(position);
-    o.AddComponent<MeshFilter>().sharedMesh = Mesh::Cube(size);
-    auto material = std::make_shared<Material>(unlit ? "Unlit/Color" : "Standard");
-    material->SetColor(color);
-    o.AddComponent<MeshRenderer>().SetSharedMaterial(std::move(material));
-    return o;
-}
-
 // The workshop: floor, a lift platform, walls with strip lights, lamps and the camera.
 void BuildWorkshop(World& world, Scene& scene, const Json& room, Vec3 cameraAt, Vec3 lookAt) {
     RenderSettings::fog = false;
@@ -193,16 +184,7 @@ void BuildWorkshop(World& world, Scene& scene, const Json& room, Vec3 cameraAt, 
 bool BuildModel(World& world, SceneObject& root, const Json& definition) {
     World::AwakeBatch batch(world);
     if (!BuildVehicle(root, definition)) return false;
-    std::vector<SceneObject*> open{&root};
-    while (!open.empty()) {
-        SceneObject* o = open.back();
-        open.pop_back();
-        std::vector<Component*> strip;
-        for (const auto& c : o->components())
-            if (!dynamic_cast<MeshFilter*>(c.get()) && !dynamic_cast<MeshRenderer*>(c.get())) strip.push_back(c.get());
-        for (Component* c : strip) world.DestroyImmediate(*c);
-        for (const auto& child : o->children()) open.push_back(child.get());
-    }
+    StripToLooks(world, root);
     return true;
 }
 

@@ -17,6 +17,7 @@
 #include "platform/vehicle/CarShapes.h"
 #include "platform/vehicle/VehicleBuilder.h"
 #include "scenes/LooksAssets.h"
+#include "scenes/SceneKit.h"
 #include "scenes/TrackDressing.h"
 
 namespace tolvan::scenes {
@@ -49,16 +50,7 @@ bool BuildBackgroundCar(World& world, SceneObject& root, const Json& definition,
     World::AwakeBatch batch(world);
     if (!BuildVehicle(root, definition)) return false;
     const Vrak::PaintPieces pieces = Vrak::FindPaintPieces(root, definition);
-    std::vector<SceneObject*> open{&root};
-    while (!open.empty()) {
-        SceneObject* o = open.back();
-        open.pop_back();
-        std::vector<Component*> strip;
-        for (const auto& c : o->components())
-            if (!dynamic_cast<MeshFilter*>(c.get()) && !dynamic_cast<MeshRenderer*>(c.get())) strip.push_back(c.get());
-        for (Component* c : strip) world.DestroyImmediate(*c);
-        for (const auto& child : o->children()) open.push_back(child.get());
-    }
+    StripToLooks(world, root);
     for (const auto& r : pieces.body)
         if (r) r->SetSharedMaterial(body);
     return true;

@@ -47,9 +47,9 @@ std::shared_ptr<Mesh> DoubleSidedBoard(float length, float height, float repeats
     arrows.Yoffset = data.value("yOffset", 0.0f);
     arrows.UpdateSpeed = data.value("updateSpeed", 0.05f);
     arrows.RaceTexture = LooksAssets::Picture(data.value("arrowRace", ""));
-    arrows.SpecialEventTexture = LooksAssets::Picture(data.value("arrowSpecial", ""));
+    arrows.SpecialEventTexture = LooksAssets::Picture(data.value("arrowEvent", ""));
     arrows.FinishRaceTexture = LooksAssets::Picture(data.value("finishRace", ""));
-    arrows.FinishSpecialEventTexture = LooksAssets::Picture(data.value("finishSpecial", ""));
+    arrows.FinishSpecialEventTexture = LooksAssets::Picture(data.value("finishEvent", ""));
     arrows.LineRacePartMat = Tinted(LooksAssets::ColorOf(data.value("lineRaceColor", Json()), Color::white()));
     arrows.LineSpecialPartMat = Tinted(LooksAssets::ColorOf(data.value("lineSpecialColor", Json()), Color::white()));
 

@@ -120,9 +120,9 @@ def main():
     write_png("NeonFalloff", 16, 4, lambda x, y: grey(1.0, 1.0 - x / 15.0))
     write_png("Shadow", 32, 32, lambda x, y: (0, 0, 0, 0.55 * max(0.0, 1.0 - max(abs(x - 15.5) / 16, abs(y - 15.5) / 16) ** 3)))
     write_png("ArrowRace", S, S, arrow((1.0, 0.82, 0.1, 1), (0.08, 0.08, 0.1, 1)))
-    write_png("ArrowSpecial", S, S, arrow((0.95, 0.2, 0.85, 1), (0.1, 0.04, 0.16, 1)))
+    write_png("ArrowEvent", S, S, arrow((0.95, 0.2, 0.85, 1), (0.1, 0.04, 0.16, 1)))
     write_png("FinishRace", S, S, checker((0.95, 0.95, 0.95, 1), (0.05, 0.05, 0.05, 1)))
-    write_png("FinishSpecial", S, S, checker((0.95, 0.75, 0.15, 1), (0.35, 0.08, 0.45, 1)))
+    write_png("FinishEvent", S, S, checker((0.95, 0.75, 0.15, 1), (0.35, 0.08, 0.45, 1)))
     paints = [write_png(n, S, S, paint(c)) for n, c in PAINTS.items()]
     frames = [write_png("Sign%d" % k, 64, 32, sign(k, 4)) for k in range(4)]
     neon_colours = [[0, 0, 0]] * 5 + [
@@ -136,8 +136,8 @@ def main():
             "neonColors": neon_colours,
         },
         "track": {
-            "arrowRace": "ArrowRace", "arrowSpecial": "ArrowSpecial",
-            "finishRace": "FinishRace", "finishSpecial": "FinishSpecial",
+            "arrowRace": "ArrowRace", "arrowEvent": "ArrowEvent",
+            "finishRace": "FinishRace", "finishEvent": "FinishEvent",
             "lineRaceColor": [1.0, 0.9, 0.5], "lineSpecialColor": [1.0, 0.3, 0.9],
             "xOffset": -0.1, "yOffset": 0.0, "updateSpeed": 0.05, "arrowSpacing": 60,
         },

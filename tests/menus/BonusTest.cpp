@@ -176,7 +176,6 @@ protected:
 
 TEST_F(Collectible, StartsWithTheCountClearedAndThePromptHidden) {
     Build();
-    TestWorld& world = *owned;
     EXPECT_FALSE(Settings::HasKey("NumCollected"));
     EXPECT_FALSE(prompt->activeSelf());
 }

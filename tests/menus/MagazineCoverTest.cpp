@@ -170,7 +170,9 @@ TEST_F(CoverShoot, TheShotIsTakenOnceWithTheCoverAndSavedAsAPicture) {
         EXPECT_FALSE(shoot->CameraButton->activeSelf());
         world.StepSeconds(1.9);  // 0.5 + 0.5 + a frame + 1 s: read but not yet saved
         EXPECT_TRUE(Album().empty());
-        if (trailer == 0) EXPECT_EQ(shoot->CoverImage->color, Color::white());
+        if (trailer == 0) {
+            EXPECT_EQ(shoot->CoverImage->color, Color::white());
+        }
         world.StepSeconds(0.3);
         ASSERT_EQ(Album().size(), 1u);
         const fs::path picture = Album().front();

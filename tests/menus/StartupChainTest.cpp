@@ -46,7 +46,9 @@ TEST_F(Chain, TheIntroGateFollowsTheSkipSetting) {
         world.StepFrame();
         EXPECT_EQ(gate.UIcomponent->activeSelf(), skipIntro == 0);
         EXPECT_EQ(gate.async != nullptr, skipIntro == 1);
-        if (skipIntro == 0) EXPECT_FLOAT_EQ(gate.source->volume, 0.3f);
+        if (skipIntro == 0) {
+            EXPECT_FLOAT_EQ(gate.source->volume, 0.3f);
+        }
         EXPECT_EQ(SceneAfter(), skipIntro == 1 ? "Next" : "Blank");
     }
 }

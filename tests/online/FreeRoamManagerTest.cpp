@@ -378,7 +378,9 @@ TEST_F(FreeRoamOnline, ALateJoinerBuildsATagAndAPointerForEachOtherPlayerAndNone
             EXPECT_EQ(std::count(pointed.begin(), pointed.end(), copy), 1);
             // The name on the tag is the nickname its owner took.
             for (auto* tag : Tags(*self->world))
-                if (tag->target.get() == copy) EXPECT_EQ(tag->shownName, other->net->NickName());
+                if (tag->target.get() == copy) {
+                    EXPECT_EQ(tag->shownName, other->net->NickName());
+                }
         }
     }
     EXPECT_EQ(Tags(*d.world).size(), 3u);

@@ -180,7 +180,9 @@ TEST_P(PeerCall, ReachesOnlyRemoteHandlersWithFiniteNumbers) {
     const int resets = receiver ? receiver->resets : 0;
     EXPECT_EQ(speeds, static_cast<size_t>(c.speeds)) << c.name;
     EXPECT_EQ(resets, c.resets) << c.name;
-    if (*c.refusal) EXPECT_TRUE(log.Contains(c.refusal)) << c.name;
+    if (*c.refusal) {
+        EXPECT_TRUE(log.Contains(c.refusal)) << c.name;
+    }
     // The client goes on hearing the room after a refused call.
     EXPECT_TRUE(honest->net->InRoom());
 }

@@ -81,8 +81,9 @@ TEST(AutopilotLine, StaysInsideTheRoadAndEasesTheBends) {
             EXPECT_LE(sideways, c.right + 1e-3f) << "point " << i;
             EXPECT_NEAR(Magnitude(off), std::fabs(sideways), 1e-3f) << "point " << i << " moves across the road only";
         }
-        if (c.left + c.right > 0)
+        if (c.left + c.right > 0) {
             EXPECT_LT(SharpestBend(line.points), 0.8f * SharpestBend(centre)) << "the room straightens the bends";
+        }
 
         const size_t n = line.points.size();
         for (size_t i = 0; i < n; ++i) {

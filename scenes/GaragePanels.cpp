@@ -118,6 +118,12 @@ public:
             const int c = paint->CategorySelected;
             paintName->text = c >= 0 && c < VrakPaintTuning::kCategories ? kPaintNames[c] : "";
             if (paintValue) paintValue->text = PaintValueText(*paint);
+            // The pulse slider belongs to the neon section alone.
+            if (paint->NeonPulseSlider) {
+                SceneObject& row = paint->NeonPulseSlider->gameObject().transform().parent()->gameObject();
+                const bool neon = c == VrakPaintTuning::NeonCategory;
+                if (row.activeSelf() != neon) row.SetActive(neon);
+            }
         }
         if (body && partName) {
             const int c = body->CategorySelected;

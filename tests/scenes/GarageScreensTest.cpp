@@ -6,6 +6,7 @@
 
 #include "garage/VrakBodyTuning.h"
 #include "garage/VrakPerformanceTuning.h"
+#include "garage/VrakPaintTuning.h"
 #include "menus/MenuCamera.h"
 #include "menus/MenuManager.h"
 #include "platform/assets/Resources.h"
@@ -112,6 +113,20 @@ TEST_F(GarageScreens, TheCustomiseButtonLeadsToShopsThatChangeTheShownCar) {
     EXPECT_EQ(Settings::GetInt("0_EngineLevelSelected_"), 1);
     Press(KeyCode::Escape);
     EXPECT_FALSE(perf.Activate);
+}
+
+TEST_F(GarageScreens, ThePaintShopShowsThePulseSliderInTheNeonSectionOnly) {
+    Tap("Main Panel/Cars Button");
+    Tap("Vehicle Select Panel/Customize Button");
+    Tap("Customize Panel/Garage Button");
+    Tap("Tuning Menu/Paint Button");
+    auto& paint = *hub->paintScript;
+    ASSERT_EQ(paint.CategorySelected, VrakPaintTuning::BodyColour);
+    EXPECT_EQ(Widget("Paint Tuning/NEON PULSE Row"), nullptr);
+    while (paint.CategorySelected != VrakPaintTuning::NeonCategory) Tap("Paint Tuning/Next Category");
+    EXPECT_NE(Widget("Paint Tuning/NEON PULSE Row"), nullptr);
+    Tap("Paint Tuning/Next Category");
+    EXPECT_EQ(Widget("Paint Tuning/NEON PULSE Row"), nullptr);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "race/PlayerData.h"
 #include "scenes/MenuScene.h"
 #include "scenes/SceneCatalog.h"
+#include "support/ScreenTaps.h"
 #include "support/MenuPopups.h"
 #include "support/TestWorld.h"
 
@@ -43,25 +44,8 @@ protected:
     }
     void TearDown() override { Input::state().Reset(); }
 
-    SceneObject* Widget(const std::string& path) {
-        SceneObject* top = world.Find("Menu UI");
-        Transform* t = top ? top->transform().Find(path) : nullptr;
-        return t && t->gameObject().activeInHierarchy() ? &t->gameObject() : nullptr;
-    }
-    void Tap(const std::string& path) {
-        SceneObject* widget = Widget(path);
-        ASSERT_TRUE(widget) << path << " is not on screen";
-        EventSystem::Of(world).UpdateLayout();
-        const Rect r = widget->GetComponent<RectTransform>()->ScreenRect();
-        const Vec2 centre{r.x + r.width / 2, r.y + r.height / 2};
-        Graphic* hit = EventSystem::Of(world).Raycast(centre);
-        ASSERT_TRUE(hit && (&hit->gameObject() == widget || hit->gameObject().transform().IsChildOf(widget->transform())))
-            << path << " is covered";
-        EventSystem::Of(world).PointerDown(centre);
-        world.StepFrame();
-        EventSystem::Of(world).PointerUp(centre);
-        world.StepFrame();
-    }
+    SceneObject* Widget(const std::string& path) { return tolvan::testing::ShownWidget(world, "Menu UI", path); }
+    void Tap(const std::string& path) { tolvan::testing::TapWidget(world, Widget(path), path); }
     void Press(KeyCode key) {
         Input::state().PressKey(key);
         world.StepFrame();

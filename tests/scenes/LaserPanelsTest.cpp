@@ -16,6 +16,7 @@
 #include "race/PlayerData.h"
 #include "scenes/MenuScene.h"
 #include "scenes/SceneCatalog.h"
+#include "support/ScreenTaps.h"
 #include "support/MenuPopups.h"
 #include "support/TestWorld.h"
 
@@ -47,11 +48,7 @@ protected:
         ASSERT_TRUE(MenuManager::instance);
         hub = MenuManager::instance.get();
     }
-    SceneObject* Widget(const std::string& path) {
-        SceneObject* top = world.Find("Menu UI");
-        Transform* t = top ? top->transform().Find(path) : nullptr;
-        return t && t->gameObject().activeInHierarchy() ? &t->gameObject() : nullptr;
-    }
+    SceneObject* Widget(const std::string& path) { return tolvan::testing::ShownWidget(world, "Menu UI", path); }
     std::string TextOf(const std::string& path) {
         SceneObject* o = Widget(path);
         auto* t = o ? o->GetComponent<Text>() : nullptr;
@@ -63,21 +60,7 @@ protected:
         Input::state().ReleaseKey(key);
         world.StepFrame();
     }
-    void Tap(const std::string& path) {
-        SceneObject* widget = Widget(path);
-        ASSERT_TRUE(widget) << path << " is not on screen";
-        EventSystem::Of(world).UpdateLayout();
-        const Rect r = widget->GetComponent<RectTransform>()->ScreenRect();
-        const Vec2 centre{r.x + r.width / 2, r.y + r.height / 2};
-        Graphic* hit = EventSystem::Of(world).Raycast(centre);
-        ASSERT_TRUE(hit) << path << " is not under the pointer";
-        ASSERT_TRUE(&hit->gameObject() == widget || hit->gameObject().transform().IsChildOf(widget->transform()))
-            << path << " is covered by " << hit->gameObject().name();
-        EventSystem::Of(world).PointerDown(centre);
-        world.StepFrame();
-        EventSystem::Of(world).PointerUp(centre);
-        world.StepFrame();
-    }
+    void Tap(const std::string& path) { tolvan::testing::TapWidget(world, Widget(path), path); }
 };
 
 TEST_F(LaserPanels, ThePickerOpensFromTheMainMenuWithItsFourPictures) {

@@ -18,6 +18,7 @@
 #include "scenes/Autopilot.h"
 #include "scenes/MenuScene.h"
 #include "scenes/SceneCatalog.h"
+#include "support/ScreenTaps.h"
 #include "support/MenuPopups.h"
 #include "support/TestWorld.h"
 
@@ -47,29 +48,10 @@ protected:
     }
 
     // The active widget at this path under the menu's canvas ("Main Panel/Race Button").
-    SceneObject* Widget(const std::string& root, const std::string& path) {
-        SceneObject* top = world.Find(root);
-        Transform* t = top ? top->transform().Find(path) : nullptr;
-        return t && t->gameObject().activeInHierarchy() ? &t->gameObject() : nullptr;
-    }
+    SceneObject* Widget(const std::string& root, const std::string& path) { return tolvan::testing::ShownWidget(world, root, path); }
 
     // Presses and releases the pointer at the middle of a widget, as a finger would.
-    void Tap(SceneObject* widget) {
-        ASSERT_TRUE(widget) << "no such widget on screen";
-        auto* rt = widget->GetComponent<RectTransform>();
-        ASSERT_TRUE(rt);
-        EventSystem::Of(world).UpdateLayout();
-        const Rect r = rt->ScreenRect();
-        const Vec2 centre{r.x + r.width / 2, r.y + r.height / 2};
-        Graphic* hit = EventSystem::Of(world).Raycast(centre);
-        ASSERT_TRUE(hit) << widget->name() << " is not under the pointer";
-        ASSERT_TRUE(&hit->gameObject() == widget || hit->gameObject().transform().IsChildOf(widget->transform()))
-            << widget->name() << " is covered by " << hit->gameObject().name();
-        EventSystem::Of(world).PointerDown(centre);
-        world.StepFrame();
-        EventSystem::Of(world).PointerUp(centre);
-        world.StepFrame();
-    }
+    void Tap(SceneObject* widget) { tolvan::testing::TapWidget(world, widget, widget ? widget->name() : "a widget"); }
 };
 
 TEST_F(MenuScene, TheFirstVisitOfADayOffersTheJackpotOverTheMenu) {

@@ -20,6 +20,7 @@
 #include "platform/ui/Text.h"
 #include "scenes/OlderGarageScene.h"
 #include "scenes/SceneCatalog.h"
+#include "support/ScreenTaps.h"
 #include "support/TestWorld.h"
 
 using namespace tolvan;
@@ -41,25 +42,8 @@ protected:
         Screen::Reset();
     }
 
-    SceneObject* Widget(const std::string& path) {
-        SceneObject* ui = world.Find("UI");
-        Transform* t = ui ? ui->transform().Find(path) : nullptr;
-        return t && t->gameObject().activeInHierarchy() ? &t->gameObject() : nullptr;
-    }
-    void Tap(const std::string& path) {
-        SceneObject* widget = Widget(path);
-        ASSERT_TRUE(widget) << path << " is not on screen";
-        EventSystem::Of(world).UpdateLayout();
-        const Rect r = widget->GetComponent<RectTransform>()->ScreenRect();
-        const Vec2 centre{r.x + r.width / 2, r.y + r.height / 2};
-        Graphic* hit = EventSystem::Of(world).Raycast(centre);
-        ASSERT_TRUE(hit && (&hit->gameObject() == widget || hit->gameObject().transform().IsChildOf(widget->transform())))
-            << path << " is covered";
-        EventSystem::Of(world).PointerDown(centre);
-        world.StepFrame();
-        EventSystem::Of(world).PointerUp(centre);
-        world.StepFrame();
-    }
+    SceneObject* Widget(const std::string& path) { return tolvan::testing::ShownWidget(world, "UI", path); }
+    void Tap(const std::string& path) { tolvan::testing::TapWidget(world, Widget(path), path); }
     std::string TextOf(const std::string& path) {
         SceneObject* o = Widget(path);
         return o && o->GetComponent<Text>() ? o->GetComponent<Text>()->text : "<none>";

@@ -31,6 +31,7 @@
 #include "platform/ui/RectTransform.h"
 #include "scenes/MenuScene.h"
 #include "scenes/SceneCatalog.h"
+#include "support/ScreenTaps.h"
 #include "support/MenuPopups.h"
 #include "support/TestWorld.h"
 #include "world/BrowseFile.h"
@@ -85,19 +86,7 @@ protected:
         painter->InitializeClose(true);
         world.StepSeconds(2);
     }
-    void Tap(SceneObject* widget) {
-        ASSERT_TRUE(widget);
-        EventSystem::Of(world).UpdateLayout();
-        const Rect r = widget->GetComponent<RectTransform>()->ScreenRect();
-        const Vec2 centre{r.x + r.width / 2, r.y + r.height / 2};
-        Graphic* hit = EventSystem::Of(world).Raycast(centre);
-        ASSERT_TRUE(hit && (&hit->gameObject() == widget || hit->gameObject().transform().IsChildOf(widget->transform())))
-            << widget->name() << " is not under the pointer";
-        EventSystem::Of(world).PointerDown(centre);
-        world.StepFrame();
-        EventSystem::Of(world).PointerUp(centre);
-        world.StepFrame();
-    }
+    void Tap(SceneObject* widget) { tolvan::testing::TapWidget(world, widget, widget ? widget->name() : "a widget"); }
     // The screen point where the menu camera sees a point of the shown car (car frame).
     Vec2 OnScreen(Vec3 local) {
         SceneObject& car = *hub->menuVehicles[static_cast<size_t>(hub->vehicleIndex)].vehicle;

@@ -10,6 +10,9 @@
 
 #include <fmt/format.h>
 
+#include "common/OptionKeys.h"
+#include "platform/render/QualitySettings.h"
+
 namespace tolvan::app {
 namespace {
 
@@ -103,6 +106,11 @@ uint64_t WorldSeed(const LaunchOptions& o) {
     if (o.headless || o.race) return kHeadlessSeed;
     const auto now = std::chrono::system_clock::now().time_since_epoch().count();
     return static_cast<uint64_t>(now) ^ (static_cast<uint64_t>(std::random_device{}()) << 32);
+}
+
+void ApplyStoredQuality() {
+    const int level = Vrak::Keys::Get(Vrak::Keys::kQualityLevel);
+    if (level >= 0 && level <= 2) QualitySettings::SetQualityLevel(level);
 }
 
 }  // namespace tolvan::app

@@ -39,4 +39,9 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, LaunchOpt
 // CI and benchmarks repeat), else one from the clock, so each launch deals a new race.
 uint64_t WorldSeed(const LaunchOptions& options);
 
+// The graphics quality chosen last time, in force from the first frame: scene objects that
+// read it when they start would otherwise see the default until the options screen applies
+// it. A stored level outside the three offered is left to the options screen.
+void ApplyStoredQuality();
+
 }  // namespace tolvan::app

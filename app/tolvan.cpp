@@ -80,6 +80,7 @@ int main(int argc, char** argv) {
     // offline unless asked, and --online asks for the auto-online option.
     Vrak::Keys::Set(Vrak::Keys::kMultiplayer, raceOptions.online ? 1 : 0);
     QualitySettings::SetNames({"Low", "Medium", "High", "Extreme"});
+    app::ApplyStoredQuality();
     if (raceOptions.online) Vrak::Keys::Set(Vrak::Keys::kAutoMultiplayer, 1);
     else if (options.headless) Network::SetReachabilityOverride(NetworkReachability::NotReachable);
     if (sceneName.empty()) sceneName = scenes::StartScene();

@@ -1,4 +1,6 @@
 #include "app/LaunchOptions.h"
+#include "platform/render/QualitySettings.h"
+#include "platform/store/SettingsStore.h"
 
 #include <gtest/gtest.h>
 
@@ -94,3 +96,15 @@ TEST(CommandLine, TheWorldSeedIsFixedWithoutAWindowAndFromTheClockWithOne) {
 
 }  // namespace
 }  // namespace tolvan::app
+
+TEST(StoredQuality, TheLevelChosenLastTimeHoldsFromTheStart) {
+    tolvan::Settings::Install(tolvan::SettingsStore::InMemory());
+    tolvan::QualitySettings::SetQualityLevel(1);
+    tolvan::Settings::SetInt("QualityLevel", 2);
+    tolvan::app::ApplyStoredQuality();
+    EXPECT_EQ(tolvan::QualitySettings::GetQualityLevel(), 2);
+    tolvan::Settings::SetInt("QualityLevel", 7);  // not one the options screen offers
+    tolvan::app::ApplyStoredQuality();
+    EXPECT_EQ(tolvan::QualitySettings::GetQualityLevel(), 2);
+    tolvan::QualitySettings::Reset();
+}

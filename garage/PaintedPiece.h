@@ -1,9 +1,7 @@
 #pragma once
-// A random paint on one piece of a car: colour, metal, gloss, emission and one picture of a
-// list. The controller draws the look; a piece with `Controller` false copies its
-// controller's draw, so several pieces of one car share one look. The controller draws on
-// the first request, its own first frame or a copy's, so the order of their first frames
-// does not matter.
+// Random paint for one piece of a car: colour, metal, gloss, glow and one picture of a
+// list. One piece draws; the car's other pieces copy that draw, so the whole body matches.
+// Whichever of them starts first makes the draw happen, so their start order is free.
 #include <memory>
 
 #include "garage/RandomLooks.h"

@@ -17,8 +17,8 @@
 #include "race/PlayerData.h"
 #include "scenes/MenuScene.h"
 #include "scenes/SceneCatalog.h"
+#include "support/MenuScreens.h"
 #include "support/ScreenTaps.h"
-#include "support/MenuPopups.h"
 #include "support/TestWorld.h"
 
 using namespace tolvan;
@@ -32,11 +32,7 @@ protected:
     MenuManager* hub = nullptr;
 
     void SetUp() override {
-        Resources::Initialise();
-        scenes::RegisterAll();
-        Input::state().Reset();
-        EventSystem::Of(world).SetScreenSize({1280, 720});
-        tolvan::testing::MarkMenuPopupsSeen();
+        tolvan::testing::PrepareMenuScreens(world);
         world.LoadSceneNow(scenes::kMenuScene);
         world.StepFrames(3);
         hub = MenuManager::instance.get();

@@ -18,8 +18,8 @@
 #include "scenes/Autopilot.h"
 #include "scenes/MenuScene.h"
 #include "scenes/SceneCatalog.h"
+#include "support/MenuScreens.h"
 #include "support/ScreenTaps.h"
-#include "support/MenuPopups.h"
 #include "support/TestWorld.h"
 
 using namespace tolvan;
@@ -32,11 +32,7 @@ protected:
     tolvan::testing::TestWorld world{1.0f / 60.0f};
 
     void SetUp() override {
-        Resources::Initialise();
-        scenes::RegisterAll();
-        Input::state().Reset();
-        EventSystem::Of(world).SetScreenSize({1280, 720});
-        tolvan::testing::MarkMenuPopupsSeen();
+        tolvan::testing::PrepareMenuScreens(world);
     }
     void TearDown() override { Input::state().Reset(); }
 

@@ -31,8 +31,8 @@
 #include "platform/ui/RectTransform.h"
 #include "scenes/MenuScene.h"
 #include "scenes/SceneCatalog.h"
+#include "support/MenuScreens.h"
 #include "support/ScreenTaps.h"
-#include "support/MenuPopups.h"
 #include "support/TestWorld.h"
 #include "world/BrowseFile.h"
 

@@ -19,7 +19,7 @@
 #include "scenes/MenuScene.h"
 #include "scenes/SceneCatalog.h"
 #include "scenes/ScreenScripts.h"
-#include "support/MenuPopups.h"
+#include "support/MenuScreens.h"
 #include "support/TestWorld.h"
 
 using namespace tolvan;

@@ -8,7 +8,7 @@
 #include "platform/store/SettingsStore.h"
 #include "scenes/MenuScene.h"
 #include "scenes/SceneCatalog.h"
-#include "support/MenuPopups.h"
+#include "support/MenuScreens.h"
 #include "support/TestWorld.h"
 
 using namespace tolvan;

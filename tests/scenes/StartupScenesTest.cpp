@@ -12,7 +12,7 @@
 #include "platform/vehicle/VehicleController.h"
 #include "scenes/MenuScene.h"
 #include "scenes/SceneCatalog.h"
-#include "support/MenuPopups.h"
+#include "support/MenuScreens.h"
 #include "support/TestWorld.h"
 
 using namespace tolvan;

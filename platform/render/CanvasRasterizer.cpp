@@ -10,6 +10,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "platform/assets/Fonts.h"
 #include "platform/assets/Resources.h"
 #include "platform/core/Log.h"
 #include "platform/engine/SceneObject.h"
@@ -95,7 +96,7 @@ const Font* LoadFont(const std::string& name) {
     auto it = fonts.find(name);
     if (it != fonts.end()) return it->second->ok ? it->second.get() : nullptr;
     auto font = std::make_unique<Font>();
-    const std::string path = CanvasRasterizer::FindFontFile(name);
+    const std::string path = Fonts::FindFile(name);
     if (!path.empty()) {
         std::ifstream in(path, std::ios::binary);
         font->bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -363,26 +364,6 @@ void Merge(std::vector<IRect>& dirty) {
 }
 
 }  // namespace
-
-std::string CanvasRasterizer::FindFontFile(const std::string& font) {
-    std::error_code ec;
-    const std::string name = font.empty() ? "DejaVuSans" : font;
-    if (std::filesystem::is_regular_file(name, ec)) return name;
-    std::vector<std::string> files{name};
-    if (std::filesystem::path(name).extension() != ".ttf") files.push_back(name + ".ttf");
-    std::vector<std::filesystem::path> folders;
-    if (const char* own = std::getenv("TOLVAN_FONTS")) folders.emplace_back(own);
-    folders.push_back(Resources::Root() / "Fonts");
-    folders.emplace_back("/usr/share/fonts/truetype/dejavu");
-    folders.emplace_back("/usr/share/fonts/dejavu");
-    folders.emplace_back("/usr/local/share/fonts");
-    for (const auto& folder : folders)
-        for (const auto& file : files) {
-            auto path = folder / file;
-            if (std::filesystem::is_regular_file(path, ec)) return path.string();
-        }
-    return {};
-}
 
 bool CanvasRasterizer::Draw(Camera& camera, CanvasDrawStats* stats) {
     const std::shared_ptr<RenderTexture> target = camera.targetTexture;

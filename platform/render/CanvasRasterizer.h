@@ -20,10 +20,6 @@ struct CanvasDrawStats {
 namespace CanvasRasterizer {
 // Draws the camera's pass; false when it has no created target or is not orthographic.
 bool Draw(Camera& camera, CanvasDrawStats* stats = nullptr);
-// The TrueType file a font name stands for: a path, a file in $TOLVAN_FONTS, the assets'
-// Fonts folder or the system's DejaVu folder ("DejaVuSans" and "DejaVuSans.ttf" alike);
-// empty names give DejaVu Sans. Empty when none is found.
-std::string FindFontFile(const std::string& font);
 }  // namespace CanvasRasterizer
 
 }  // namespace tolvan

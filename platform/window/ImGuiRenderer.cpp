@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/assets/Fonts.h"
 #include "platform/core/Log.h"
 
 namespace tolvan::gl {
@@ -46,29 +47,14 @@ std::vector<UiFace>& Faces() {
     return faces;
 }
 
-// The DejaVu faces of the Debian font package, or a folder named by $TOLVAN_FONTS.
-std::string FindFont(const char* file) {
-    std::vector<std::filesystem::path> folders;
-    if (const char* own = std::getenv("TOLVAN_FONTS")) folders.emplace_back(own);
-    folders.emplace_back("/usr/share/fonts/truetype/dejavu");
-    folders.emplace_back("/usr/share/fonts/dejavu");
-    folders.emplace_back("/usr/local/share/fonts");
-    for (const auto& folder : folders) {
-        std::error_code ec;
-        auto path = folder / file;
-        if (std::filesystem::is_regular_file(path, ec)) return path.string();
-    }
-    return {};
-}
-
 void LoadUiFonts(ImGuiIO& io) {
     Faces().clear();
-    const std::string regular = FindFont("DejaVuSans.ttf");
+    const std::string regular = Fonts::FindFile("DejaVuSans.ttf");
     if (regular.empty()) {
         Log::Warning("No TrueType font found (fonts-dejavu-core): the UI draws with ImGui's built-in font");
         return;
     }
-    std::string bold = FindFont("DejaVuSans-Bold.ttf");
+    std::string bold = Fonts::FindFile("DejaVuSans-Bold.ttf");
     if (bold.empty()) bold = regular;
     // Latin with the accents of the game's five languages.
     static const ImWchar ranges[] = {0x0020, 0x00FF, 0x0100, 0x017F, 0x2010, 0x2030, 0};

@@ -7,11 +7,12 @@
 #include <optional>
 #include <string>
 
+#include "common/CarKeys.h"
 #include "platform/render/Texture2D.h"
 
 namespace LiveryFile {
 
-inline constexpr int kSlots = 5;  // slots 0..4, stored as livery codes 99..103
+inline constexpr int kSlots = Vrak::CarKeys::kPaintedSlots;  // slots 0..4, stored as livery codes 99..103
 
 std::string Album();
 // Nothing for a slot outside 0..4 or a negative car: with one digit per slot the name

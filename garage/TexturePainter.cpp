@@ -571,8 +571,9 @@ void TexturePainter::CanMoveVoid(bool bo) { CanMove = bo; }
 std::optional<std::string> TexturePainter::LiveryFileName(int car, int slot) { return LiveryFile::FileName(car, slot); }
 
 std::optional<int> TexturePainter::SlotOfCode(int code) {
-    if (code < kFirstLiveryCode || code >= kFirstLiveryCode + kLiverySlots) return std::nullopt;
-    return code - kFirstLiveryCode;
+    const Vrak::CarKeys::Livery livery = Vrak::CarKeys::ClassifyLivery(code);
+    if (livery.kind != Vrak::CarKeys::LiveryKind::Painted) return std::nullopt;
+    return livery.index;
 }
 
 std::shared_ptr<Texture2D> TexturePainter::ReadLiveryFile(const std::string& album, int car, int slot) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/CarKeys.h"
 #include "platform/core/math.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
@@ -42,8 +43,9 @@ public:
     enum class InputMode { Classic = 0, Advanced = 1 };
     enum class ActualZone { right = 0, left = 1, top = 2, back = 3, front = 4 };
 
-    static constexpr int kLiverySlots = 5;      // slots 0..4
-    static constexpr int kFirstLiveryCode = 99;  // slot s is stored as livery code 99 + s
+    static constexpr int kLiverySlots = Vrak::CarKeys::kPaintedSlots;  // slots 0..4
+    // Slot s is stored as livery code 99 + s.
+    static constexpr int kFirstLiveryCode = Vrak::CarKeys::kFirstPaintedLivery;
     static constexpr const char* kAlbumSuffix = "_Livery";
     // The resource templates copied for each stamp (see RegisterStampTemplates).
     static constexpr const char* kDecalTemplate = "DecalEntity";

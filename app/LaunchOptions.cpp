@@ -78,6 +78,10 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, LaunchOpt
     app.add_flag("--autopilot", o.raceOptions.autopilot, "Let the player's car drive itself");
     app.add_flag("--online", o.raceOptions.online,
                  "Race other players in a room of the room server ($TOLVAN_ROOMS, else one started on loopback); without --race, the menu goes online");
+    app.add_option("--script", o.scriptFile, "Play this script of keys, taps, waits and checks (see README)");
+    app.add_option("--set", o.sets, "Store a setting, KEY=VALUE (an int, a float or text), after every other option")
+        ->expected(1)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

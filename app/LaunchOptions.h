@@ -4,6 +4,7 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "scenes/HeadlessRace.h"
 
@@ -20,6 +21,8 @@ struct LaunchOptions {
     double seconds = -1;            // -1: no time limit
     double frameTime = 1.0 / 60.0;  // seconds per headless frame
     std::optional<uint64_t> seed;   // absent: see WorldSeed
+    std::string scriptFile;         // --script: played inside the frames
+    std::vector<std::string> sets;  // --set KEY=VALUE, applied after every other option
     scenes::RaceOptions raceOptions;
 };
 

@@ -12,16 +12,16 @@
 #include "platform/assets/Resources.h"
 #include "platform/backend/BackendClient.h"
 #include "platform/core/Log.h"
+#include "common/KeyKinds.h"
 #include "common/Keys.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/World.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/window/GameWindow.h"
-#include "race/RaceManager.h"
-#include "race/RaceUI.h"
 #include "common/OptionKeys.h"
 #include "platform/net/Reachability.h"
 #include "platform/render/QualitySettings.h"
+#include "platform/script/ScriptRunner.h"
 #include "scenes/Autopilot.h"
 #include "scenes/FreeRoamRun.h"
 #include "scenes/HeadlessRace.h"
@@ -57,6 +57,43 @@ int main(int argc, char** argv) {
     backend::Backend::SetEmbeddedDataFolder(folder / "backend");
     world.System<backend::BackendSystem>();
 
+    // A script and the --set values are read whole before anything runs, so a mistake in
+    // either stops the game before its first frame.
+    const script::ReadContext readContext{[](const std::string& scene) { return World::HasScene(scene); }, &Vrak::Keys::KindOf};
+    std::vector<script::Assignment> sets;
+    for (const std::string& text : options.sets) {
+        std::string error;
+        std::optional<script::Assignment> a = script::ReadAssignment(text, readContext, error);
+        if (!a) {
+            Log::Errorf("Bad --set {}: {}", text, error);
+            return 2;
+        }
+        sets.push_back(std::move(*a));
+    }
+    std::optional<script::Script> script;
+    if (!options.scriptFile.empty()) {
+        std::string error;
+        script = script::ReadFile(options.scriptFile, readContext, error);
+        if (!script) {
+            std::cerr << error << '\n';
+            return 2;
+        }
+    }
+    // --set wins over whatever the other options stored.
+    auto applySets = [&sets]() {
+        for (const script::Assignment& a : sets) {
+            if (auto* i = std::get_if<int>(&a.value)) Settings::SetInt(a.key, *i);
+            else if (auto* f = std::get_if<float>(&a.value)) Settings::SetFloat(a.key, *f);
+            else Settings::SetString(a.key, std::get<std::string>(a.value));
+        }
+    };
+    script::ScriptRunner* runner = nullptr;
+    if (script) {
+        runner = &world.System<script::ScriptRunner>();
+        runner->Start(std::move(*script));
+    }
+    auto scriptStatus = [&runner](int otherwise) { return runner && runner->exitStatus() ? *runner->exitStatus() : otherwise; };
+
     if (options.race) {
         if (!raceOptions.track.empty() && !World::HasScene(raceOptions.track)) {
             Log::Errorf("Unknown track \"{}\"", raceOptions.track);
@@ -68,7 +105,9 @@ int main(int argc, char** argv) {
             return 2;
         }
         if (options.headless || raceOptions.online) {
+            applySets();
             scenes::RaceResult result = scenes::RunRace(world, raceOptions);
+            if (runner && runner->exitStatus()) return *runner->exitStatus();
             if (!result.saved) return 3;
             return result.ended() ? 0 : 1;
         }
@@ -84,6 +123,8 @@ int main(int argc, char** argv) {
     if (raceOptions.online) Vrak::Keys::Set(Vrak::Keys::kAutoMultiplayer, 1);
     else if (options.headless) Network::SetReachabilityOverride(NetworkReachability::NotReachable);
     if (sceneName.empty()) sceneName = scenes::StartScene();
+    applySets();
+    if (raceOptions.autopilot) world.System<scenes::AutopilotDriver>();
     std::optional<scenes::FreeRoamRun> freeRoam;  // the city, alone or through its room
     if (scenes::IsFreeRoamScene(sceneName) && World::HasScene(sceneName)) {
         freeRoam.emplace(world, scenes::FreeRoamOptions{sceneName, raceOptions.online, raceOptions.autopilot});
@@ -104,27 +145,10 @@ int main(int argc, char** argv) {
         wo.maxFrames = limit;
         wo.screenshot = options.screenshot;
         wo.fullscreen = options.fullscreen;
-        if (raceOptions.autopilot) {
-            // The car drives itself once spawned, and a waiting grid is started after a second.
-            wo.perFrame = [&world, fitted = Ref<SceneObject>(), started = false]() mutable {
-                auto* session = Vrak::RaceManager::instance.get();
-                if (!session) return;
-                if (session->_PlayerCar && fitted != session->_PlayerCar) {
-                    if (!session->_PlayerCar->GetComponent<scenes::Autopilot>())
-                        session->_PlayerCar->AddComponent<scenes::Autopilot>();
-                    fitted = session->_PlayerCar;
-                }
-                if (!started && session->_raceState == Vrak::RaceState::StartingGrid && world.timeAsDouble() > 1.0 &&
-                    Vrak::RaceUI::instance) {
-                    Vrak::RaceUI::instance->StartCountDown();
-                    started = true;
-                }
-            };
-        }
         std::string error;
         if (RunWindowed(world, wo, error)) {
             Settings::Flush();
-            return 0;
+            return scriptStatus(0);
         }
         Log::Errorf("No window can be opened ({}). Without a display, run with --headless.", error);
         return 1;
@@ -137,12 +161,13 @@ int main(int argc, char** argv) {
     long done = 0;
     for (; (limit < 0 || done < limit) && !stopRequested && !Application::quitRequested(); ++done) {
         world.Step(dt);
-        // Without a limit the game runs at its own pace until it is stopped; other players live in real time.
-        if (limit < 0 || raceOptions.online)
+        // Without a limit the game runs at its own pace until it is stopped; other players live
+        // in real time. A script without other players plays as fast as the machine steps.
+        if ((limit < 0 && !runner) || raceOptions.online)
             std::this_thread::sleep_until(start + std::chrono::duration<double>(options.frameTime * static_cast<double>(done + 1)));
     }
     Log::Infof("Ran {} frames ({:.2f} s of game time) in scene \"{}\"", done, world.timeAsDouble(),
                world.activeScene().name());
     Settings::Flush();
-    return 0;
+    return scriptStatus(0);
 }

@@ -12,6 +12,7 @@
 #include "race/PlayerControl.h"
 #include "race/ProgressTracker.h"
 #include "race/RaceManager.h"
+#include "race/RaceUI.h"
 #include "race/Statistics.h"
 
 namespace tolvan::scenes {
@@ -305,4 +306,24 @@ void Autopilot::PutBackOnTrack() {
     }
 }
 
+void AutopilotDriver::FrameEnd() {
+    auto* session = Vrak::RaceManager::instance.get();
+    if (!session) return;
+    if (session->instanceId() != session_) {
+        session_ = session->instanceId();
+        sessionSince_ = world_.unscaledTime();
+        started_ = false;
+    }
+    if (session->_PlayerCar && fitted_ != session->_PlayerCar) {
+        if (!session->_PlayerCar->GetComponent<Autopilot>()) session->_PlayerCar->AddComponent<Autopilot>();
+        fitted_ = session->_PlayerCar;
+    }
+    if (!started_ && session->_raceState == Vrak::RaceState::StartingGrid && world_.unscaledTime() - sessionSince_ > 1.0 &&
+        Vrak::RaceUI::instance) {
+        Vrak::RaceUI::instance->StartCountDown();
+        started_ = true;
+    }
+}
+
 }  // namespace tolvan::scenes
+

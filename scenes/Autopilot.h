@@ -7,6 +7,9 @@
 
 #include "platform/core/math.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/World.h"
 
 namespace Vrak {
 class WaypointCircuit;
@@ -70,6 +73,22 @@ private:
     float sinceReverse_ = 1e9f;  // stuck again soon after backing out: put the car back on the track
     size_t next_ = 0;            // the loop's point driven to
     bool loopStarted_ = false;
+};
+
+// For runs given --autopilot that go through the game's own screens: each race's player car
+// gets the autopilot once spawned, and a grid that waits for its start button is started a
+// second after the race session appears, as a player would press it.
+class AutopilotDriver : public WorldSystem {
+public:
+    explicit AutopilotDriver(World& world) : world_(world) {}
+    void FrameEnd() override;
+
+private:
+    World& world_;
+    Ref<SceneObject> fitted_;
+    uint64_t session_ = 0;  // the instance id of the race session last seen
+    double sessionSince_ = 0;
+    bool started_ = false;
 };
 
 }  // namespace tolvan::scenes

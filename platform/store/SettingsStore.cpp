@@ -411,6 +411,12 @@ SettingsStore::~SettingsStore() {
     if (db_) sqlite3_close_v2(db_);
 }
 
+std::optional<SettingsStore::Value> SettingsStore::Find(std::string_view key) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return std::nullopt;
+    return it->second;
+}
+
 int SettingsStore::GetInt(std::string_view key, int defaultValue) const {
     auto it = values_.find(key);
     const int* v = it == values_.end() ? nullptr : std::get_if<int>(&it->second);

@@ -4,6 +4,7 @@
 // that could not be committed says so (it stays in memory and is retried by later writes).
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -41,6 +42,8 @@ public:
     int GetInt(std::string_view key, int defaultValue = 0) const;
     float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
     std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
+    // The stored value with its type; nullopt when the key is absent.
+    std::optional<Value> Find(std::string_view key) const;
 
     // True once the change is committed to the file (always for an in-memory store). False:
     // memory holds the change but the file does not, and a later write or Flush retries it.

@@ -26,6 +26,7 @@
 #include "platform/render/Screen.h"
 #include "platform/render/ScreenRead.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/KeyRouting.h"
 #include "platform/window/AudioOutput.h"
 #include "platform/window/SceneRenderer.h"
 #include "platform/window/SdlInput.h"
@@ -326,12 +327,10 @@ bool RunWindowed(World& world, const WindowRunOptions& options, std::string& err
     for (long frameIndex = 0; options.maxFrames < 0 || frameIndex < options.maxFrames; ++frameIndex) {
         bool open = window->PumpEvents([&](const SDL_Event& raw) {
             const SDL_Event e = ToFrame(raw, shown, width, height);
-            // A text field being typed into takes the keyboard: Escape there cancels the
-            // edit and must not also leave the screen.
-            if (e.type == SDL_KEYDOWN && UiInput::TextFieldTakesKeys()) {
-                if (std::optional<UiKey> key = EditKeyFromSdl(e.key.keysym.sym)) UiInput::Key(*key);
+            // Letters reach a focused field as text events of their own.
+            if (e.type == SDL_KEYDOWN &&
+                KeyRouting::FieldTakesKeyDown(EventSystem::Of(world), KeyFromSdl(e.key.keysym.sym), false))
                 return;
-            }
             FeedInput(e, height);
             // Mouse presses reach the widgets as touches would.
             if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT) {

@@ -51,22 +51,6 @@ bool GamepadAxisOf(Uint8 sdlAxis, GamepadAxis& axis, bool& invert) {
 }
 }  // namespace
 
-std::optional<UiKey> EditKeyFromSdl(int sdlKeycode) {
-    switch (sdlKeycode) {
-        case SDLK_BACKSPACE: return UiKey::Backspace;
-        case SDLK_DELETE: return UiKey::Delete;
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER: return UiKey::Enter;
-        case SDLK_ESCAPE: return UiKey::Escape;
-        case SDLK_LEFT: return UiKey::Left;
-        case SDLK_RIGHT: return UiKey::Right;
-        case SDLK_HOME: return UiKey::Home;
-        case SDLK_END: return UiKey::End;
-        case SDLK_TAB: return UiKey::Tab;
-        default: return std::nullopt;
-    }
-}
-
 void FeedInput(const SDL_Event& event, int windowHeight) {
     InputState& input = Input::state();
     switch (event.type) {

@@ -1,16 +1,14 @@
 #pragma once
 // Feeds SDL's keyboard, mouse and game-controller events into the input model.
-#include <optional>
+
 
 union SDL_Event;
 
 namespace tolvan {
 
 enum class KeyCode : unsigned short;
-enum class UiKey;
 
 KeyCode KeyFromSdl(int sdlKeycode);      // KeyCode::None for keys the game has no name for
-std::optional<UiKey> EditKeyFromSdl(int sdlKeycode);  // the keys that edit a text field
 // Opens controllers as they are plugged in; mouse positions are flipped to count from the bottom.
 void FeedInput(const SDL_Event& event, int windowHeight);
 

@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include <fmt/format.h>
-
 #include "common/CarKeys.h"
 #include "garage/CarContainerAnimation.h"
 #include "garage/LiveryFile.h"
@@ -20,6 +18,7 @@
 #include "platform/services/Gallery.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Format.h"
 #include "race/Localization.h"
 
 using namespace tolvan;
@@ -380,7 +379,7 @@ void TexturePainter::SetBrushRotation(float angle) {
     else if (angle > 265 && angle < 275) result = 270;
     rotation = result;
     if (Transform* c = CursorTransform()) c->SetLocalEulerAngles(Vec3(0, 0, result));
-    if (rotationText) rotationText->text = fmt::format("{}", result) + "\u00B0";
+    if (rotationText) rotationText->text = FormatGeneral(result, NumberCulture::Device()) + "\u00B0";
     if (Mirroring()) UpdateMirror();
 }
 

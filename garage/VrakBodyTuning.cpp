@@ -167,7 +167,7 @@ void VrakBodyTuning::UpdateAllValues() {
             show(Fit, false);
             return;
         }
-        if (PartPrice) PartPrice->text = FormatN0(price) + " $";
+        if (PartPrice) PartPrice->text = FormatN0(price, NumberCulture::Device()) + " $";
         show(Buy, true);
         show(Fit, false);
     } else {

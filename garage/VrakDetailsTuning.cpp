@@ -168,7 +168,7 @@ void VrakDetailsTuning::SetUIelementsValues() {
     const bool unlocked = Unlocked();
     if (ApplyButton) ApplyButton->SetActive(unlocked);
     if (BuyButton) BuyButton->SetActive(!unlocked);
-    if (PriceText) PriceText->text = unlocked ? std::string() : FormatN0(Price) + " $";
+    if (PriceText) PriceText->text = unlocked ? std::string() : FormatN0(Price, NumberCulture::Device()) + " $";
 }
 
 void VrakDetailsTuning::Store() {

@@ -122,7 +122,7 @@ void VrakPaintTuning::UpdateBuyApply() {
     const bool owned = ShownIsOwned();
     if (ApplyButton) ApplyButton->SetActive(owned);
     if (BuyButton) BuyButton->SetActive(!owned);
-    if (PaintPrice) PaintPrice->text = owned ? std::string() : FormatN0(CategoryPrice()) + "$";
+    if (PaintPrice) PaintPrice->text = owned ? std::string() : FormatN0(CategoryPrice(), NumberCulture::Device()) + "$";
 }
 
 void VrakPaintTuning::StorePurchase() {

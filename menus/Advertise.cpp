@@ -9,7 +9,8 @@ namespace Vrak {
 
 void Advertise::Start() {
     Ads::Initialize(gameId);
-    if (MainText) MainText->text = "!WATCH A VIDEO TO GET " + FormatN0(MoneyToAdd) + " GAME MONEY!";
+    if (MainText)
+        MainText->text = "!WATCH A VIDEO TO GET " + FormatN0(MoneyToAdd, NumberCulture::Device()) + " GAME MONEY!";
     if (LoadText) LoadText->text = " ";
 }
 

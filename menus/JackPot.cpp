@@ -50,7 +50,7 @@ Routine JackPot::Cardsanim(int i) {
             if (revealed || r < 90) continue;
             if (auto* face = Cards[k]->GetComponent<Image>()) face->sprite = LitImage;
             Cards[k]->transform().SetLocalScale({-1, 1, 1});
-            if (k < Texts.size() && Texts[k]) Texts[k]->text = FormatN0(CardsReward[k]) + "$";
+            if (k < Texts.size() && Texts[k]) Texts[k]->text = FormatN0(CardsReward[k], NumberCulture::Device()) + "$";
         }
         if (r >= 90) revealed = true;
         co_await NextFrame();

@@ -76,7 +76,8 @@ Routine LeaderBoard::RefreshLeadrBoard() {
                     LeaderNames[i]->supportRichText = false;
                     LeaderNames[i]->text = ShownName(entries[i].Name);
                 }
-                if (i < LeaderReps.size()) SetText(LeaderReps[i], FormatN0(entries[i].Score) + "R");
+                if (i < LeaderReps.size())
+                    SetText(LeaderReps[i], FormatN0(entries[i].Score, NumberCulture::Device()) + "R");
                 SetRepImage(static_cast<int>(i), entries[i].Score);
             } else {
                 SetText(LeaderNames[i], "- - -");

@@ -240,12 +240,14 @@ void MenuManager::SetCarToTuning() {
     if (behaviourScript) behaviourScript->SetCarSelected(vehicleIndex);
 }
 
-void MenuManager::UpdateUImoney() { SetText(playerCurrency, FormatN0(PlayerData::currency) + "$"); }
+void MenuManager::UpdateUImoney() {
+    SetText(playerCurrency, FormatN0(PlayerData::currency, NumberCulture::Device()) + "$");
+}
 
 void MenuManager::SetMPrep() {
     if (!MultiplayerREP) return;
     const int reputation = Keys::Get(Keys::kReputation);
-    MultiplayerREP->text = FormatN0(reputation) + "R";
+    MultiplayerREP->text = FormatN0(reputation, NumberCulture::Device()) + "R";
     if (reputation < 0) MultiplayerREP->color = kNegativeReputation;
 }
 
@@ -266,7 +268,7 @@ void MenuManager::UpdateUI() {
     Show(loadingPanel, state == State::Loading);
 
     auto priceText = [this](bool owned, int price) {
-        SetText(itemPrice, owned ? std::string() : Line(15) + FormatN0(price) + " $");
+        SetText(itemPrice, owned ? std::string() : Line(15) + FormatN0(price, NumberCulture::Device()) + " $");
         Show(locked, !owned);
     };
     switch (state) {
@@ -658,7 +660,7 @@ void MenuManager::StampRaceRewad() {
     RaceRewardTXT->gameObject().SetActive(true);
     const int R = trackIndex < static_cast<int>(RaceTracksReward.size()) ? RaceTracksReward[static_cast<size_t>(trackIndex)] : 0;
     const int v = RewardPreview(R, t.raceType, t.aiDifficulty, t.aiCount, t.laps, HelpAmount, PCmul);
-    RaceRewardTXT->text = Line(117) + FormatN0(v) + "$";
+    RaceRewardTXT->text = Line(117) + FormatN0(v, NumberCulture::Device()) + "$";
 }
 
 // ---- Launches

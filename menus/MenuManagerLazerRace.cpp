@@ -83,7 +83,7 @@ void MenuManager::UpdateLRUI() {
     SetText(EpisodeTitle, Line(141) + fmt::format("{:02d}", e));
     if (e == n - 1) {
         const int reward = Keys::Get(Keys::kCompletedLazerRace) != 0 ? LazerRaceRewardComplete : LazerRaceReward;
-        SetText(EpisodeReward, Line(143) + FormatN0(reward) + "$");
+        SetText(EpisodeReward, Line(143) + FormatN0(reward, NumberCulture::Device()) + "$");
     } else {
         SetText(EpisodeReward, Line(142));
     }
@@ -139,7 +139,7 @@ void MenuManager::StartCustomDecal() {
         } else {
             ReplacePromptHandlers(true, [this] { BuyDecal(); });
             Show(vehicleStats, false);
-            CreatePromptPanel(Line(100), Line(101) + FormatN0(decalPrice) + "$");
+            CreatePromptPanel(Line(100), Line(101) + FormatN0(decalPrice, NumberCulture::Device()) + "$");
         }
     }
     if (paintScript) paintScript->LoadColor();

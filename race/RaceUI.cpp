@@ -154,8 +154,10 @@ void RaceUI::UpdateRaceTexts(const RaceManager& race) {
         case RaceType::Drift: {
             if (!driftpointcontroller) break;
             const DriftPointController& drift = *driftpointcontroller;
-            Write(driftUI.totalDriftPoints, FormatN0(drift.totalDriftPoints));
-            Write(driftUI.currentDriftPoints, drift.currentDriftPoints > 0 ? FormatN0(drift.currentDriftPoints) : "");
+            const NumberCulture& culture = NumberCulture::Device();
+            Write(driftUI.totalDriftPoints, FormatN0(drift.totalDriftPoints, culture));
+            Write(driftUI.currentDriftPoints,
+                  drift.currentDriftPoints > 0 ? FormatN0(drift.currentDriftPoints, culture) : "");
             Write(driftUI.driftMultiplier,
                   drift.driftMultiplier >= 2 ? "x" + std::to_string(drift.driftMultiplier) : std::string());
             Write(racingUI.lap, lapOfLaps);
@@ -207,9 +209,10 @@ void RaceUI::FillRacerTable(std::vector<RacerInfoUI>& rows, bool clearFirst) {
 void RaceUI::UpdateDriftResults() {
     if (!driftpointcontroller) return;
     const DriftPointController& drift = *driftpointcontroller;
-    Write(driftResults.totalPoints, Localized(kTotalPointsLine) + FormatN0(drift.totalDriftPoints));
-    Write(driftResults.bestDrift, Localized(kBestDriftLine) + FormatN0(drift.bestDrift));
-    Write(driftResults.longestDrift, Localized(kLongestDriftLine) + FormatFixed(drift.longestDrift, 2) + " s");
+    const NumberCulture& culture = NumberCulture::Device();
+    Write(driftResults.totalPoints, Localized(kTotalPointsLine) + FormatN0(drift.totalDriftPoints, culture));
+    Write(driftResults.bestDrift, Localized(kBestDriftLine) + FormatN0(drift.bestDrift, culture));
+    Write(driftResults.longestDrift, Localized(kLongestDriftLine) + FormatFixed(drift.longestDrift, 2, culture) + " s");
     if (!player) return;
     ShowImageObject(driftResults.gold, player->rank == 1);
     ShowImageObject(driftResults.silver, player->rank == 2);
@@ -251,9 +254,9 @@ void RaceUI::ConfigureUiBasedOnRaceType() {
             _g = static_cast<int>(std::lround(race->goldDriftPoints));
             _s = static_cast<int>(std::lround(race->silverDriftPoints));
             _b = static_cast<int>(std::lround(race->bronzeDriftPoints));
-            Write(driftUI.goldPoints, FormatN0(_g));
-            Write(driftUI.silverPoints, FormatN0(_s));
-            Write(driftUI.bronzePoints, FormatN0(_b));
+            Write(driftUI.goldPoints, FormatN0(_g, NumberCulture::Device()));
+            Write(driftUI.silverPoints, FormatN0(_s, NumberCulture::Device()));
+            Write(driftUI.bronzePoints, FormatN0(_b, NumberCulture::Device()));
             ShowTextObject(racingUI.rank, false);
             break;
         default: break;

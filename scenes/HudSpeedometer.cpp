@@ -24,7 +24,7 @@ void HudSpeedometer::Update() {
     const double whole = std::nearbyint(speed);
     const bool clear = std::fabs(speed - whole) < 0.49 && speed < 1e9;
     if (clear && whole == shownSpeed_ && speedText->text == shownText_) return;
-    speedText->text = FormatN0(speed);
+    speedText->text = FormatN0(speed, NumberCulture::Device());
     shownSpeed_ = clear ? whole : -1;
     if (clear) shownText_ = speedText->text;
 }

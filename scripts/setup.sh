@@ -14,6 +14,7 @@ packages=(
   xdg-utils  # xdg-open: the credits' links open in the desktop's browser
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
+  locales  # the number-format tests read a German and a French locale
 )
 
 # Only for rebuilding assets: scripts/make_music.py encodes the music with oggenc.
@@ -29,7 +30,16 @@ for p in "${packages[@]}"; do
   fi
 done
 
-if [ ${#missing[@]} -eq 0 ]; then
+# `locale -a` spells the codeset "utf8".
+locales=(de_DE fr_FR)
+missing_locales=()
+for l in "${locales[@]}"; do
+  if ! locale -a 2>/dev/null | grep -qx "$l.utf8"; then
+    missing_locales+=("$l")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ] && [ ${#missing_locales[@]} -eq 0 ]; then
   exit 0
 fi
 
@@ -38,10 +48,17 @@ if [ "$(id -u)" -eq 0 ]; then
 elif command -v sudo >/dev/null 2>&1; then
   sudo=(sudo)
 else
-  echo "setup: need root or sudo to install: ${missing[*]}" >&2
+  echo "setup: need root or sudo to install: ${missing[*]} ${missing_locales[*]}" >&2
   exit 1
 fi
 
-echo "setup: installing ${missing[*]}"
-"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "setup: installing ${missing[*]}"
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+for l in "${missing_locales[@]}"; do
+  echo "setup: generating the locale $l.UTF-8"
+  "${sudo[@]}" localedef -i "$l" -c -f UTF-8 "$l.UTF-8"
+done

@@ -1,5 +1,8 @@
 #include "platform/ui/Format.h"
 
+#include <langinfo.h>
+#include <locale.h>
+
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -13,6 +16,41 @@ namespace tolvan {
 const NumberCulture& NumberCulture::Invariant() {
     static const NumberCulture invariant;
     return invariant;
+}
+
+const NumberCulture& NumberCulture::Device() {
+    static const NumberCulture device = FromEnvironment();
+    return device;
+}
+
+NumberCulture NumberCulture::FromEnvironment() {
+    // POSIX precedence; an empty variable counts as unset.
+    for (const char* variable : {"LC_ALL", "LC_NUMERIC", "LANG"}) {
+        const char* value = std::getenv(variable);
+        if (value && *value) return FromLocale(value);
+    }
+    return Invariant();
+}
+
+NumberCulture NumberCulture::FromLocale(const std::string& name) {
+    // The C locale has no group separator at all; the player still gets the invariant one.
+    if (name.empty() || name == "C" || name == "POSIX" || name.rfind("C.", 0) == 0) return Invariant();
+    // A locale object of our own, so the process's global locale stays as it is.
+    locale_t locale = newlocale(LC_NUMERIC_MASK | LC_CTYPE_MASK, name.c_str(), static_cast<locale_t>(0));
+    if (!locale) return Invariant();
+    const std::string codeset = nl_langinfo_l(CODESET, locale);
+    const std::string group = nl_langinfo_l(THOUSANDS_SEP, locale);
+    const std::string decimal = nl_langinfo_l(RADIXCHAR, locale);
+    freelocale(locale);
+    auto ascii = [](const std::string& s) {
+        for (unsigned char c : s)
+            if (c >= 0x80) return false;
+        return true;
+    };
+    // The UI draws UTF-8; a legacy codeset's non-ASCII separator would show as garbage.
+    const bool utf8 = codeset == "UTF-8";
+    if (decimal.empty() || (!utf8 && !(ascii(group) && ascii(decimal)))) return Invariant();
+    return NumberCulture{group, decimal};
 }
 
 namespace {
@@ -135,6 +173,15 @@ std::string FormatN(double value, int decimals, const NumberCulture& culture) {
 
 std::string FormatFixed(double value, int decimals, const NumberCulture& culture) {
     return Render(value, {1, decimals, decimals, false}, culture);
+}
+
+std::string FormatGeneral(float value, const NumberCulture& culture) {
+    if (std::isnan(value)) return "NaN";
+    if (std::isinf(value)) return value < 0 ? "-Infinity" : "Infinity";
+    std::string text = fmt::format("{}", value);
+    size_t point = text.find('.');
+    if (point != std::string::npos) text.replace(point, 1, culture.decimalSeparator);
+    return text;
 }
 
 std::string FormatTwoDigits(int value) {

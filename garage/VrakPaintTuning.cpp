@@ -6,6 +6,7 @@
 #include "garage/PaintPalettes.h"
 #include "garage/ShopPrompt.h"
 #include "menus/MenuManager.h"
+#include "platform/assets/AssetCache.h"
 #include "platform/core/Log.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/World.h"
@@ -420,7 +421,8 @@ void VrakPaintTuning::ClearDamage() {
 }
 
 void VrakPaintTuning::ClearMemory() {
-    // Textures are released when nothing holds them; nothing to collect by hand.
+    Resources::UnloadUnusedAssets();
+    Log::Info("MEMORY WAS CLEARED BY PAINT");
 }
 
 void VrakPaintTuning::PaintStart() {

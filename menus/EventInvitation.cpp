@@ -2,6 +2,7 @@
 
 #include "common/Keys.h"
 #include "menus/MenuManager.h"
+#include "platform/assets/AssetCache.h"
 #include "platform/render/QualitySettings.h"
 #include "race/PlayerData.h"
 #include "world/MobileSetBehaviuorVC.h"
@@ -74,6 +75,7 @@ Routine SpecialEvent::LoadScene(std::string track) {
     for (auto* panel : {&SpecialEventUI, &MainMenuUI, &SettingsUI, &RaceSelectionUI, &CarSelectionUI}) Show(*panel, false);
     Show(LoadingUI, true);
     async = SceneManager::LoadSceneAsync(track);
+    Resources::UnloadUnusedAssets();
     Log::Info("MEMORY WAS CLEARED BY SPECIAL EVENT");
     while (async && !async->isDone) {
         if (loadingBar) loadingBar->SetFillAmount(async->progress);

@@ -2,6 +2,7 @@
 
 #include "common/Keys.h"
 #include "menus/SkipAdvertise.h"
+#include "platform/assets/AssetCache.h"
 
 namespace Vrak {
 
@@ -19,6 +20,9 @@ Routine LoadREP::LoadScene() {
     }
 }
 
-void LoadREP::ClearMemory() { Log::Info("MEMORY WAS CLEARED BY COVER"); }
+void LoadREP::ClearMemory() {
+    Resources::UnloadUnusedAssets();
+    Log::Info("MEMORY WAS CLEARED BY COVER");
+}
 
 }  // namespace Vrak

@@ -2,6 +2,7 @@
 
 #include "common/Keys.h"
 #include "common/OptionKeys.h"
+#include "platform/assets/AssetCache.h"
 #include "platform/render/Antialiasing.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Screen.h"
@@ -160,6 +161,9 @@ Routine MagazineCover::ScreenFade() {
     SceneManager::LoadScene(livello);  // a missing scene is logged by the loader
 }
 
-void MagazineCover::ClearMemory() { Log::Info("MEMORY WAS CLEARED BY MAGAZINE"); }
+void MagazineCover::ClearMemory() {
+    Resources::UnloadUnusedAssets();
+    Log::Info("MEMORY WAS CLEARED BY MAGAZINE");
+}
 
 }  // namespace Vrak

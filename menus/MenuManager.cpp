@@ -15,6 +15,7 @@
 #include "menus/MenuCamera.h"
 #include "menus/OptionsForAndroid.h"
 #include "menus/PlayerNames.h"
+#include "platform/assets/AssetCache.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/engine/Application.h"
 #include "platform/input/Input.h"
@@ -541,7 +542,10 @@ void MenuManager::ClosePromptPanel() {
 
 void MenuManager::ClosePromptPanelBodyTuning() { Show(promptPanel, false); }
 
-void MenuManager::ClearMemory() { Log::Info("MEMORY WAS CLEARED BY MENU MANAGER"); }
+void MenuManager::ClearMemory() {
+    Resources::UnloadUnusedAssets();
+    Log::Info("MEMORY WAS CLEARED BY MENU MANAGER");
+}
 
 void MenuManager::SetMasterVolFromSlider(float value) {
     Settings::SetFloat(kMasterVolume, value);

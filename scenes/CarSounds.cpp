@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <string>
 
+#include "platform/assets/AssetCache.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/physics/Collision.h"
@@ -18,11 +18,9 @@ constexpr float kForwardSlipQuiet = 0.35f, kForwardSlipLoud = 1.0f;
 constexpr float kSkidVolume = 0.8f;
 constexpr float kCrashFullSpeed = 20;  // m/s
 
-const std::shared_ptr<AudioClip>& Clip(const std::string& name) {
-    static std::map<std::string, std::shared_ptr<AudioClip>> cache;  // one copy for every car of the run
-    auto [it, added] = cache.try_emplace(name);
-    if (added) it->second = AudioClip::Load(name);
-    return it->second;
+std::shared_ptr<AudioClip> Clip(const std::string& name) {
+    static AssetCache<AudioClip> cache;  // one copy for every car of the run
+    return cache.Get(name, [&name] { return AudioClip::Load(name); });
 }
 
 AudioSource& Source(SceneObject& car, const char* name, const std::string& clip, bool loop) {

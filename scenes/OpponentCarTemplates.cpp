@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "platform/assets/AssetCache.h"
 #include "platform/assets/Resources.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
@@ -74,15 +75,13 @@ SceneObject& Lamps(SceneObject& parent, const std::string& name, float halfWidth
     return group;
 }
 
-// The engine and nitrous sounds, read once for every kit car.
-const std::shared_ptr<AudioClip>& EngineClip() {
-    static const std::shared_ptr<AudioClip> clip = AudioClip::Load("Engine");
-    return clip;
+// The engine and nitrous sounds, one copy for every kit car.
+std::shared_ptr<AudioClip> KitClip(const std::string& name) {
+    static AssetCache<AudioClip> cache;
+    return cache.Get(name, [&name] { return AudioClip::Load(name); });
 }
-const std::shared_ptr<AudioClip>& NitroClip() {
-    static const std::shared_ptr<AudioClip> clip = AudioClip::Load("Nitro");
-    return clip;
-}
+std::shared_ptr<AudioClip> EngineClip() { return KitClip("Engine"); }
+std::shared_ptr<AudioClip> NitroClip() { return KitClip("Nitro"); }
 
 }  // namespace
 

@@ -39,6 +39,7 @@
 #include "platform/ui/Text.h"
 #include "platform/vehicle/LiveryLayout.h"
 #include "race/Localization.h"
+#include "scenes/FilePickerView.h"
 #include "scenes/UiKit.h"
 #include "world/BrowseFile.h"
 
@@ -399,7 +400,7 @@ void BuildPainterPanels(World& world, MenuManager& hub, const nlohmann::json& da
     MakeButton(stickerTools, "Previous Page", kLeft, {10, 0}, {52, 70}, "<", [u] { if (u) u->PreviousStickerPanel(); });
     MakeButton(stickerTools, "Next Page", kRight, {-190, 0}, {52, 70}, ">", [u] { if (u) u->NextStickerPanel(); });
 
-    // The import: a browser of the ".png" pictures in the pictures folder and home.
+    // The import: a pick among the ".png" pictures in the pictures folder and home.
     auto& browse = hub.gameObject().AddComponent<BrowseFile>();
     Ref<BrowseFile> bf = browse;
     browse.DecalManager = painter;
@@ -493,31 +494,9 @@ void BuildPainterPanels(World& world, MenuManager& hub, const nlohmann::json& da
     }
     ui.OpenBottomPanel(0);
 
-    // ---- The file browser's window, over everything of the painter.
-    SceneObject& window = ToolPanel(editor, "File Browser", kCentre, {0, 20}, {820, 560});
-    browse.BrowserWindow = window;
-    browse.TitleText = Label(window, "Title", kTop, {0, -12}, {760, 44}, 28, "", kUiAccent);
-    browse.FilterText = Label(window, "Filter", kTop, {0, -54}, {760, 28}, 17, "", kUiMuted);
-    browse.EmptyText = Label(window, "Empty", kCentre, {0, 0}, {760, 60}, 20, "No .png pictures in your pictures folder or home", kUiMuted);
-    constexpr int kRows = 8;
-    for (int r = 0; r < kRows; ++r) {
-        Button& row = MakeButton(window, "Row " + std::to_string(r + 1), kTop, {0, -92.0f - 46.0f * r}, {760, 40}, "",
-                                 [bf, r] { if (bf) bf->SelectRow(r); });
-        Text& name = Label(row.gameObject(), "Name", kCentre, {0, 0}, {740, 40}, 17, "", Color::white());
-        name.alignment = TextAnchor::MiddleLeft;
-        browse.RowObject.emplace_back(&row.gameObject());
-        browse.RowName.emplace_back(&name);
-        browse.RowFace.emplace_back(row.gameObject().GetComponent<Image>());
-    }
-    MakeButton(window, "Previous Files", kBottomLeft, {20, 20}, {60, 56}, "<", [bf] { if (bf) bf->PreviousPage(); });
-    browse.PageText = Label(window, "Page", kBottomLeft, {84, 20}, {100, 56}, 20, "", Color::white());
-    MakeButton(window, "Next Files", kBottomLeft, {188, 20}, {60, 56}, ">", [bf] { if (bf) bf->NextPage(); });
-    MakeButton(window, "Cancel Button", kBottomRight, {-240, 20}, {200, 56}, "CANCEL", [bf] { if (bf) bf->CancelBrowseFile(); });
-    Button& load = MakeButton(window, "Load Button", kBottomRight, {-20, 20}, {200, 56}, "", [bf] {
-        if (bf) bf->LoadSelected();
-    }, kUiPrimary);
-    browse.LoadText = Label(load.gameObject(), "Caption", kCentre, {0, 0}, {200, 56}, 22, "", kUiDark);
-    window.SetActive(false);
+    // ---- The file picker's window, over everything of the painter.
+    FilePicker& picker = BuildFilePicker(editor, {0, 20});
+    browse.Picker = picker;
 
     // Touches reach the painter only off its windows; a press on the car holds the orbit still.
     auto& gate = editor.AddComponent<PainterTouchGate>();
@@ -543,10 +522,10 @@ void BuildPainterPanels(World& world, MenuManager& hub, const nlohmann::json& da
     if (auto* menuInput = canvas->GetComponent<Vrak::MenuInput>()) {
         auto previous = menuInput->onCancel;
         Ref<SceneObject> shown = editor;
-        Ref<SceneObject> browser = window;
-        menuInput->onCancel = [p, shown, browser, bf, previous] {
-            if (browser && browser->activeInHierarchy()) {
-                if (bf) bf->CancelBrowseFile();
+        Ref<FilePicker> files = picker;
+        menuInput->onCancel = [p, shown, files, previous] {
+            if (files && files->gameObject().activeInHierarchy()) {
+                files->Cancel();
                 return true;
             }
             if (shown && shown->activeInHierarchy() && p) {

@@ -17,6 +17,9 @@ bool SameExtension(const fs::path& file, std::string_view extension) {
     return std::equal(e.begin(), e.end(), extension.begin(), extension.end(),
                       [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b)); });
 }
+bool AnyExtension(const fs::path& file, const std::vector<std::string>& extensions) {
+    return std::any_of(extensions.begin(), extensions.end(), [&](const std::string& e) { return SameExtension(file, e); });
+}
 bool Hidden(const fs::path& p) {
     const std::string name = p.filename().string();
     return !name.empty() && name[0] == '.';
@@ -29,6 +32,11 @@ fs::path HomeFolder() {
 }
 
 std::vector<fs::path> ListFiles(const std::vector<fs::path>& folders, std::string_view extension, int maxDepth,
+                                std::size_t maxCount) {
+    return ListFiles(folders, std::vector<std::string>{std::string(extension)}, maxDepth, maxCount);
+}
+
+std::vector<fs::path> ListFiles(const std::vector<fs::path>& folders, const std::vector<std::string>& extensions, int maxDepth,
                                 std::size_t maxCount) {
     std::set<fs::path> found;
     // Folders are walked in turn; a cap on what one walk visits keeps a huge tree from stalling the menu.
@@ -45,7 +53,7 @@ std::vector<fs::path> ListFiles(const std::vector<fs::path>& folders, std::strin
                 if (Hidden(entry.path()) || entry.is_symlink(kind) || it.depth() >= maxDepth) it.disable_recursion_pending();
                 continue;
             }
-            if (Hidden(entry.path()) || !entry.is_regular_file(kind) || !SameExtension(entry.path(), extension)) continue;
+            if (Hidden(entry.path()) || !entry.is_regular_file(kind) || !AnyExtension(entry.path(), extensions)) continue;
             // One entry per file, however the folders overlap.
             const fs::path real = fs::weakly_canonical(entry.path(), kind);
             found.insert(kind || real.empty() ? entry.path() : real);

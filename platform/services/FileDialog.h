@@ -4,6 +4,7 @@
 // on any home folder.
 #include <cstddef>
 #include <filesystem>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -17,5 +18,9 @@ std::filesystem::path HomeFolder();
 // once, at most maxCount. Unreadable or missing folders are skipped.
 std::vector<std::filesystem::path> ListFiles(const std::vector<std::filesystem::path>& folders, std::string_view extension,
                                              int maxDepth = 3, std::size_t maxCount = 500);
+// The same for files with any of several extensions.
+std::vector<std::filesystem::path> ListFiles(const std::vector<std::filesystem::path>& folders,
+                                             const std::vector<std::string>& extensions, int maxDepth = 3,
+                                             std::size_t maxCount = 500);
 
 }  // namespace tolvan::FileDialog

@@ -4,6 +4,7 @@
 #include <memory>
 #include <set>
 
+#include "platform/assets/AssetCache.h"
 #include "platform/assets/Resources.h"
 #include "platform/core/Log.h"
 
@@ -11,26 +12,26 @@ namespace tolvan::SpriteSheet {
 
 namespace {
 
+// The atlas only: its picture lives in the texture cache, so it can be unloaded while no
+// sprite of the sheet is in use and read again when one is asked for.
 struct Sheet {
-    std::shared_ptr<Texture2D> texture;
-    std::map<std::string, Sprite, std::less<>> sprites;
+    std::string texturePath;
+    std::map<std::string, Sprite, std::less<>> sprites;  // without their texture
 };
 
 std::shared_ptr<Texture2D> LoadTexture(const std::string& path) {
-    static std::map<std::string, std::shared_ptr<Texture2D>> cache;
-    if (auto it = cache.find(path); it != cache.end()) return it->second;
-    std::shared_ptr<Texture2D> texture;
-    if (auto bytes = Resources::LoadBytes(path)) {
-        auto t = std::make_shared<Texture2D>(1, 1);
-        if (t->LoadImage(*bytes)) {
-            t->name = path;
-            texture = t;
+    static AssetCache<Texture2D> cache;
+    return cache.Get(path, [&path]() -> std::shared_ptr<Texture2D> {
+        auto bytes = Resources::LoadBytes(path);
+        if (!bytes) {
+            Log::Errorf("Picture \"{}\" not found", path);
+            return nullptr;
         }
-    } else {
-        Log::Errorf("Picture \"{}\" not found", path);
-    }
-    cache[path] = texture;
-    return texture;
+        auto t = std::make_shared<Texture2D>(1, 1);
+        if (!t->LoadImage(*bytes)) return nullptr;
+        t->name = path;
+        return t;
+    });
 }
 
 const Sheet* LoadSheet(const std::string& name) {
@@ -43,15 +44,14 @@ const Sheet* LoadSheet(const std::string& name) {
         return nullptr;
     }
     auto sheet = std::make_unique<Sheet>();
-    sheet->texture = LoadTexture(atlas->value("texture", name + ".png"));
-    if (!sheet->texture) return nullptr;
+    sheet->texturePath = atlas->value("texture", name + ".png");
+    if (!LoadTexture(sheet->texturePath)) return nullptr;
     const auto sprites = atlas->value("sprites", nlohmann::json::object());
     for (auto it = sprites.begin(); it != sprites.end(); ++it) {
         const auto& r = it.value();
         if (!r.is_object()) continue;
         Sprite s;
         s.name = it.key();
-        s.texture = sheet->texture;
         s.rect = Rect{r.value("x", 0.0f), r.value("y", 0.0f), r.value("w", 0.0f), r.value("h", 0.0f)};
         s.border = r.value("border", 0.0f);
         sheet->sprites[s.name] = s;
@@ -71,7 +71,9 @@ Sprite Get(const std::string& sheetName, const std::string& name) {
         if (reported.insert(sheetName + "/" + name).second) Log::Errorf("Sprite sheet \"{}\" has no \"{}\"", sheetName, name);
         return Sprite{name, nullptr, {}};
     }
-    return it->second;
+    Sprite s = it->second;
+    s.texture = LoadTexture(sheet->texturePath);
+    return s;
 }
 
 Sprite Picture(const std::string& path) {

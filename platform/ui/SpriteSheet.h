@@ -1,7 +1,8 @@
 #pragma once
 // Pictures by name from the assets: a sprite sheet (a PNG with a JSON atlas of named
-// pixel rects) or a whole PNG. Loaded once per process and shared; a missing file or
-// name gives an empty sprite and one log line.
+// pixel rects) or a whole PNG. Loaded once and shared while any sprite holds the picture
+// (Resources::UnloadUnusedAssets frees the others); a missing file or name gives an empty
+// sprite and one log line.
 #include <string>
 
 #include "platform/render/Sprite.h"

@@ -1,9 +1,9 @@
 #include "platform/vehicle/VehicleBuilder.h"
 
 #include <algorithm>
-#include <map>
 #include <string>
 
+#include "platform/assets/AssetCache.h"
 #include "platform/assets/JsonFields.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
@@ -64,10 +64,8 @@ const Json& Section(const Json& definition, const char* key) {
 
 std::shared_ptr<AudioClip> Clip(const std::string& name) {
     // One copy of each sound for every car of the run.
-    static std::map<std::string, std::shared_ptr<AudioClip>> cache;
-    auto [it, added] = cache.try_emplace(name);
-    if (added) it->second = AudioClip::Load(name);
-    return it->second;
+    static AssetCache<AudioClip> cache;
+    return cache.Get(name, [&name] { return AudioClip::Load(name); });
 }
 
 void ReadFriction(const Json& j, WheelFrictionCurve& c) {

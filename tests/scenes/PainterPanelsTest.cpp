@@ -23,6 +23,7 @@
 #include "menus/MenuCamera.h"
 #include "race/Localization.h"
 #include "platform/services/Calendar.h"
+#include "platform/services/FilePicker.h"
 #include "platform/services/Gallery.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
@@ -127,7 +128,8 @@ TEST_F(PainterInMenu, EveryPartOfThePainterIsPlaced) {
         {"menu, paint shop and texts", painter->carManager && painter->carColorManager && painter->LocalizationManager},
         {"windows", painter->UiManager && ui->BottomPanels.size() == 6 && ui->StickerPanels.size() == 4 && ui->Pointer &&
                         ui->ApplyDecalButton && ui->sounds},
-        {"sticker import", painter->FileBrowserManager && painter->FileBrowserManager->BrowserWindow},
+        {"sticker import", painter->FileBrowserManager && painter->FileBrowserManager->Picker &&
+                               painter->FileBrowserManager->Picker->Window},
         {"way back to the paint shop", !ui->ExitEnable.empty() && ui->ExitEnable.front()->name() == "Paint Tuning"},
         {"zones apart", painter->HoodZone != painter->LeftZone && painter->LeftZone != painter->RightZone &&
                             painter->FrontZone != painter->BackZone && painter->HoodZone != painter->FrontZone},
@@ -226,9 +228,10 @@ TEST_F(PainterInMenu, APressOnTheCarStampsAndExitLeaves) {
 }
 
 // The import lists the ".png" pictures, and the one chosen becomes the painter's sticker; a
-// file that is no picture is refused with a line and the browser stays for another pick.
+// file that is no picture is refused with a line and the picker stays for another pick.
 TEST_F(PainterInMenu, TheImportMakesAPictureTheSticker) {
     BrowseFile& browse = *painter->FileBrowserManager;
+    FilePicker& picker = *browse.Picker;
     const fs::path folder = pictures / "Stickers";
     fs::create_directories(folder);
     std::vector<uint8_t> rgba(6 * 4 * 4, 255);
@@ -239,22 +242,24 @@ TEST_F(PainterInMenu, TheImportMakesAPictureTheSticker) {
     browse.Folders = {pictures};
     OpenPainter();
 
-    browse.OpenBrowseFile();
-    ASSERT_TRUE(browse.BrowserWindow->activeSelf());
-    ASSERT_EQ(browse.files.size(), 2u);
-    EXPECT_EQ(browse.files[0].filename(), "broken.png");
-    EXPECT_EQ(browse.TitleText->text, "Choose a sticker");
+    Tap(Widget("Livery Editor/Sticker Tools/Import Button"));
+    ASSERT_TRUE(picker.Window->activeSelf());
+    ASSERT_EQ(picker.files.size(), 2u);
+    EXPECT_EQ(picker.files[0].filename(), "broken.png");
+    EXPECT_EQ(picker.TitleText->text, "Choose a sticker");
+    EXPECT_EQ(picker.FilterText->text, "IMAGES (.png)");
 
     LogCapture log;
-    browse.SelectRow(0);
-    browse.LoadSelected();
+    Tap(Widget("Livery Editor/File Browser/Row 1"));
+    Tap(Widget("Livery Editor/File Browser/Load Button"));
     EXPECT_TRUE(log.Contains("Couldn't load texture from"));
-    EXPECT_TRUE(browse.BrowserWindow->activeSelf());
+    EXPECT_TRUE(picker.Window->activeSelf());
+    EXPECT_EQ(picker.selected, 0) << "the list and the choice stay as they were";
     EXPECT_EQ(painter->decalsIndex, 0);
 
-    browse.SelectRow(1);
-    browse.LoadSelected();
-    EXPECT_FALSE(browse.BrowserWindow->activeSelf());
+    Tap(Widget("Livery Editor/File Browser/Row 2"));
+    Tap(Widget("Livery Editor/File Browser/Load Button"));
+    EXPECT_FALSE(picker.Window->activeSelf());
     ASSERT_TRUE(browse._sprite.texture);
     EXPECT_EQ(browse._sprite.texture->width(), 6);
     EXPECT_EQ(painter->decalsIndex, -1);
@@ -271,10 +276,14 @@ TEST_F(PainterInMenu, TheImportMakesAPictureTheSticker) {
     EXPECT_TRUE(log.Contains("a side"));
     EXPECT_EQ(painter->importedDecal.texture, browse._sprite.texture) << "the last good sticker stays";
 
+    const auto sticker = browse._sprite.texture;
     browse.OpenBrowseFile();
-    browse.CancelBrowseFile();
-    EXPECT_FALSE(browse.BrowserWindow->activeSelf());
-    EXPECT_EQ(painter->decalsIndex, -1) << "a cancelled pick changes nothing";
+    ASSERT_TRUE(picker.Window->activeSelf());
+    Tap(Widget("Livery Editor/File Browser/Row 2"));
+    Tap(Widget("Livery Editor/File Browser/Cancel Button"));
+    EXPECT_FALSE(picker.Window->activeSelf());
+    EXPECT_EQ(browse._sprite.texture, sticker) << "a cancelled pick changes nothing";
+    EXPECT_EQ(painter->decalsIndex, -1);
 }
 
 }  // namespace

@@ -18,4 +18,5 @@ done
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 export XDG_PICTURES_DIR="$data/pictures"
+export LC_ALL=C  # the texts the scripts look for are in the invariant number format
 "$tolvan" --headless --script "$script" --data "$data" "${args[@]}"

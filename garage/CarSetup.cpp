@@ -1,5 +1,7 @@
 #include "garage/CarSetup.h"
 
+#include "garage/PaintAssets.h"
+
 #include <charconv>
 #include <string_view>
 
@@ -82,8 +84,25 @@ void AddPaint(SceneObject& car, const Json& definition) {
     paint.WheelParts = pieces.rims;
     SceneObject& neon = AddNeonGlow(car, definition);
     paint.projector = neon;
+    // The shop's pictures, in the shop's order: the stored codes pick the same ones here.
+    const Json garage = definition.is_object() ? definition.value("garage", Json::object()) : Json::object();
+    paint.rustyColor = PaintAssets::Rust(garage.value("carNumber", 0));
+    paint.BodyLivery = PaintAssets::Liveries();
+    paint.GlassLivery = PaintAssets::GlassDecals();
+    paint.NeonTXT = PaintAssets::NeonShapes();
+    paint.NeonFallOff = PaintAssets::NeonFalloff();
+    // The ground shadow, which a lit neon replaces at the lowest quality.
+    SceneObject& shadow = car.CreateChild("Shadow");
+    shadow.transform().SetLocalPosition(neon.transform().localPosition() - Vec3(0, 0.005f, 0));
+    if (auto* plane = neon.GetComponent<MeshFilter>()) shadow.AddComponent<MeshFilter>().sharedMesh = plane->sharedMesh;
+    auto dark = std::make_shared<Material>("Shadow");
+    dark->SetColor(Color{0, 0, 0, 1});
+    dark->SetMainTexture(PaintAssets::Shadow());
+    shadow.AddComponent<MeshRenderer>().SetSharedMaterial(std::move(dark));
+    paint.Shadow = shadow;
     auto& neonLoader = car.AddComponent<LoadNeon>();
     neonLoader.Neon = neon;
+    neonLoader.Shadow = shadow;
     paint.neonLoader = neonLoader;
 }
 }  // namespace

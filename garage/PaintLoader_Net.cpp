@@ -6,6 +6,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include "common/CarKeys.h"
 #include "common/Keys.h"
@@ -16,6 +17,7 @@
 #include "platform/core/Log.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/World.h"
+#include "platform/render/ImageCodec.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/render/Texture2D.h"
 #include "platform/store/SettingsStore.h"
@@ -349,6 +351,12 @@ void PaintLoader_Net::RpcPrepareToReceiveBytes(int transmissionId, int expectedS
     it->second.lastActivity = gameObject().world().unscaledTime();
 }
 
+namespace {
+bool TooLarge(const ImageInfo& header) {
+    return header.width > PaintLoader_Net::kMaxLiverySide || header.height > PaintLoader_Net::kMaxLiverySide;
+}
+}  // namespace
+
 void PaintLoader_Net::ReceiveAndManageCustomLivery(int transmissionId, Bytes recBuffer, const MessageInfo& info) {
     if (!FromOwner("ReceiveAndManageCustomLivery", info)) return;
     auto it = clientTransmissionData.find(transmissionId);
@@ -360,6 +368,15 @@ void PaintLoader_Net::ReceiveAndManageCustomLivery(int transmissionId, Bytes rec
                       recBuffer.size(), entry.data.size() - at);
         return;
     }
+    if (at == 0) {
+        // A PNG's size is in its first bytes: a picture too large is refused before the rest arrives.
+        if (const auto header = ProbeImage(recBuffer); header && TooLarge(*header)) {
+            Log::Warningf("Car \"{}\": the livery arriving is a picture of {} x {}, above {} a side; it is refused",
+                          name(), header->width, header->height, kMaxLiverySide);
+            clientTransmissionData.erase(it);
+            return;
+        }
+    }
     std::copy(recBuffer.begin(), recBuffer.end(), entry.data.begin() + static_cast<std::ptrdiff_t>(at));
     entry.curDataIndex += static_cast<int>(recBuffer.size());
     entry.lastActivity = gameObject().world().unscaledTime();
@@ -367,9 +384,14 @@ void PaintLoader_Net::ReceiveAndManageCustomLivery(int transmissionId, Bytes rec
 
     _ReceivedBites = std::move(entry.data);
     clientTransmissionData.erase(it);
-    // Decoded once; every body piece shows the same picture.
+    // The header says how large the picture opens: a small file can hold a huge picture, so
+    // nothing beyond what a sender makes (1024 a side) is decoded.
+    const std::optional<ImageInfo> header = ProbeImage(_ReceivedBites);
     auto picture = std::make_shared<Texture2D>(1, 1);
-    if (!picture->LoadImage(_ReceivedBites)) {
+    if (header && TooLarge(*header)) {
+        Log::Warningf("Car \"{}\": the livery received is a picture of {} x {}, above {} a side; it is not opened",
+                      name(), header->width, header->height, kMaxLiverySide);
+    } else if (!header || !picture->LoadImage(_ReceivedBites)) {
         Log::Warningf("Car \"{}\": the livery received is not a picture; the body keeps its layer", name());
     } else {
         picture->Apply();

@@ -57,6 +57,7 @@ void VrakPaintTuning::Start() {
     if (CarSelectorScript) CarSelected = CarSelectorScript->vehicleIndex;
     if (!AuSource) AuSource = GetComponent<AudioSource>();
     LoadColor();
+    ShowCategoryImages();  // the arrows show their pictures before the first turn
     NextSection();
     ClearDamage();
 }

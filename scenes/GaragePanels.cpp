@@ -6,7 +6,12 @@
 #include "garage/CarSetup.h"
 #include "garage/VrakBodyTuning.h"
 #include "garage/VrakDetailsTuning.h"
+#include "garage/PaintAssets.h"
+#include "garage/PaintLoader_Net.h"
 #include "garage/VrakPaintTuning.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/render/ParticleSystem.h"
+#include "race/PlayerData.h"
 #include "platform/assets/Resources.h"
 #include "platform/render/MeshRenderer.h"
 #include "garage/VrakPerformanceTuning.h"
@@ -35,6 +40,9 @@ const Color kPanel = UiPanel(0.86f);
 
 constexpr const char* kPaintNames[] = {"BODY COLOUR", "LIVERY", "GLASS TINT", "GLASS DECAL", "NEON",
                                        "NITROUS FLAME", "TYRE SMOKE", "HORN", "WHEEL COLOUR"};
+constexpr const char* kNeonShapes[] = {"Glow", "Frame", "Side bars", "Cross", "Arrows", "Dots"};
+// The paint sections' object names, by category.
+constexpr const char* kPaintSections[] = {"Body", "Livery", "Glass", "Decal", "Neon", "Nitrous", "Smoke", "Horn", "Wheel"};
 constexpr const char* kUpgradeNames[] = {"ENGINE", "TURBO", "CLUTCH", "BRAKES", "NITROUS", "CHASSIS", "SUSPENSION", "TYRES"};
 constexpr const char* kPartNames[] = {"FRONT BUMPER", "REAR BUMPER", "SIDE SKIRTS", "HOOD",
                                       "ROOF",         "SPOILER",     "WHEELS",      "EXHAUST"};
@@ -107,7 +115,8 @@ public:
     Ref<VrakBodyTuning> body;
     Ref<Text> upgradeName, partName, partNumber;
     Ref<VrakPaintTuning> paint;
-    Ref<Text> paintName, paintValue;
+    Ref<Text> paintName, paintValue, paintSpecular, paintShape;
+    Ref<Slider> paintFinish;
 
     void LateUpdate() override {
         if (performance && upgradeName) {
@@ -118,12 +127,12 @@ public:
             const int c = paint->CategorySelected;
             paintName->text = c >= 0 && c < VrakPaintTuning::kCategories ? kPaintNames[c] : "";
             if (paintValue) paintValue->text = PaintValueText(*paint);
-            // The pulse slider belongs to the neon section alone.
-            if (paint->NeonPulseSlider) {
-                SceneObject& row = paint->NeonPulseSlider->gameObject().transform().parent()->gameObject();
-                const bool neon = c == VrakPaintTuning::NeonCategory;
-                if (row.activeSelf() != neon) row.SetActive(neon);
+            if (paintSpecular) paintSpecular->text = "Highlight " + std::to_string(paint->SpecularColIndex + 1);
+            if (paintShape) {
+                const int k = paint->neonShapeIndex;
+                paintShape->text = k >= 0 && k < static_cast<int>(std::size(kNeonShapes)) ? kNeonShapes[k] : "Shape " + std::to_string(k + 1);
             }
+            if (paintFinish && paintFinish->value() != paint->OpacityValue) paintFinish->SetValueWithoutNotify(paint->OpacityValue);
         }
         if (body && partName) {
             const int c = body->CategorySelected;
@@ -437,7 +446,8 @@ void BuildGaragePanels(World& world, MenuManager& hub, const Json& data) {
     // ---- The paint shop: one body, glass, wheel and neon material per showroom car.
     Ref<VrakPaintTuning> paintRef = hub.paintScript;
     Ref<Button> paintClose;
-    Ref<Text> paintName, paintValue;
+    Ref<Text> paintName, paintValue, paintSpecular, paintShape;
+    Ref<Slider> paintFinish;
     std::vector<Row> paintRows;
     Button* openPaint = nullptr;
     if (paintRef) {
@@ -475,14 +485,31 @@ void BuildGaragePanels(World& world, MenuManager& hub, const Json& data) {
             shop.WheelMats.push_back(wheelMat);
             shop.Nmat.push_back(neonMat);
         }
-        Image& paintBack = Picture(*canvas, "Paint Tuning", kBottom, {0, 24}, {760, 250}, "Panel", kPanel);
+        // The shop's pictures: the lists the cars read too, so a stored index is the same picture.
+        shop._Liverys = Vrak::PaintAssets::Liveries();
+        shop.GlassDecals = Vrak::PaintAssets::GlassDecals();
+        shop.Shapes = Vrak::PaintAssets::NeonShapes();
+        for (const auto& v : hub.menuVehicles) {
+            auto definition = Resources::LoadJson("PlayerVehicles/" + v.resourceName + ".json");
+            const Json garage = definition && definition->is_object() ? definition->value("garage", Json::object()) : Json::object();
+            shop.RustyTextures.push_back(Vrak::PaintAssets::Rust(garage.value("carNumber", static_cast<int>(shop.RustyTextures.size()))));
+        }
+        shop.CategoryImage = Vrak::PaintAssets::CategoryPictures();
+        shop.SprayLoadSound = AudioClip::Load("Spray");
+        shop.AuSource = canvas->GetComponent<AudioSource>() ? canvas->GetComponent<AudioSource>() : &canvas->AddComponent<AudioSource>();
+
+        Image& paintBack = Picture(*canvas, "Paint Tuning", kBottom, {0, 24}, {760, 330}, "Panel", kPanel);
         paintBack.raycastTarget = true;
         SceneObject& panel = paintBack.gameObject();
         panel.SetActive(false);
+        shop.HupeSource = panel.AddComponent<AudioSource>();
         Label(panel, "Title", kTop, {0, -8}, {700, 34}, 26, "PAINT", kUiAccent);
         Button& catPrev = Arrow(panel, "Previous Category", kTop, {-230, -56}, false, call(paintRef, &VrakPaintTuning::PreviousTuningCategory));
-        paintName = Label(panel, "Category", kTop, {0, -56}, {400, 40}, 26);
+        shop.PreviuosCategoryImageUI = Picture(panel, "Previous Category Picture", kTop, {-300, -56}, {40, 40}, Sprite{}, Color{1, 1, 1, 0.6f});
+        shop.CategoryImageUI = Picture(panel, "Category Picture", kTop, {-160, -56}, {52, 52}, Sprite{}, Color::white());
+        paintName = Label(panel, "Category", kTop, {10, -56}, {250, 40}, 26);
         Button& catNext = Arrow(panel, "Next Category", kTop, {230, -56}, true, call(paintRef, &VrakPaintTuning::NextTuningCategory));
+        shop.NextCategoryImageUI = Picture(panel, "Next Category Picture", kTop, {300, -56}, {40, 40}, Sprite{}, Color{1, 1, 1, 0.6f});
         auto step = [paintRef](int delta) {
             return [paintRef, delta] {
                 if (paintRef) StepPaint(*paintRef, delta);
@@ -491,16 +518,97 @@ void BuildGaragePanels(World& world, MenuManager& hub, const Json& data) {
         Button& valPrev = Arrow(panel, "Previous Value", kTop, {-230, -104}, false, step(-1));
         paintValue = Label(panel, "Value", kTop, {0, -104}, {300, 40}, 24, "", Color::white());
         Button& valNext = Arrow(panel, "Next Value", kTop, {230, -104}, true, step(1));
-        shop.PaintPrice = Label(panel, "Price", kTop, {290, -104}, {170, 40}, 22, "", kUiAccent);
-        Slider& pulseSlider = StanceSlider(panel, "NEON PULSE", {210, -134}, {0, 3}, [paintRef](float v) {
+        shop.PaintPrice = Label(panel, "Price", kTop, {322, -104}, {116, 40}, 20, "", kUiAccent);
+
+        // One section per category below the value; the shop shows the current one.
+        for (int c = 0; c < VrakPaintTuning::kCategories; ++c) {
+            SceneObject& section = Place(panel, std::string("Section ") + kPaintSections[c], kTop, {0, -150}, {740, 98}).gameObject();
+            shop.Panels.push_back(section);
+            section.SetActive(false);
+        }
+        SceneObject& bodySection = *shop.Panels[VrakPaintTuning::BodyColour];
+        const char* tabs[] = {"Colour Tab", "Specular Tab", "Finish Tab"};
+        const char* tabCaptions[] = {"COLOUR", "SPECULAR", "FINISH"};
+        std::vector<Ref<Button>> tabButtons;
+        for (int i = 0; i < 3; ++i)
+            tabButtons.push_back(MakeButton(bodySection, tabs[i], kTop, {-170.0f + 170.0f * i, -2}, {160, 40}, tabCaptions[i], [paintRef, i] {
+                if (paintRef) paintRef->SetBodyPanels(i);
+            }));
+        for (const char* name : {"Colour Panel", "Specular Panel", "Finish Panel"}) {
+            SceneObject& sub = Place(bodySection, name, kBottom, {0, 0}, {740, 46}).gameObject();
+            shop.BodyPanels.push_back(sub);
+            sub.SetActive(false);
+        }
+        Label(*shop.BodyPanels[0], "Hint", kCentre, {0, 0}, {600, 40}, 18, "The arrows above choose the body colour", kUiMuted);
+        auto specularStep = [paintRef](int delta) {
+            return [paintRef, delta] {
+                if (!paintRef || paintRef->BodyCol.empty()) return;
+                const int n = static_cast<int>(paintRef->BodyCol.size());
+                paintRef->SetSpecular(((paintRef->SpecularColIndex + delta) % n + n) % n);
+            };
+        };
+        Button& specPrev = Arrow(*shop.BodyPanels[1], "Previous Specular", kCentre, {-230, 0}, false, specularStep(-1));
+        Text& specular = Label(*shop.BodyPanels[1], "Specular", kCentre, {0, 0}, {300, 40}, 20, "", Color::white());
+        Button& specNext = Arrow(*shop.BodyPanels[1], "Next Specular", kCentre, {230, 0}, true, specularStep(1));
+        Slider& finish = StanceSlider(*shop.BodyPanels[2], "FINISH", {200, -3}, {0, PaintLoader_Net::kMaxBlur}, [paintRef](float v) {
+            if (paintRef) paintRef->SetOpacity(v);
+        });
+        SceneObject& liverySection = *shop.Panels[VrakPaintTuning::LiveryCategory];
+        Button& removeLivery = MakeButton(liverySection, "Remove Livery Button", kTop, {0, -2}, {240, 44}, "REMOVE LIVERY",
+                                          call(paintRef, &VrakPaintTuning::RemoveLivery));
+        SceneObject& neonSection = *shop.Panels[VrakPaintTuning::NeonCategory];
+        auto shapeStep = [paintRef](int delta) {
+            return [paintRef, delta] {
+                if (!paintRef || paintRef->Shapes.empty()) return;
+                const int n = static_cast<int>(paintRef->Shapes.size());
+                paintRef->SetNeonShape(((paintRef->neonShapeIndex + delta) % n + n) % n);
+            };
+        };
+        Button& shapePrev = Arrow(neonSection, "Previous Shape", kTop, {-230, -24}, false, shapeStep(-1));
+        Text& shapeName = Label(neonSection, "Shape", kTop, {0, -24}, {300, 40}, 20, "", Color::white());
+        Button& shapeNext = Arrow(neonSection, "Next Shape", kTop, {230, -24}, true, shapeStep(1));
+        Slider& pulseSlider = StanceSlider(neonSection, "NEON PULSE", {200, -50}, {0, 3}, [paintRef](float v) {
             if (paintRef) paintRef->SetNeonPulseSpeed(v);
         });
         shop.NeonPulseSlider = pulseSlider;
-        Button& buy = MakeButton(panel, "Buy Button", kBottom, {-240, 18}, {200, 56}, "BUY", call(paintRef, &VrakPaintTuning::BuyColor), kUiPrimary);
-        Button& apply = MakeButton(panel, "Apply Button", kBottom, {-240, 18}, {200, 56}, "APPLY", [paintRef] {
+
+        // The spray over the showroom car when a body colour is bought or applied.
+        Ref<Spray> spray;
+        if (SceneObject* stage = hub.menuVehicles.empty() || !hub.menuVehicles.front().vehicle ? nullptr
+                                  : hub.menuVehicles.front().vehicle->transform().parent() ? &hub.menuVehicles.front().vehicle->transform().parent()->gameObject() : nullptr) {
+            SceneObject& can = stage->CreateChild("Spray");
+            can.transform().SetLocalPosition({0, 1.2f, 0});
+            auto& particles = can.AddComponent<ParticleSystem>();
+            particles.playOnAwake = false;
+            particles.loop = false;
+            particles.duration = 0.6f;
+            particles.emissionRate = 120;
+            particles.maxParticles = 200;
+            particles.startLifetime = 0.8f;
+            particles.startSpeed = 2.5f;
+            particles.startSize = 0.25f;
+            auto& sprayScript = can.AddComponent<Spray>();
+            sprayScript.paintTuning = paintRef;
+            sprayScript.system = particles;
+            sprayScript.source = can.AddComponent<AudioSource>();
+            sprayScript.clip = shop.SprayLoadSound;
+            spray = sprayScript;
+        }
+        auto sprayBody = [paintRef, spray] {
+            if (paintRef && spray && paintRef->CategorySelected == VrakPaintTuning::BodyColour && paintRef->BodyColIndex >= 0)
+                spray->SprayAction(paintRef->BodyColIndex);
+        };
+        Button& buy = MakeButton(panel, "Buy Button", kBottom, {-240, 18}, {200, 56}, "BUY", [paintRef, sprayBody] {
+            if (!paintRef) return;
+            const int money = Vrak::PlayerData::currency;
+            paintRef->BuyColor();
+            if (Vrak::PlayerData::currency < money) sprayBody();
+        }, kUiPrimary);
+        Button& apply = MakeButton(panel, "Apply Button", kBottom, {-240, 18}, {200, 56}, "APPLY", [paintRef, sprayBody] {
             if (!paintRef) return;
             paintRef->FitColor();
             paintRef->PlayFitSound();
+            sprayBody();
         }, kUiPrimary);
         Ref<SceneObject> panelRef = panel;
         Ref<SceneObject> tuningRef = tuning;
@@ -517,10 +625,28 @@ void BuildGaragePanels(World& world, MenuManager& hub, const Json& data) {
             if (tuningRef) tuningRef->SetActive(false);
             panelRef->SetActive(true);
             paintRef->PaintStart();
-            paintRef->LoadColor();
+            paintRef->NextSection();  // shows the current category's section and reloads the stored paint
+            paintRef->SetBodyPanels(0);
         }, kUiPrimary);
+        paintSpecular = specular;
+        paintShape = shapeName;
+        paintFinish = finish;
+        auto tabStep = [paintRef](int delta) {
+            return [paintRef, delta] {
+                if (!paintRef) return;
+                int shown = 0;
+                for (size_t i = 0; i < paintRef->BodyPanels.size(); ++i)
+                    if (paintRef->BodyPanels[i] && paintRef->BodyPanels[i]->activeSelf()) shown = static_cast<int>(i);
+                paintRef->SetBodyPanels((shown + delta + 3) % 3);
+            };
+        };
         paintRows = {Row{&paintName->gameObject(), press(catPrev), press(catNext), {}},
                      Row{&paintValue->gameObject(), press(valPrev), press(valNext), {}},
+                     Row{&tabButtons[0]->gameObject(), tabStep(-1), tabStep(1), {}},
+                     Row{&specular.gameObject(), press(specPrev), press(specNext), {}},
+                     Row{&finish.gameObject(), {}, {}, {}},
+                     Row{&removeLivery.gameObject(), {}, {}, {}},
+                     Row{&shapeName.gameObject(), press(shapePrev), press(shapeNext), {}},
                      Row{&pulseSlider.gameObject(), {}, {}, {}},
                      Row{&buy.gameObject(), press(valPrev), press(valNext), {}},
                      Row{&apply.gameObject(), press(valPrev), press(valNext), {}},
@@ -531,6 +657,9 @@ void BuildGaragePanels(World& world, MenuManager& hub, const Json& data) {
     labels.paint = paintRef;
     labels.paintName = paintName;
     labels.paintValue = paintValue;
+    labels.paintSpecular = paintSpecular;
+    labels.paintShape = paintShape;
+    labels.paintFinish = paintFinish;
     labels.performance = perf;
     labels.body = body;
     labels.upgradeName = upgradeName;

@@ -103,6 +103,10 @@ def main():
                       release=0.005, decay=0.012)
     write("Shutter", first + hiss + second + [0.0] * int(0.05 * RATE), gain=0.7)
 
+    # The paint shop's spray can: a soft hiss that swells and fades.
+    spray = random.Random(20270101)
+    write("Spray", envelope(noise(0.7, spray, 0.15), attack=0.06, release=0.2), gain=0.35)
+
 
 if __name__ == "__main__":
     main()

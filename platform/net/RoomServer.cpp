@@ -7,6 +7,7 @@
 #include <chrono>
 #include <functional>
 #include <map>
+#include <set>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -94,7 +95,11 @@ struct RoomState {
     std::vector<Member> members;
     std::vector<Buffered> instantiations, calls;
     size_t bufferedBytes = 0;
-    bool bufferFullLogged = false;
+    struct Share {
+        size_t events = 0, bytes = 0;
+    };
+    std::map<int, Share> shares;  // by sender
+    std::set<int> fullLogged;     // senders whose share ran out, logged once each
     // The network-instantiated objects present now, by first view, and all their views;
     // kept apart from the buffer, which may be full.
     std::map<int, std::vector<int>> objects;
@@ -346,6 +351,11 @@ struct RoomServer::Impl {
         std::erase_if(list, [&](const Buffered& b) {
             if (!drop(b)) return false;
             room.bufferedBytes -= b.packet.size();
+            auto share = room.shares.find(b.sender);
+            if (share != room.shares.end()) {
+                share->second.bytes -= b.packet.size();
+                if (--share->second.events == 0) room.shares.erase(share);
+            }
             return true;
         });
     }
@@ -398,15 +408,24 @@ struct RoomServer::Impl {
     }
 
     void Buffer(RoomState& room, std::vector<Buffered>& list, int sender, std::vector<int> views, ENetPacket* packet) {
-        if (room.instantiations.size() + room.calls.size() >= options.maxBufferedPerRoom ||
-            room.bufferedBytes + packet->dataLength > options.maxBufferedBytesPerRoom) {
-            if (!room.bufferFullLogged)
-                log(LogLevel::Warning, fmt::format("Room server: the buffer of room \"{}\" is full; later events "
-                                                   "reach only the players present", room.name));
-            room.bufferFullLogged = true;
+        RoomState::Share& share = room.shares[sender];
+        const bool roomFull = room.instantiations.size() + room.calls.size() >= options.maxBufferedPerRoom ||
+                              room.bufferedBytes + packet->dataLength > options.maxBufferedBytesPerRoom;
+        if (roomFull || share.events >= options.maxBufferedPerActor ||
+            share.bytes + packet->dataLength > options.maxBufferedBytesPerActor) {
+            if (share.events == 0) room.shares.erase(sender);
+            if (room.fullLogged.insert(roomFull ? 0 : sender).second)
+                log(LogLevel::Warning,
+                    roomFull ? fmt::format("Room server: the buffer of room \"{}\" is full; later events reach only "
+                                           "the players present", room.name)
+                             : fmt::format("Room server: room \"{}\" keeps no more of actor {}'s events (its share "
+                                           "of the buffer is full); they reach only the players present",
+                                           room.name, sender));
             return;
         }
         room.bufferedBytes += packet->dataLength;
+        share.bytes += packet->dataLength;
+        ++share.events;
         list.push_back({sender, std::move(views), SharedPacket(packet)});
     }
 

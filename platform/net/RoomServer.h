@@ -18,9 +18,17 @@ struct RoomServerOptions {
     uint16_t port = 5055;                    // 0: any free port (see RoomServer::port())
     size_t maxPeers = 4000;
     size_t maxPacketBytes = 64 * 1024;       // a client packet beyond this closes that client
-    size_t maxBufferedPerRoom = 20000;       // buffered events kept per room; later ones are relayed only
-    size_t maxBufferedBytesPerRoom = 2 << 20;  // and their bytes
-    size_t maxQueuedBytesPerPeer = 8 << 20;  // waiting to reach one client; past it the client is closed
+    // Each player has its own share of a room's buffer, so one player's flood never keeps
+    // another's calls from later joiners. A share holds a car's largest custom picture
+    // (4.5 MiB in 1 KiB calls, about 1.07 KiB each on the wire) beside its setup calls.
+    size_t maxBufferedPerActor = 6000;        // buffered events kept per player; later ones are relayed only
+    size_t maxBufferedBytesPerActor = 6 << 20;  // and their bytes
+    // A room's whole buffer: four players' shares, for rooms whose player limit is larger or unset.
+    size_t maxBufferedPerRoom = 4 * 6000;
+    size_t maxBufferedBytesPerRoom = 4 * (6 << 20);
+    // Waiting to reach one client; past it the client is closed. A joiner is sent a whole
+    // room's buffer at once, so this holds a full buffer and what follows it.
+    size_t maxQueuedBytesPerPeer = 4 * (6 << 20) + (8 << 20);
     size_t maxPartitions = 256;              // distinct application id and version pairs served at once
     std::vector<std::string> moderatorTokens;  // clients presenting one of these are moderators
 };

@@ -648,7 +648,9 @@ TEST_F(RawNetTest, CallsThroughViewsTheSenderMayNotUseAreNeitherRelayedNorKept) 
 }
 
 TEST_F(RawNetTest, ABigBufferSentToJoinersWhoNeverReadIsHeldOnce) {
-    const RoomServerOptions options;  // the fixture's server runs with these
+    RoomServerOptions options;
+    options.maxBufferedBytesPerActor = 2 << 20;
+    Restart(options);
     RawPeer& owner = Enter("Big", true);
     owner.Send(Made(1001));
     const Value chunk = Bytes(30 * 1024, 7);
@@ -656,8 +658,8 @@ TEST_F(RawNetTest, ABigBufferSentToJoinersWhoNeverReadIsHeldOnce) {
     owner.Send(Call(1001, "Note", RpcTarget::AllViaServer, {1}));  // comes back once all before it are in
     ASSERT_TRUE(PumpReading({&owner}, [&] { return owner.Count(wire::kCall) == 1; }));
     RoomServerStats filled = server->stats();
-    EXPECT_LE(filled.bufferedBytes, options.maxBufferedBytesPerRoom);
-    EXPECT_GT(filled.bufferedBytes, options.maxBufferedBytesPerRoom / 2);
+    EXPECT_LE(filled.bufferedBytes, options.maxBufferedBytesPerActor);
+    EXPECT_GT(filled.bufferedBytes, options.maxBufferedBytesPerActor / 2);
 
     constexpr int kJoiners = 10;
     for (int i = 0; i < kJoiners; ++i) Enter("Big");  // each reads up to its welcome into the room, no further
@@ -669,9 +671,51 @@ TEST_F(RawNetTest, ABigBufferSentToJoinersWhoNeverReadIsHeldOnce) {
     EXPECT_LT(held.heldBytes, filled.bufferedBytes + kJoiners * (256u << 10));
 }
 
+TEST_F(RawNetTest, APlayerWhoFillsItsShareOfTheBufferKeepsNoOtherPlayersCallsFromJoiners) {
+    RoomServerOptions options;
+    options.maxBufferedBytesPerActor = 64 << 10;
+    options.maxBufferedPerActor = 40;
+    options.maxBufferedBytesPerRoom = 256 << 10;
+    Restart(options);
+    RawPeer& flooder = Enter("Shared", true);
+    RawPeer& other = Enter("Shared");
+    flooder.Send(Made(1001));
+    other.Send(Made(2001));
+    LogCapture log;
+    for (int i = 0; i < 30; ++i) flooder.Send(Call(1001, "Note", RpcTarget::AllBuffered, {Bytes(4 * 1024, 1)}));
+    for (int i = 0; i < 60; ++i) flooder.Send(Call(1001, "Note", RpcTarget::AllBuffered, {i}));
+    flooder.Send(Call(1001, "Done", RpcTarget::AllViaServer, {1}));
+    for (int i = 0; i < 5; ++i) other.Send(Call(2001, "Setup", RpcTarget::AllBuffered, {i}));
+    other.Send(Call(2001, "Done", RpcTarget::AllViaServer, {1}));
+    auto heard = [](RawPeer& r, int view, const char* method) {
+        return std::count_if(r.messages.begin(), r.messages.end(),
+                             [&](auto& m) { return m[0] == wire::kCall && m[3] == view && m[4] == method; });
+    };
+    ASSERT_TRUE(PumpReading({&flooder, &other}, [&] {
+        return heard(other, 2001, "Done") == 1 && heard(other, 1001, "Done") == 1;
+    }));
+    EXPECT_TRUE(log.Contains("keeps no more of actor 1's events"));
+    EXPECT_FALSE(log.Contains("the buffer of room"));
+
+    RawPeer& late = Enter("Shared");
+    ASSERT_TRUE(PumpReading({&late}, [&] { return heard(late, 2001, "Setup") == 5; })) << "every call of the other car";
+    const auto flooded = heard(late, 1001, "Note");
+    EXPECT_GT(flooded, 10);
+    EXPECT_LT(flooded, 40) << "the flooder's share, and no more";
+
+    // Its share comes back when its car goes.
+    flooder.Send(wire::Json::array({wire::kDestroy, 1001}));
+    for (int i = 0; i < 5; ++i) flooder.Send(Call(1, "Note", RpcTarget::AllBuffered, {i}));
+    flooder.Send(Call(1, "Note", RpcTarget::AllViaServer, {1}));
+    const size_t before = flooder.messages.size();
+    ASSERT_TRUE(PumpReading({&flooder}, [&] { return flooder.messages.size() > before; }));
+    RawPeer& later = Enter("Shared");
+    ASSERT_TRUE(PumpReading({&later}, [&] { return heard(later, 1, "Note") == 5; }));
+}
+
 TEST_F(RawNetTest, AClientThatStopsReadingIsClosedOnceTooMuchWaitsForIt) {
     RoomServerOptions options;
-    options.maxBufferedBytesPerRoom = 64 << 10;
+    options.maxBufferedBytesPerActor = 64 << 10;
     options.maxQueuedBytesPerPeer = 1 << 20;
     Restart(options);
     RawPeer& owner = Enter("Q", true);

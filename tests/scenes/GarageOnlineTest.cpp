@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 #include <unistd.h>
@@ -12,6 +13,7 @@
 #include "garage/LiveryFile.h"
 #include "garage/PaintLoader_Net.h"
 #include "garage/PaintPalettes.h"
+#include "platform/render/ImageCodec.h"
 #include "platform/render/Texture2D.h"
 #include "garage/PerformanceLoader.h"
 #include "garage/TuningLoader.h"
@@ -188,6 +190,102 @@ TEST_F(GarageOnline, AnOpenLiveryTransferIsCheckedAndDroppedWhenItStalls) {
     a.world->StepSeconds(PaintLoader_Net::kTransferTimeout + 1);
     EXPECT_TRUE(paint.clientTransmissionData.empty());
     EXPECT_TRUE(log.Contains("stopped arriving"));
+}
+
+// A real PNG whose header claims another size: the bytes are tiny, the picture would not be.
+Bytes PngClaiming(int width, int height) {
+    const std::vector<uint8_t> pixel = {255, 0, 0, 255};
+    Bytes png = EncodePng(1, 1, pixel);
+    auto put = [&](size_t at, int v) {
+        for (int i = 0; i < 4; ++i) png[at + i] = static_cast<uint8_t>(static_cast<uint32_t>(v) >> (24 - 8 * i));
+    };
+    put(16, width);  // IHDR's width and height follow the signature and the chunk's length and type
+    put(20, height);
+    return png;
+}
+
+TEST_F(GarageOnline, ALiveryWhosePictureIsTooLargeIsRefusedFromItsHeader) {
+    Client& a = CreateRoom("a", "Header Room");
+    SceneObject* car = a.net->Instantiate("PlayerVehicles/DefaultCar", Vec3(0, 2, 0), Identity());
+    ASSERT_NE(car, nullptr);
+    Settle();
+    auto& paint = *car->GetComponent<PaintLoader_Net>();
+    const int id = car->GetComponent<NetworkView>()->viewID;
+    ASSERT_TRUE(ProbeImage(PngClaiming(8192, 8192)));
+    struct Case {
+        int width, height;
+        bool opened;
+    };
+    for (const Case c : {Case{8192, 8192, false}, Case{1025, 1, false}, Case{1, 1025, false}, Case{1, 1, true}}) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        LogCapture log;
+        paint.TextureReceived = nullptr;
+        const Bytes png = PngClaiming(c.width, c.height);
+        // Announced with room for more chunks: the first one alone decides.
+        paint.RpcPrepareToReceiveBytes(id, static_cast<int>(png.size()) + (c.opened ? 0 : 5000), MessageInfo{});
+        paint.ReceiveAndManageCustomLivery(id, png, MessageInfo{});
+        EXPECT_TRUE(paint.clientTransmissionData.empty());
+        EXPECT_EQ(paint.TextureReceived != nullptr, c.opened);
+        EXPECT_EQ(log.Contains("above 1024 a side"), !c.opened);
+    }
+}
+
+TEST_F(GarageOnline, FourPlayersLargestLiveriesAndSetupsAllReachALateJoiner) {
+    // The largest livery a sender announces: a 1024 x 1024 picture of noise (which PNG
+    // cannot shrink), padded after its end to the limit.
+    Texture2D noise(1024, 1024);
+    std::mt19937 random(7);
+    for (int y = 0; y < 1024; ++y)
+        for (int x = 0; x < 1024; ++x) {
+            const uint32_t r = random();
+            noise.SetPixel(x, y, Color{(r & 255) / 255.f, ((r >> 8) & 255) / 255.f, ((r >> 16) & 255) / 255.f,
+                                       ((r >> 24) | 1) / 255.f});
+        }
+    Bytes livery = noise.EncodeToPNG();
+    ASSERT_LE(livery.size(), static_cast<size_t>(PaintLoader_Net::kMaxLiveryBytes));
+    livery.resize(PaintLoader_Net::kMaxLiveryBytes, 0);
+
+    LogCapture log;
+    std::vector<Client*> players = {&CreateRoom("p1", "Full Room")};
+    for (const char* nick : {"p2", "p3", "p4"}) players.push_back(&JoinRoom(nick, "Full Room"));
+    Settings::SetInt("0Livery", -1);  // every client of this process reads one store
+    Settings::SetInt("0BodyCol", 7);
+    std::vector<NetworkView*> views;
+    for (Client* p : players) {
+        SceneObject* car = p->net->Instantiate("PlayerVehicles/DefaultCar", Vec3(0, 2, 0), Identity());
+        ASSERT_NE(car, nullptr);
+        views.push_back(car->GetComponent<NetworkView>());
+    }
+    Settle(60);  // the owners' setups go out within a second
+    for (NetworkView* v : views) v->RPC("RpcPrepareToReceiveBytes", RpcTarget::AllBuffered, v->viewID, static_cast<int>(livery.size()));
+    const size_t chunk = PaintLoader_Net::defaultBufferSize;
+    for (size_t at = 0; at < livery.size(); at += chunk) {
+        const auto from = livery.begin() + static_cast<std::ptrdiff_t>(at);
+        const Bytes part(from, from + static_cast<std::ptrdiff_t>(std::min(chunk, livery.size() - at)));
+        for (NetworkView* v : views) v->RPC("ReceiveAndManageCustomLivery", RpcTarget::AllBuffered, v->viewID, part);
+        if ((at / chunk) % 64 == 63) Pump();  // the players read as they would in frames
+    }
+    Settle();
+
+    Client& late = JoinRoom("late", "Full Room");
+    auto copies = [&] {
+        std::vector<PaintLoader_Net*> found;
+        for (PaintLoader_Net* p : late.world->FindObjectsOfType<PaintLoader_Net>())
+            if (p->TextureReceived) found.push_back(p);
+        return found;
+    };
+    ASSERT_TRUE(PumpUntil([&] { return copies().size() == 4; }, 20000)) << copies().size() << " of 4 liveries arrived";
+    Settle(40);  // the body message waits half a second
+    const Color blue = Vrak::Palettes::Body()[7];
+    for (PaintLoader_Net* copy : copies()) {
+        auto* picture = dynamic_cast<Texture2D*>(copy->TextureReceived.get());
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->width(), 1024);
+        EXPECT_TRUE(picture->GetPixels32() == noise.GetPixels32());
+        EXPECT_NEAR(copy->BodyParts.front()->materials()[0]->GetColor("_Color").b, blue.b, 1e-4f) << "the setup too";
+    }
+    EXPECT_FALSE(log.Contains("is full"));
+    EXPECT_EQ(server->stats().overloadedPeers, 0u);
 }
 
 }  // namespace

@@ -95,18 +95,28 @@ TEST_F(GarageScreens, TheCustomiseButtonLeadsToShopsThatChangeTheShownCar) {
     EXPECT_FALSE(perf.Activate);
 }
 
-TEST_F(GarageScreens, ThePaintShopShowsThePulseSliderInTheNeonSectionOnly) {
+TEST_F(GarageScreens, ThePaintShopShowsEachSectionsControlsInItsCategoryOnly) {
     Tap("Main Panel/Cars Button");
     Tap("Vehicle Select Panel/Customize Button");
     Tap("Customize Panel/Garage Button");
     Tap("Tuning Menu/Paint Button");
     auto& paint = *hub->paintScript;
     ASSERT_EQ(paint.CategorySelected, VrakPaintTuning::BodyColour);
-    EXPECT_EQ(Widget("Paint Tuning/NEON PULSE Row"), nullptr);
-    while (paint.CategorySelected != VrakPaintTuning::NeonCategory) Tap("Paint Tuning/Next Category");
-    EXPECT_NE(Widget("Paint Tuning/NEON PULSE Row"), nullptr);
-    Tap("Paint Tuning/Next Category");
-    EXPECT_EQ(Widget("Paint Tuning/NEON PULSE Row"), nullptr);
+    ASSERT_EQ(paint.Panels.size(), static_cast<size_t>(VrakPaintTuning::kCategories));
+    struct Control {
+        const char* path;
+        int category;
+    };
+    const Control controls[] = {{"Paint Tuning/Section Body/Finish Tab", VrakPaintTuning::BodyColour},
+                                {"Paint Tuning/Section Livery/Remove Livery Button", VrakPaintTuning::LiveryCategory},
+                                {"Paint Tuning/Section Neon/Next Shape", VrakPaintTuning::NeonCategory},
+                                {"Paint Tuning/Section Neon/NEON PULSE Row", VrakPaintTuning::NeonCategory}};
+    for (int c = 0; c < VrakPaintTuning::kCategories; ++c) {
+        ASSERT_EQ(paint.CategorySelected, c);
+        for (const Control& k : controls) EXPECT_EQ(Widget(k.path) != nullptr, k.category == c) << k.path << " in category " << c;
+        Tap("Paint Tuning/Next Category");
+    }
+    EXPECT_EQ(paint.CategorySelected, VrakPaintTuning::BodyColour) << "the arrows wrap";
 }
 
 }  // namespace

@@ -33,6 +33,7 @@
 #include "race/SoundManager.h"
 #include "race/WaypointCircuit.h"
 #include "scenes/BonusScenes.h"
+#include "scenes/FreeRoamPanels.h"
 #include "scenes/HudSpeedometer.h"
 #include "scenes/RaceHud.h"
 #include "scenes/SceneCatalog.h"
@@ -403,6 +404,8 @@ void BuildFreeRoamScene(World& world, Scene& scene, const Json& j) {
     manager.ChatButton = chatFace.gameObject();
     manager.vehicleCamera = follow;
     manager.dashboard = dashboard;
+
+    BuildFreeRoamPanels(world, scene, j, {canvas, racePanel, chatFace.gameObject(), minimap, mapMaterial}, manager);
 
     // Last child of the HUD, so it covers everything while it fades out.
     Image& fade = Panel(canvas, "Screen Fade", {0.5f, 0.5f}, {0, 0}, {0, 0}, Color{0, 0, 0, 1});

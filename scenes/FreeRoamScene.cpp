@@ -332,7 +332,7 @@ void BuildFreeRoamScene(World& world, Scene& scene, const Json& j) {
     Image& chatFace = Panel(canvas, "Chat Button", {1, 1}, {-20, -20}, {160, 90}, Color{0.18f, 0.22f, 0.32f, 1});
     chatFace.raycastTarget = true;
     chatFace.gameObject().AddComponent<Button>();
-    Label(chatFace.gameObject(), "Caption", {0.5f, 0.5f}, {0, 0}, {160, 90}, 36, "CHAT");
+    Label(chatFace.gameObject(), "Caption", {0.5f, 0.5f}, {0, 0}, {160, 90}, 36, "CHAT").color = Color::white();
     SceneObject& minimap = Panel(canvas, "Minimap", {0, 0}, {30, 30}, {320, 320}, Color{0, 0, 0, 0.35f}).gameObject();
     minimap.SetActive(false);
     auto mapTexture = std::make_shared<RenderTexture>(kMinimapTexture, kMinimapTexture, 16);

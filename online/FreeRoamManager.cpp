@@ -1,9 +1,16 @@
 #include "online/FreeRoamManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "common/Keys.h"
 #include "online/CarMeeting.h"
+#include "online/InRoomChat.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
+#include "race/SoundManager.h"
+#include "world/CameraLoadOptions.h"
 #include "platform/core/Log.h"
 #include "platform/engine/World.h"
 #include "platform/net/Network.h"
@@ -352,4 +359,145 @@ Routine FreeRoamManager::PointerFor(int viewId, int sender) {
     if (!car || OthersPointer.empty()) co_return;
     if (SceneObject* pointer = gameObject().world().Instantiate(OthersPointer))
         if (auto* marker = pointer->GetComponent<Vrak::RacerPointer>()) marker->target = car;
+}
+
+// ---------------------------------------------------------------- pause, chat, travel, leaving
+
+void FreeRoamManager::PlayClick() {
+    if (!Source) return;
+    Source->clip = OpenChatSFX;
+    if (!Source->isPlaying()) Source->Play();
+}
+
+namespace {
+void PauseEffects(bool paused) {
+    if (Camera* main = Camera::main())
+        if (auto* options = main->GetComponent<CameraLoadOptions>()) options->PauseMenuEffects(paused);
+}
+void RestoreVolume() {
+    if (Vrak::SoundManager::instance) Vrak::SoundManager::instance->SetVolume();
+    else AudioListener::volume = Settings::GetFloat("MasterVolume", 1.0f);
+}
+}  // namespace
+
+void FreeRoamManager::PauseResume(bool _pause) {
+    if (IsMultiplayer) {
+        // Online the room goes on: the pause is a menu over the running city.
+        IsPaused = _pause;
+        handleUIpause(_pause);
+        if (UseExpensivePause) PauseEffects(IsPaused);
+        if (MpDebugUI && Keys::Get(Keys::kModerator) == 1) MpDebugUI->SetActive(IsPaused);
+    } else {
+        IsPaused = _pause;
+        gameObject().world().SetTimeScale(_pause ? 0 : 1);
+        if (_pause) AudioListener::volume = 0;
+        else RestoreVolume();
+        handleUIpause(IsPaused);
+        if (UseExpensivePause) PauseEffects(IsPaused);
+    }
+    PlayClick();
+}
+
+void FreeRoamManager::handleUIpause(bool p) {
+    if (RacePanel) RacePanel->SetActive(!p);
+    if (MiniMap) MiniMap->SetActive(!p);
+    if (PausePanel) PausePanel->SetActive(p);
+    if (MiniMapMenu) MiniMapMenu->SetActive(p);
+}
+
+void FreeRoamManager::OpenCloseChat() {
+    IsChatOpen = !IsChatOpen;
+    if (chatManager) {
+        chatManager->ResetUnreadMessages();
+        chatManager->SetVisible(IsChatOpen);
+    }
+    PlayClick();
+}
+
+void FreeRoamManager::SetFastTravelPoint(int i) {
+    if (i < 0 || i >= static_cast<int>(FastTravelPoints.size())) {
+        Log::Warningf("No fast-travel point {} (the city has {})", i, FastTravelPoints.size());
+        return;
+    }
+    if (!PlayerCar) return;
+    auto* body = PlayerCar->GetComponent<Rigidbody>();
+    if (body) {
+        body->SetVelocity(Vector3::zero);
+        body->SetAngularVelocity(Vector3::zero);
+        body->SetPosition(FastTravelPoints[i]);
+    }
+    PlayerCar->transform().SetPosition(FastTravelPoints[i]);
+}
+
+void FreeRoamManager::EnableFastTravel() {
+    FastTravelIsEnabled = !FastTravelIsEnabled;
+    if (FastTravelUI) FastTravelUI->SetActive(FastTravelIsEnabled);
+}
+
+int FreeRoamManager::RoundToEven(float value) { return static_cast<int>(std::nearbyint(value)); }
+
+void FreeRoamManager::Exit() {
+    if (exiting_) return;  // a second press while the screen fades
+    exiting_ = true;
+    if (CarController && PlayerCar && SavePlayerPosition) {
+        const Transform& t = PlayerCar->transform();
+        const Vec3 at = t.position();
+        const char* const keys[2][4] = {{"PositionX", "PositionY", "PositionZ", "RotationY"},
+                                        {"PositionXLR", "PositionYLR", "PositionZLR", "RotationYLR"}};
+        const auto& k = keys[IsLazerRace ? 1 : 0];
+        Settings::SetInt(k[0], RoundToEven(at.x));
+        Settings::SetInt(k[1], RoundToEven(at.y));
+        Settings::SetInt(k[2], RoundToEven(at.z));
+        Settings::SetInt(k[3], RoundToEven(t.eulerAngles().y));
+    }
+    if (IsMultiplayer && Net(*this).IsConnected()) Net(*this).Disconnect();
+    if (fadeOnExit && screenFade) {
+        StartCoroutine(ScreenFadeIn(fadeSpeed * 2));
+        return;
+    }
+    if (IsPaused && !IsMultiplayer) PauseResume(false);
+    SceneManager::LoadScene(menuScene);
+}
+
+Routine FreeRoamManager::ScreenFadeIn(float speed) {
+    Color c = screenFade->color;
+    c.a = 0;
+    screenFade->color = c;
+    screenFade->gameObject().SetActive(true);
+    // Unscaled: an offline pause stops scaled time, and the fade must still end.
+    while (screenFade && screenFade->color.a < 1) {
+        Color now = screenFade->color;
+        now.a += Time::unscaledDeltaTime() * speed;
+        screenFade->color = now;
+        co_await NextFrame();
+    }
+    // The menu must not open with the city's pause still holding time and sound.
+    if (IsPaused && !IsMultiplayer) {
+        IsPaused = false;
+        gameObject().world().SetTimeScale(1);
+        RestoreVolume();
+    }
+    SceneManager::LoadScene(menuScene);
+}
+
+void FreeRoamManager::OnPlayerEnteredRoom(const Player&) {
+    NetClient& net = Net(*this);
+    Room* room = net.CurrentRoom();
+    if (!room || !net.IsMasterClient()) return;
+    if (room->MaxPlayers() > 0 && room->PlayerCount() >= room->MaxPlayers()) {
+        room->SetIsOpen(false);
+        room->SetIsVisible(false);
+        Log::Infof("The room \"{}\" is full: closed and hidden", room->Name());
+    }
+}
+
+void FreeRoamManager::OnPlayerLeftRoom(const Player&) {
+    NetClient& net = Net(*this);
+    Room* room = net.CurrentRoom();
+    if (!room || !net.IsMasterClient()) return;
+    if (room->PlayerCount() < room->MaxPlayers() && (!room->IsOpen() || !room->IsVisible())) {
+        room->SetIsOpen(true);
+        room->SetIsVisible(true);
+        Log::Infof("The room \"{}\" has space again: open and shown", room->Name());
+    }
 }

@@ -10,6 +10,9 @@
 #include <string_view>
 #include <vector>
 
+#include "online/ChatSession.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/engine/Component.h"
 #include "platform/net/NetworkBehaviour.h"
 #include "platform/net/NetworkView.h"
@@ -21,12 +24,13 @@
 #include "platform/vehicle/VehicleDashboard.h"
 
 class CarMeeting;
+class InRoomChat;
 class RandomWeather;
 namespace Vrak {
 class MinimapFollowTarget;
 }
 
-class FreeRoamManager : public tolvan::NetworkBehaviour {
+class FreeRoamManager : public tolvan::NetworkBehaviour, public ChatSession {
 public:
     template <typename T>
     using Ref = tolvan::Ref<T>;
@@ -68,10 +72,41 @@ public:
     Ref<tolvan::VehicleController> CarController;
     int Reputation = 0;
 
+    bool IsPaused = false;
+    bool IsChatOpen = false;
+    bool FastTravelIsEnabled = false;
+    std::vector<tolvan::Vec3> FastTravelPoints;
+    Ref<SceneObject> FastTravelUI;
+    Ref<SceneObject> PausePanel;
+    Ref<SceneObject> MiniMapMenu;
+    Ref<SceneObject> MiniMap;
+    Ref<SceneObject> MpDebugUI;
+    Ref<InRoomChat> chatManager;
+    Ref<tolvan::AudioSource> Source;
+    std::shared_ptr<tolvan::AudioClip> OpenChatSFX;
+    std::shared_ptr<tolvan::AudioClip> ChatAllertSFX;
+
     void Start() override;
 
     void SpawnPlayer(bool MultiPlayer);
     void OnJoinedRoom() override;
+
+    void PauseResume(bool _pause);
+    void handleUIpause(bool p);
+    void OpenCloseChat();
+    void SetFastTravelPoint(int i);
+    void EnableFastTravel();
+    void Exit();
+    // The master keeps a full room out of the lobby and brings it back once there is space.
+    void OnPlayerEnteredRoom(const tolvan::Player& player) override;
+    void OnPlayerLeftRoom(const tolvan::Player& player) override;
+    // A whole number as the saved position keeps it: the nearest, halves to the even one.
+    static int RoundToEven(float value);
+
+    bool Multiplayer() const override { return IsMultiplayer; }
+    bool ChatOpen() const override { return IsChatOpen; }
+    tolvan::AudioSource* UiSource() const override { return Source.get(); }
+    std::shared_ptr<tolvan::AudioClip> AlertClip() const override { return ChatAllertSFX; }
 
     // Handlers of the spawn handshake; a peer's call is checked against its sender.
     void AssignPlayerName(std::string Name, int rep, int placarWiev, const tolvan::MessageInfo& info);
@@ -103,6 +138,11 @@ public:
         t.BindRemote("SetCarMeetScene", &FreeRoamManager::SetCarMeetSceneMP);
         t.BindRemote("EnableRandomObjects", &FreeRoamManager::EnableRandomObjectsMP);
         t.Bind("CheckJoinSucessfull", &FreeRoamManager::CheckJoinSucessfull);
+        t.Bind("PauseResume", &FreeRoamManager::PauseResume);
+        t.Bind("OpenCloseChat", &FreeRoamManager::OpenCloseChat);
+        t.Bind("SetFastTravelPoint", &FreeRoamManager::SetFastTravelPoint);
+        t.Bind("EnableFastTravel", &FreeRoamManager::EnableFastTravel);
+        t.Bind("Exit", &FreeRoamManager::Exit);
     }
 
 private:
@@ -114,6 +154,9 @@ private:
     bool FromMaster(const tolvan::MessageInfo& info, std::string_view message) const;
     SceneObject* CarOf(int viewId, int sender, std::string_view message) const;
     void DressCar(SceneObject& car);
+    void PlayClick();
+    tolvan::Routine ScreenFadeIn(float speed);
+    bool exiting_ = false;
     bool spawning_ = false;
     std::vector<int> tagged_, pointed_;  // cars already given a tag, a pointer
 };

@@ -21,6 +21,7 @@ public:
         KeyCode nitroKey = KeyCode::LeftShift;
         KeyCode respawnKey = KeyCode::Return;
         KeyCode pauseKey = KeyCode::Escape;
+        KeyCode chatKey = KeyCode::Y;  // T belongs to the trailer cameras
         KeyCode switchCamera = KeyCode::V;
         KeyCode cameraLookLEFT = KeyCode::Q;
         KeyCode cameraLookRIGHT = KeyCode::E;
@@ -38,6 +39,7 @@ public:
         std::string nitroButton = "A";
         std::string respawnButton = "Y";
         std::string pauseButton = "Start";
+        std::string chatButton = "Back";
         std::string switchCamera = "Back";
         std::string cameraLookLEFT = "LB";
         std::string cameraLookRIGHT = "RB";

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "online/FreeRoamManager.h"
 #include "platform/input/Input.h"
 #include "platform/net/NetworkView.h"
 #include "platform/vehicle/VehicleController.h"
@@ -61,6 +62,7 @@ void PlayerControl::DesktopControl() {
         SendInputs(accel, brake, steer, handbrake, Input::GetButton(pad.nitroButton));
         if (Input::GetButtonDown(pad.pauseButton)) PauseRace();
         if (Input::GetButtonDown(pad.respawnButton)) Respawn();
+        if (Input::GetButtonDown(pad.chatButton)) ToggleChat();
     } else {
         const auto& keys = manager.keyboardInput;
         const float vertical = Input::GetAxis(keys.verticalAxis);
@@ -71,6 +73,7 @@ void PlayerControl::DesktopControl() {
         SendInputs(accel, brake, steer, handbrake, Input::GetKey(keys.nitroKey));
         if (Input::GetKeyDown(keys.pauseKey)) PauseRace();
         if (Input::GetKeyDown(keys.respawnKey)) Respawn();
+        if (Input::GetKeyDown(keys.chatKey)) ToggleChat();
     }
 }
 
@@ -114,7 +117,18 @@ void PlayerControl::SendInputs(float accel, float brake, float steer, float hand
 }
 
 void PlayerControl::PauseRace() {
-    if (RaceManager::instance) RaceManager::instance->PauseRace();
+    if (RaceManager::instance) {
+        RaceManager::instance->PauseRace();
+        return;
+    }
+    // The city has no race: its own session pauses.
+    if (auto* city = FindObjectOfType<FreeRoamManager>()) city->PauseResume(!city->IsPaused);
+}
+
+void PlayerControl::ToggleChat() {
+    // Only the city's online session has a room to chat with.
+    if (RaceManager::instance) return;
+    if (auto* city = FindObjectOfType<FreeRoamManager>(); city && city->IsMultiplayer) city->OpenCloseChat();
 }
 
 void PlayerControl::Respawn() {

@@ -38,6 +38,7 @@ private:
     void DesktopControl();
     void MobileControl();
     void PauseRace();
+    void ToggleChat();
 };
 
 }  // namespace Vrak

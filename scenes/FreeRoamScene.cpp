@@ -33,6 +33,7 @@
 #include "race/SoundManager.h"
 #include "race/WaypointCircuit.h"
 #include "scenes/BonusScenes.h"
+#include "scenes/FreeRoamPanels.h"
 #include "scenes/HudSpeedometer.h"
 #include "scenes/RaceHud.h"
 #include "scenes/SceneCatalog.h"
@@ -331,7 +332,7 @@ void BuildFreeRoamScene(World& world, Scene& scene, const Json& j) {
     Image& chatFace = Panel(canvas, "Chat Button", {1, 1}, {-20, -20}, {160, 90}, Color{0.18f, 0.22f, 0.32f, 1});
     chatFace.raycastTarget = true;
     chatFace.gameObject().AddComponent<Button>();
-    Label(chatFace.gameObject(), "Caption", {0.5f, 0.5f}, {0, 0}, {160, 90}, 36, "CHAT");
+    Label(chatFace.gameObject(), "Caption", {0.5f, 0.5f}, {0, 0}, {160, 90}, 36, "CHAT").color = Color::white();
     SceneObject& minimap = Panel(canvas, "Minimap", {0, 0}, {30, 30}, {320, 320}, Color{0, 0, 0, 0.35f}).gameObject();
     minimap.SetActive(false);
     auto mapTexture = std::make_shared<RenderTexture>(kMinimapTexture, kMinimapTexture, 16);
@@ -403,6 +404,8 @@ void BuildFreeRoamScene(World& world, Scene& scene, const Json& j) {
     manager.ChatButton = chatFace.gameObject();
     manager.vehicleCamera = follow;
     manager.dashboard = dashboard;
+
+    BuildFreeRoamPanels(world, scene, j, {canvas, racePanel, chatFace.gameObject(), minimap, mapMaterial}, manager);
 
     // Last child of the HUD, so it covers everything while it fades out.
     Image& fade = Panel(canvas, "Screen Fade", {0.5f, 0.5f}, {0, 0}, {0, 0}, Color{0, 0, 0, 1});

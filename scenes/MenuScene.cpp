@@ -224,10 +224,12 @@ void BuildCanvas(World& world, Scene& scene, MenuManager& hub, Vrak::MenuCamera&
     Label(chosen, "Caption", kTop, {0, -4}, {440, 22}, 16, TextAnchor::UpperCenter, "YOUR CAR", kUiMuted);
     labels.chosenCar = Label(chosen, "Name", kBottom, {0, 4}, {440, 38}, 30, TextAnchor::LowerCenter);
     const float mainY = 30, mainW = 236, mainH = 72;
-    HubButton(main, "Cars Button", kBottom, {-378, mainY}, {mainW, mainH}, "CARS", hub, "VehicleSelect", kUiButton, "Car");
-    HubButton(main, "Race Button", kBottom, {-126, mainY}, {mainW, mainH}, "RACE", hub, "TrackSelect", kUiPrimary, "Flag");
-    HubButton(main, "Social Button", kBottom, {126, mainY}, {mainW, mainH}, "SOCIAL", hub, "OpenSocial", kUiButton, "Person");
-    HubButton(main, "Quit Button", kBottom, {378, mainY}, {mainW, mainH}, "QUIT", hub, "Escape", Color{0.45f, 0.14f, 0.14f, 1});
+    HubButton(main, "Cars Button", kBottom, {-504, mainY}, {mainW, mainH}, "CARS", hub, "VehicleSelect", kUiButton, "Car");
+    HubButton(main, "Race Button", kBottom, {-252, mainY}, {mainW, mainH}, "RACE", hub, "TrackSelect", kUiPrimary, "Flag");
+    MakeButton(main, "Free Roam Button", kBottom, {0, mainY}, {mainW, mainH}, "FREE ROAM", {}, {kUiButton, "Car"})
+        .onClick.AddListener(hub, "StartScene", Value(std::string("FreeRoaming")));
+    HubButton(main, "Social Button", kBottom, {252, mainY}, {mainW, mainH}, "SOCIAL", hub, "OpenSocial", kUiButton, "Person");
+    HubButton(main, "Quit Button", kBottom, {504, mainY}, {mainW, mainH}, "QUIT", hub, "Escape", Color{0.45f, 0.14f, 0.14f, 1});
 
     // ---- Car selection: name and actions at the bottom, stats on the left.
     SceneObject& cars = Stretched(root, "Vehicle Select Panel");
@@ -396,7 +398,7 @@ void BuildCanvas(World& world, Scene& scene, MenuManager& hub, Vrak::MenuCamera&
     auto browseLeft = [h] { if (h) h->PreviousArrow(); };
     auto browseRight = [h] { if (h) h->NextArrow(); };
     auto& mainRows = input.rows[static_cast<size_t>(MenuManager::State::Main)];
-    for (const char* name : {"Cars Button", "Race Button", "Social Button", "Quit Button"})
+    for (const char* name : {"Cars Button", "Race Button", "Free Roam Button", "Social Button", "Quit Button"})
         if (Transform* t = main.transform().Find(name)) mainRows.push_back(Row{&t->gameObject(), {}, {}, {}});
     mainRows.push_back(Row{&nameFace.gameObject(), {}, {}, [f = Ref<InputField>(field)] { if (f) f->Select(); }});
     auto& carRows = input.rows[static_cast<size_t>(MenuManager::State::VehicleSelect)];

@@ -94,6 +94,12 @@ def main():
     write("Crash", envelope(noise(0.3, rng, 0.4), decay=0.08))
     write("Skid", mix(scale(noise(0.3, rng, 0.5), 0.6), tone(lambda t: 900, 0.3)), gain=0.35)
 
+    # The city's chat: a soft two-note click when a panel opens or closes, a brighter
+    # three-note chime for a line that arrives while the chat is closed.
+    write("OpenChatSFX", envelope(tone(lambda t: 740 if t < 0.04 else 990, 0.09), attack=0.002, decay=0.05), gain=0.5)
+    write("ChatAllertSFX", envelope(tone(lambda t: (1175, 1568, 2093)[min(2, int(t / 0.07))], 0.22), decay=0.12),
+          gain=0.5)
+
     # The magazine cover's camera shutter: the blade's click, a short hiss, the second click.
     shutter = random.Random(20261229)
     first = envelope(mix(noise(0.03, shutter, 0.2), scale(tone(lambda t: 2400, 0.03, "square"), 0.3)), attack=0.0005,

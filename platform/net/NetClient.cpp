@@ -1,6 +1,7 @@
 #include "platform/net/NetClient.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <chrono>
 #include <cmath>
 #include <exception>
@@ -87,7 +88,11 @@ void Room::SetIsVisible(bool visible) {
     if (client_) client_->SetRoomFlags(isOpen_, visible);
 }
 
-NetClient::NetClient(World& world) : world_(world) { room_.client_ = this; }
+NetClient::NetClient(World& world) : world_(world) {
+    room_.client_ = this;
+    // A moderator's device holds its token outside the settings, which any player can edit.
+    if (const char* token = std::getenv("TOLVAN_MODERATOR_TOKEN")) moderatorToken = token;
+}
 
 NetClient::~NetClient() {
     if (host_) {

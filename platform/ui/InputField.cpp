@@ -185,7 +185,10 @@ void InputField::OnKey(UiKey key) {
         case UiKey::Home: caret_ = 0; break;
         case UiKey::End: caret_ = size; break;
         case UiKey::Enter:
-            if (lineType == LineType::SingleLine) DeactivateInputField();
+            if (lineType == LineType::SingleLine) {
+                onSubmit.Invoke(text_);
+                DeactivateInputField();
+            }
             else OnTextInput("\n");
             break;
         case UiKey::Escape:

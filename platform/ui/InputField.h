@@ -27,6 +27,7 @@ public:
     char32_t asteriskChar = U'*';
     UiEvent<const std::string&> onValueChanged;
     UiEvent<const std::string&> onEndEdit;
+    UiEvent<const std::string&> onSubmit;  // Enter on a single line, before the edit ends
 
     void Awake() override;
 

@@ -515,4 +515,84 @@ TEST_F(FreeRoamOnline, WhileOnePlayerDrivesTheOtherSeesItsCarFollow) {
     EXPECT_LT(worst, 1.0f) << "metres between the copy and the owner's last third of a second";
 }
 
+
+TEST_F(FreeRoamOnline, TheMasterClosesAFullRoomAndReopensItWhenAPlayerLeaves) {
+    Client& a = Host();
+    ASSERT_TRUE(PumpUntil([&] { return a.spawned(); }));
+    Client& b = Join();
+    Client& c = Join();
+    ASSERT_TRUE(PumpUntil([&] { return b.spawned() && c.spawned(); }));
+    Settle();
+    auto open = [](Client& x) { return x.net->CurrentRoom()->IsOpen() && x.net->CurrentRoom()->IsVisible(); };
+    EXPECT_TRUE(open(a)) << "three of four";
+    Client& d = Join();
+    ASSERT_TRUE(PumpUntil([&] { return d.spawned() && !open(a) && !open(b); }));
+    EXPECT_FALSE(a.net->CurrentRoom()->IsVisible());
+
+    d.net->Disconnect();
+    ASSERT_TRUE(PumpUntil([&] { return open(a) && open(b); })) << "a leave makes space again";
+
+    // The master itself leaving a full room: the next master reopens it.
+    Client& e = Join();
+    ASSERT_TRUE(PumpUntil([&] { return e.spawned() && !open(b); }));
+    a.net->Disconnect();
+    ASSERT_TRUE(PumpUntil([&] { return (b.net->IsMasterClient() || c.net->IsMasterClient()) && open(b) && open(c); }));
+}
+
+TEST_F(FreeRoamOnline, AnOnlinePauseKeepsTimeRunningAndShowsTheModeratorPanelOnlyToAModerator) {
+    for (int moderator : {0, 1}) {
+        Client& a = Host();
+        Settings::SetInt("Moderator", moderator);  // the store comes anew with each world
+        ASSERT_TRUE(PumpUntil([&] { return a.spawned(); }));
+        FreeRoamManager& m = *a.manager();
+        m.MpDebugUI = a.world->CreateObject("Moderator Panel");
+        m.MpDebugUI->SetActive(false);
+        m.PausePanel = a.world->CreateObject("Pause Panel");
+        m.PausePanel->SetActive(false);
+        m.PauseResume(true);
+        EXPECT_TRUE(m.IsPaused);
+        EXPECT_EQ(a.world->timeScale(), 1) << "the room goes on";
+        EXPECT_TRUE(m.PausePanel->activeSelf());
+        EXPECT_FALSE(m.RacePanel->activeSelf());
+        EXPECT_EQ(m.MpDebugUI->activeSelf(), moderator == 1);
+        m.PauseResume(false);
+        EXPECT_FALSE(m.MpDebugUI->activeSelf());
+        EXPECT_TRUE(m.RacePanel->activeSelf());
+
+        // Leaving online disconnects first and keeps the car's place.
+        m.fadeOnExit = false;
+        m.menuScene = "CarMenu";
+        m.Exit();
+        EXPECT_FALSE(a.net->IsConnected());
+        EXPECT_TRUE(Settings::HasKey("PositionX"));
+        a.world->StepFrame();
+        EXPECT_EQ(a.world->activeScene().name(), "CarMenu");
+        TearDown();
+        SetUp();
+    }
+    Settings::SetInt("Moderator", 0);
+}
+
+TEST_F(FreeRoamOffline, LeavingOnTheLaserRaceMapWritesOnlyItsKeysAndBeforeTheCarNothing) {
+    FreeRoamManager& lr = Start([](FreeRoamManager& m) { m.IsLazerRace = true; });
+    lr.fadeOnExit = false;
+    lr.menuScene = "CarMenu";
+    lr.PlayerCar->transform().SetPositionAndRotation({-40.4f, 3, 7.6f}, Euler(0, 270, 0));
+    lr.Exit();
+    EXPECT_EQ(Settings::GetInt("PositionXLR"), -40);
+    EXPECT_EQ(Settings::GetInt("PositionZLR"), 8);
+    EXPECT_EQ(Settings::GetInt("RotationYLR"), 270);
+    EXPECT_FALSE(Settings::HasKey("PositionX"));
+
+    // Online before the spawn: no car, so no place.
+    Start({}, [] { Settings::SetInt("Multiplayer", 1); });
+    FreeRoamManager& early = *ManagerOf(*world);
+    early.fadeOnExit = false;
+    early.menuScene = "CarMenu";
+    early.Exit();
+    EXPECT_FALSE(Settings::HasKey("PositionX"));
+    world->StepFrame();
+    EXPECT_EQ(world->activeScene().name(), "CarMenu");
+}
+
 }  // namespace

@@ -118,6 +118,29 @@ TEST_F(MenuScene, KeysBrowseChooseAndGoBack) {
     EXPECT_EQ(hub.state, MenuManager::State::Main);
 }
 
+TEST_F(MenuScene, FreeRoamOpensTheCityByPointerKeysAndController) {
+    auto press = [&](KeyCode key) {
+        Input::state().PressKey(key);
+        world.StepFrame();
+        Input::state().ReleaseKey(key);
+        world.StepFrame();
+    };
+    auto reachesTheCity = [&] {
+        for (int i = 0; i < 300 && world.activeScene().name() != "FreeRoaming"; ++i) world.StepFrame();
+        return world.activeScene().name() == "FreeRoaming";
+    };
+    OpenMenu();
+    Tap(Widget("Menu UI", "Main Panel/Free Roam Button"));
+    EXPECT_TRUE(reachesTheCity()) << "by pointer";
+    for (KeyCode choose : {KeyCode::Return, KeyCode::JoystickButton0}) {
+        OpenMenu();
+        press(KeyCode::RightArrow);  // cars, race, then free roam
+        press(KeyCode::RightArrow);
+        press(choose);
+        EXPECT_TRUE(reachesTheCity()) << KeyCodeName(choose);
+    }
+}
+
 // The whole road in one process: buy a track, set the race, race it with the autopilot,
 // take the exit, and find the reward in the menu's wallet.
 TEST_F(MenuScene, ARaceFromTheMenuPaysIntoTheMenusWallet) {

@@ -292,7 +292,11 @@ void FreeRoamManager::SetCarMeetSceneMP(std::string sc, const MessageInfo& info)
 }
 
 void FreeRoamManager::EnableRandomObjectsMP(int _index, const MessageInfo& info) {
-    if (FromMaster(info, "EnableRandomObjects")) EnableRandomObjects(_index);
+    if (!FromMaster(info, "EnableRandomObjects")) return;
+    // Each player's weather follows their own clock: the master's night object is shown
+    // only where it is night too.
+    if (!Weather || Weather->State != kNight) return;
+    EnableRandomObjects(_index);
 }
 
 void FreeRoamManager::AssignPlayerName(std::string Name, int rep, int placarWiev, const MessageInfo& info) {

@@ -28,6 +28,8 @@ const T* At(const std::vector<T>& list, int i) {
 }
 }  // namespace
 
+std::optional<int> RandomWeather::developerState;
+
 int RandomWeather::StateForHour(int hour, int draw) {
     if (hour >= 7 && hour <= 17) return draw == 0 ? kRain : kDay;
     if ((hour >= 4 && hour <= 6) || (hour >= 18 && hour <= 20)) return kDusk;
@@ -67,6 +69,10 @@ int RandomWeather::ChooseState() {
 }
 
 void RandomWeather::Awake() {
+    if (developerState) {
+        TestMode = true;
+        State = *developerState;
+    }
     if (colors.empty() && rotation.empty()) {
         // A weather with no scene data (a test's, a bare scene's) keeps its state and sets nothing.
         State = std::clamp(State, 0, kStates - 1);

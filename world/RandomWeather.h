@@ -3,6 +3,7 @@
 // up for it: sun, sky, ambient light, reflections, water, the colour filter, night-only
 // objects and the lighting scenario.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,8 @@ class LightingScenarioSwitcher;
 class RandomWeather : public tolvan::Component {
 public:
     static constexpr int kStates = 4;  // 0 day, 1 dusk or dawn, 2 night, 3 rain
+    // A developer's fixed state: every weather wakes with TestMode set and this State.
+    static std::optional<int> developerState;
 
     bool TestMode = false;
     int State = 0;  // 0 day, 1 dusk or dawn, 2 night, 3 rain

@@ -6,7 +6,6 @@
 
 #include "platform/assets/Resources.h"
 #include "platform/audio/AudioClip.h"
-#include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioReverbFilter.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
@@ -352,11 +351,9 @@ void Roofed(World& world, Scene& scene, RandomWeather& w, const WeatherSite& sit
     block.rain = rain;
     block.weather = w;
     if (site.camera) {
-        // The echo is heard at the listener; a scene without one hears from its camera.
-        AudioListener* listener = world.FindObjectOfType<AudioListener>(true);
-        if (!listener) listener = &site.camera->AddComponent<AudioListener>();
+        // On the main camera, where the listener is or which the race's listener follows.
         const Json r = d.value("reverb", Json::object());
-        auto& reverb = listener->gameObject().AddComponent<AudioReverbFilter>();
+        auto& reverb = site.camera->AddComponent<AudioReverbFilter>();
         reverb.decayTime = r.value("decayTime", reverb.decayTime);
         reverb.reverbDelay = r.value("reverbDelay", reverb.reverbDelay);
         reverb.wetMix = r.value("wetMix", reverb.wetMix);

@@ -4,7 +4,6 @@
 
 #include "common/Keys.h"
 #include "platform/assets/Resources.h"
-#include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioReverbFilter.h"
 #include "platform/render/Cubemap.h"
 #include "platform/render/LevelLightmapData.h"
@@ -97,7 +96,8 @@ TEST_F(ShippedWeather, EveryDrivingSceneHoldsItsWeather) {
         auto* roof = world.FindObjectOfType<RainBlockCollision>(true);
         ASSERT_TRUE(roof);
         ASSERT_TRUE(roof->Reverb);
-        EXPECT_TRUE(roof->Reverb->gameObject().GetComponent<AudioListener>()) << "the echo sits on the listener";
+        EXPECT_TRUE(roof->Reverb->gameObject().CompareTag("MainCamera")) << "the echo sits with the camera";
+        EXPECT_FALSE(roof->Reverb->enabled()) << "heard only under the roof";
         EXPECT_EQ(roof->rain.get(), rain);
 
         const bool city = name == "FreeRoaming";

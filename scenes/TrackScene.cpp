@@ -110,10 +110,6 @@ void DressTrackWeather(World& world, Scene& scene, const TrackGeometry& track, R
         Vec3 facing = Normalized(Vec3(-f.right.x, 0, -f.right.z));
         site.signPoints.push_back({f.position + f.right * (roadside + shape.wallOffset + 4) + Vec3(0, 5, 0), LookRotation(facing)});
     }
-    for (float at : {0.4f, 0.85f}) {
-        TrackFrame f = track.At(track.length() * at);
-        site.steamPoints.push_back(f.position - f.right * (roadside + shape.wallOffset + 8));
-    }
     TrackFrame cover = track.At(track.length() * 0.3f);
     site.roofed = {cover.position, LookRotation(Normalized(Vec3(cover.forward.x, 0, cover.forward.z)))};
     site.roofedSize = {2 * (roadside + shape.wallOffset) + 2, 7, 40};

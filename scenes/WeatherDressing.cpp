@@ -208,8 +208,10 @@ void Signs(World& world, Scene& scene, RandomWeather& w, const WeatherSite& site
 }
 
 void Steam(World& world, Scene& scene, const WeatherSite& site, const Json& d) {
-    const std::string name = d.value("colorByWeather", Json::object()).value("name", "Steam");
-    for (size_t i = 0; i < site.steamPoints.size(); ++i) {
+    const Json vents = d.value("colorByWeather", Json::object());
+    const std::string name = vents.value("name", "Steam");
+    const size_t count = std::min(site.steamPoints.size(), static_cast<size_t>(std::max(0, vents.value("count", 0))));
+    for (size_t i = 0; i < count; ++i) {
         SceneObject& vent = world.CreateObject(fmt::format("{} {}", name, i + 1), scene);
         vent.transform().SetPositionAndRotation(site.steamPoints[i], Euler(-90, 0, 0));  // rising
         auto& ps = vent.AddComponent<ParticleSystem>();
@@ -318,10 +320,12 @@ void Roofed(World& world, Scene& scene, RandomWeather& w, const WeatherSite& sit
     auto metal = Plain(Color{0.35f, 0.37f, 0.4f, 1});
     metal->SetFloat("_Metallic", 0.7f);
     w.RefMat.push_back(metal);
+    // A tunnel's walls stop cars; a cover's pillars stand where a straight box may cut a bend, so
+    // they are only seen.
     auto solid = [&](const std::string& name, Vec3 at, Vec3 extent, std::shared_ptr<Material> m) {
         SceneObject& o = Shape(world, scene, name, Mesh::Cube(extent), std::move(m), &place.transform());
         o.transform().SetLocalPosition(at);
-        o.AddComponent<BoxCollider>().SetSize(extent);
+        if (site.tunnel) o.AddComponent<BoxCollider>().SetSize(extent);
     };
     solid("Roof", {0, size.y + 0.4f, 0}, {size.x + 2, 0.8f, size.z}, site.tunnel ? concrete : metal);
     if (site.tunnel) {
@@ -390,7 +394,7 @@ void WetSquare(World& world, Scene& scene, const WeatherSite& site, Ref<::Weathe
     m->name = "Wet Square";
     m->SetColor(Color{0.6f, 0.58f, 0.55f, 1});
     m->SetColor("_SpecColor", Color{0.8f, 0.82f, 0.85f, 1});
-    SceneObject& square = Shape(world, scene, "Wet Square", Mesh::Plane(site.wetSquareSize, site.wetSquareSize, 8, 8), m, nullptr);
+    SceneObject& square = Shape(world, scene, "Rained Road", Mesh::Plane(site.wetSquareSize, site.wetSquareSize, 8, 8), m, nullptr);
     square.transform().SetPositionAndRotation(site.wetSquare->position, site.wetSquare->rotation);
     auto& source = square.AddComponent<AudioSource>();
     source.playOnAwake = false;

@@ -194,7 +194,7 @@ def scene_data(scene, city):
         "reverb": {"decayTime": 1.8, "reverbDelay": 0.05, "wetMix": 0.5},
         "water": ({"at": [290, 0.03, 0], "size": 90, "shaders": ["Tolvan/WaterMedium", "Tolvan/WaterHigh"],
                    "textures": [f"{t}Water.png", f"{t}Water2.png", f"{t}WaterNormal.png"]} if city else None),
-        "colorByWeather": {"name": "Steam", "count": 3 if city else 2},
+        "colorByWeather": {"name": "Steam", "count": 3 if city else 0},
         "rainedRoad": {"square": 0} if city else None,
     }
 

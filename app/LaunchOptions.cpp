@@ -82,6 +82,8 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, LaunchOpt
     app.add_option("--set", o.sets, "Store a setting, KEY=VALUE (an int, a float or text), after every other option")
         ->expected(1)
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    app.add_option("--weather", o.weather, "Developer: every scene's weather, 0 day, 1 dusk, 2 night, 3 rain")
+        ->check(CLI::Range(0, 3));
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -23,6 +23,7 @@ struct LaunchOptions {
     std::optional<uint64_t> seed;   // absent: see WorldSeed
     std::string scriptFile;         // --script: played inside the frames
     std::vector<std::string> sets;  // --set KEY=VALUE, applied after every other option
+    std::optional<int> weather;     // --weather: every scene's weather state, 0 to 3
     scenes::RaceOptions raceOptions;
 };
 

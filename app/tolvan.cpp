@@ -17,6 +17,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/World.h"
 #include "platform/store/SettingsStore.h"
+#include "world/RandomWeather.h"
 #include "platform/window/GameWindow.h"
 #include "common/OptionKeys.h"
 #include "platform/net/Reachability.h"
@@ -51,6 +52,7 @@ int main(int argc, char** argv) {
     const uint64_t seed = app::WorldSeed(options);
     if (seed != app::kHeadlessSeed && !options.seed) Log::Infof("World seed {} (--seed {} plays this run again)", seed, seed);
     World world(seed);
+    RandomWeather::developerState = options.weather;
     scenes::RegisterAll();
     // Accounts: the given backend, or one on loopback with its data beside the settings.
     if (!options.backendAddress.empty()) backend::Backend::SetServerAddress(options.backendAddress);

@@ -299,7 +299,12 @@ void FreeRoamManager::SetCarMeetSceneMP(std::string sc, const MessageInfo& info)
 }
 
 void FreeRoamManager::EnableRandomObjectsMP(int _index, const MessageInfo& info) {
-    if (FromMaster(info, "EnableRandomObjects")) EnableRandomObjects(_index);
+    if (!FromMaster(info, "EnableRandomObjects")) return;
+    // Each player's weather follows their own clock: the master's night object is shown
+    // only where it is night too. A bad index is still logged by EnableRandomObjects.
+    const bool valid = _index >= 0 && _index < static_cast<int>(RandomObjects.size());
+    if (valid && (!Weather || Weather->State != kNight)) return;
+    EnableRandomObjects(_index);
 }
 
 void FreeRoamManager::AssignPlayerName(std::string Name, int rep, int placarWiev, const MessageInfo& info) {

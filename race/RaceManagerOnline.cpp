@@ -287,7 +287,12 @@ void RaceManager::StartCountDown(const MessageInfo& info) {
 }
 
 void RaceManager::EnableRandomObjectsMP(int _index, const MessageInfo& info) {
-    if (FromMaster(info, "EnableRandomObjects")) EnableRandomObjects(_index);
+    if (!FromMaster(info, "EnableRandomObjects")) return;
+    // Each player's weather follows their own clock: the master's night object is shown
+    // only where it is night too. A bad index is still logged by EnableRandomObjects.
+    const bool valid = _index >= 0 && _index < static_cast<int>(RandomElements.size());
+    if (valid && (!Weather || Weather->State != kNight)) return;
+    EnableRandomObjects(_index);
 }
 
 void RaceManager::AddPlayer(int placarWiev, const MessageInfo& info) {

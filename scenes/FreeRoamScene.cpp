@@ -38,6 +38,7 @@
 #include "scenes/RaceHud.h"
 #include "scenes/SceneCatalog.h"
 #include "scenes/UiPlace.h"
+#include "scenes/WeatherDressing.h"
 #include "world/RandomWeather.h"
 
 namespace tolvan::scenes {
@@ -150,6 +151,52 @@ Text& Label(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 offs
     t.raycastTarget = false;
     t.horizontalOverflow = HorizontalWrapMode::Overflow;
     return t;
+}
+
+// Where the city's weather puts its lamps, signs, vents, tunnel and wet square.
+void DressCityWeather(World& world, Scene& scene, const City& c, const Json& squares, RandomWeather& weather,
+                      SceneObject& sun, SceneObject& camera) {
+    WeatherSite site;
+    site.weather = &weather;
+    site.sun = &sun;
+    site.sunLight = sun.GetComponent<Light>();
+    site.camera = &camera;
+    // Lamps on the pavements halfway along every block, facing the street.
+    for (int i = 0; i <= c.blocks; ++i)
+        for (int k = 0; k < c.blocks; ++k) {
+            const float x = c.streetLine(i) + (i < c.blocks ? c.street * 0.5f - 0.6f : -c.street * 0.5f + 0.6f);
+            const Vec3 facing = i < c.blocks ? Vec3(-1, 0, 0) : Vec3(1, 0, 0);
+            site.lampPoints.push_back({{x, c.kerb, c.blockCentre(k)}, LookRotation(facing)});
+        }
+    // And round the ring road, on its inner side.
+    const float inner = c.ring() - c.ringWidth * 0.5f - 1;
+    for (float d = -c.ring() + 40; d < c.ring() - 40; d += 60) {
+        site.lampPoints.push_back({{-inner, 0, d}, LookRotation({-1, 0, 0})});
+        site.lampPoints.push_back({{inner, 0, d}, LookRotation({1, 0, 0})});
+        site.lampPoints.push_back({{d, 0, -inner}, LookRotation({0, 0, -1})});
+    }
+    for (int k = 0; k < std::min(4, c.blocks); ++k)
+        site.signPoints.push_back({{c.streetLine(std::min(2, c.blocks)) + c.street * 0.5f + 0.5f, 7, c.blockCentre(k)},
+                                   LookRotation({-1, 0, 0})});
+    for (int k = 1; k <= std::min(3, c.blocks); ++k) site.steamPoints.push_back({c.streetLine(k), 0.1f, c.streetLine(c.blocks - k)});
+    // The tunnel over the north side of the ring road.
+    site.tunnel = true;
+    site.roofed = {{0, 0, c.ring()}, LookRotation({1, 0, 0})};
+    site.roofedSize = {c.ringWidth + 2, 7, 70};
+    for (const auto& sq : squares)
+        if (sq.is_array() && sq.size() == 2) {
+            const int i = std::clamp(sq[0].get<int>(), 0, c.blocks - 1), k = std::clamp(sq[1].get<int>(), 0, c.blocks - 1);
+            site.wetSquare = Pose{{c.blockCentre(i), 0.09f, c.blockCentre(k)}, Identity()};
+            site.wetSquareSize = c.block * 0.9f;
+            break;
+        }
+    for (MeshRenderer* r : world.FindObjectsOfType<MeshRenderer>(true)) {
+        SceneObject& o = r->gameObject();
+        if (&o.scene() != &scene) continue;
+        if (o.name() == "Ring Road" || o.name() == "Streets") site.roads.push_back(&o);
+        else if (o.name().find(" Building ") != std::string::npos) site.buildings.push_back(&o);
+    }
+    DressWeather(world, scene, site);
 }
 
 }  // namespace
@@ -321,6 +368,7 @@ void BuildFreeRoamScene(World& world, Scene& scene, const Json& j) {
     services.AddComponent<Vrak::SoundManager>();
     SceneObject& weatherObject = world.CreateObject("Weather", scene);
     auto& weather = weatherObject.AddComponent<::RandomWeather>();
+    DressCityWeather(world, scene, c, squares, weather, sun, cameraObject);
 
     // The HUD: speed, chat button, minimap, fade.
     SceneObject& canvas = world.CreateObject("Free Roam HUD", scene);

@@ -35,6 +35,7 @@
 #include "scenes/TrackDescription.h"
 #include "scenes/TrackDressing.h"
 #include "scenes/TrackGeometry.h"
+#include "scenes/WeatherDressing.h"
 #include "world/RandomWeather.h"
 
 namespace tolvan::scenes {
@@ -85,6 +86,40 @@ SceneObject& Path(World& world, Scene& scene, const std::string& name, const Tra
         circuit.waypointList.items.emplace_back(&node);
     }
     return path;
+}
+
+// Where the track's weather puts its lamps, signs, vents and covered stretch.
+void DressTrackWeather(World& world, Scene& scene, const TrackGeometry& track, RandomWeather& weather, SceneObject& sun,
+                       SceneObject& camera) {
+    const TrackShape& shape = track.shape();
+    const float roadside = shape.width * 0.5f + shape.kerbWidth;
+    WeatherSite site;
+    site.weather = &weather;
+    site.sun = &sun;
+    site.sunLight = sun.GetComponent<Light>();
+    site.camera = &camera;
+    const int lamps = std::max(4, static_cast<int>(track.length() / 45));
+    for (int i = 0; i < lamps; ++i) {
+        TrackFrame f = track.At(track.length() * static_cast<float>(i) / static_cast<float>(lamps));
+        const float side = i % 2 == 0 ? 1.0f : -1.0f;
+        Vec3 facing = Normalized(Vec3(-f.right.x * side, 0, -f.right.z * side));
+        site.lampPoints.push_back({f.position + f.right * (side * (roadside + 0.6f)), LookRotation(facing)});
+    }
+    for (float at : {0.15f, 0.65f}) {
+        TrackFrame f = track.At(track.length() * at);
+        Vec3 facing = Normalized(Vec3(-f.right.x, 0, -f.right.z));
+        site.signPoints.push_back({f.position + f.right * (roadside + shape.wallOffset + 4) + Vec3(0, 5, 0), LookRotation(facing)});
+    }
+    TrackFrame cover = track.At(track.length() * 0.3f);
+    site.roofed = {cover.position, LookRotation(Normalized(Vec3(cover.forward.x, 0, cover.forward.z)))};
+    site.roofedSize = {2 * (roadside + shape.wallOffset) + 2, 7, 40};
+    for (MeshRenderer* r : world.FindObjectsOfType<MeshRenderer>(true)) {
+        SceneObject& o = r->gameObject();
+        if (&o.scene() != &scene) continue;
+        if (o.name() == "Road") site.roads.push_back(&o);
+        else if (o.name() == "Building") site.buildings.push_back(&o);
+    }
+    DressWeather(world, scene, site);
 }
 
 }  // namespace
@@ -232,6 +267,7 @@ void BuildTrackScene(World& world, Scene& scene, const Json& t) {
     AddScreenSettings(world, scene);
     SceneObject& weather = world.CreateObject("Weather", scene);
     auto& randomWeather = weather.AddComponent<::RandomWeather>();
+    DressTrackWeather(world, scene, track, randomWeather, sun, cameraObject);
     world.CreateObject("Standings", scene).AddComponent<Vrak::RankManager>();
 
     AddCameraRigs(world, scene, track, cameraObject);

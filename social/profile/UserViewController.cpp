@@ -118,7 +118,12 @@ std::shared_ptr<tolvan::Texture2D> SheetPicture(const std::string& name) {
     if (!s.texture || s.rect.width < 1 || s.rect.height < 1) return nullptr;
     const int w = static_cast<int>(s.rect.width), h = static_cast<int>(s.rect.height);
     auto picture = std::make_shared<tolvan::Texture2D>(w, h, tolvan::TextureFormat::RGBA32, false);
-    picture->SetPixels(s.texture->GetPixels(static_cast<int>(s.rect.x), static_cast<int>(s.rect.y), w, h));
+    // On the default avatar's backdrop: a JPEG keeps no transparency.
+    std::vector<tolvan::Color> pixels = s.texture->GetPixels(static_cast<int>(s.rect.x), static_cast<int>(s.rect.y), w, h);
+    const tolvan::Color back{0.22f, 0.26f, 0.36f, 1};
+    for (tolvan::Color& c : pixels)
+        c = {back.r + (c.r - back.r) * c.a, back.g + (c.g - back.g) * c.a, back.b + (c.b - back.b) * c.a, 1};
+    picture->SetPixels(pixels);
     picture->Apply();
     return picture;
 }

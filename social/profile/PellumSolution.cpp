@@ -76,7 +76,10 @@ void PellumSolution::Init() {
     }
     if (starting_) return;
     starting_ = true;
-    if (ProfileViewController* v = View()) v->ShowLoading();
+    // The start-up's own start runs unseen, under the first screens and the menu; a start
+    // the player asked for (SOCIAL) shows the loading window.
+    if (askedWhileStarting_)
+        if (ProfileViewController* v = View()) v->ShowLoading();
     tolvan::Ref<PellumSolution> self(this);
     m->InitBackend([self](const CallbackInitBackendMessage& r) {
         if (self) self->OnBackendStarted(r);
@@ -85,11 +88,10 @@ void PellumSolution::Init() {
 }
 
 void PellumSolution::OnBackendStarted(const CallbackInitBackendMessage& result) {
-    const bool wasStarting = starting_;
-    starting_ = false;
-    if (wasStarting)
-        if (ProfileViewController* v = View()) v->HideLoading();
     const bool asked = askedWhileStarting_;
+    if (starting_ && asked)
+        if (ProfileViewController* v = View()) v->HideLoading();
+    starting_ = false;
     askedWhileStarting_ = false;
     if (!result.IsSuccess) {
         Log::Error("Profile: the account backend failed to start");

@@ -594,6 +594,14 @@ void MenuManager::OpenSocial() {
     }
 }
 
+// Back to the hub; the profile's windows live across scenes and stay where they are.
+void MenuManager::CloseSocial() {
+    for (auto& o : SocialUI)
+        if (o && !o->GetComponent<Pellum::PellumManager>()) Show(o, false);
+    Show(CurrencyUI, true);
+    UpdateUI();
+}
+
 void MenuManager::Escape() { Application::Quit(); }
 
 void MenuManager::ButtonSFX() { PlaySound(kClick); }

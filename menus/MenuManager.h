@@ -158,6 +158,7 @@ public:
     void ToggleAutoAccel();
     void SetPlayerNameFromInputField();
     void OpenSocial();
+    void CloseSocial();
     void Escape();
     void ButtonSFX();
     void SetGraphicsQuality() {}
@@ -236,6 +237,7 @@ public:
         t.Bind("ToggleAutoAccel", &MenuManager::ToggleAutoAccel);
         t.Bind("SetPlayerNameFromInputField", &MenuManager::SetPlayerNameFromInputField);
         t.Bind("OpenSocial", &MenuManager::OpenSocial);
+        t.Bind("CloseSocial", &MenuManager::CloseSocial);
         t.Bind("Escape", &MenuManager::Escape);
         t.Bind("ButtonSFX", &MenuManager::ButtonSFX);
         t.Bind("AdjustRaceType", &MenuManager::AdjustRaceType);

@@ -16,6 +16,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/ToggleGroup.h"
+#include "social/profile/PellumSolution.h"
 
 class ShowAndJoinRoom;
 class CameraLoadOptions;
@@ -123,7 +124,9 @@ public:
     void SetResFactor(float factor);
     void Save();
     void SetMenuOption(int i);
-    void TryLogIn() {}
+    void TryLogIn() {
+        if (Pellum::PellumSolution::instance) Pellum::PellumSolution::instance->CheckLogin();
+    }
 
     void CheckInternetConnectionVOID();
     void ChangeValue();

@@ -1,5 +1,8 @@
 #include "scenes/MenuScene.h"
 
+#include "scenes/ProfileScene.h"
+#include "social/profile/PellumManager.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -90,6 +93,7 @@ bool BuildShowroomModel(World& world, SceneObject& root, const Json& definition)
 
 // ---- Widgets
 
+
 SceneObject& Stretched(SceneObject& parent, const std::string& name) {
     RectTransform& rt = RectTransform::Create(parent, name);
     rt.Stretch();
@@ -101,6 +105,33 @@ Button& HubButton(SceneObject& parent, const std::string& name, Vec2 anchor, Vec
     Button& b = MakeButton(parent, name, anchor, offset, size, caption, {}, {color, icon});
     b.onClick.AddListener(hub, method);
     return b;
+}
+
+// SOCIAL online: the account's panel over the showroom; the profile's windows open above it.
+class SocialButtons : public Component {
+public:
+    Ref<SceneObject> profileButton;
+    Ref<Text> status;
+    void Update() override {
+        auto profile = Pellum::PellumManager::Instance();
+        const bool in = profile && profile->IsUserLogined();
+        if (profileButton && profileButton->activeSelf() != in) profileButton->SetActive(in);
+        if (status) status->text = in ? "You are logged in." : "Log in to keep your profile and avatar.";
+    }
+};
+
+void BuildSocialPanel(SceneObject& root, MenuManager& hub) {
+    SceneObject& panel = Panel(root, "Social Panel", kBottom, {0, 24}, {640, 150}, UiPanel(0.9f));
+    Label(panel, "Title", kTop, {0, -10}, {600, 36}, 26, TextAnchor::MiddleCenter, "SOCIAL", kUiAccent).fontStyle = FontStyle::Bold;
+    auto& buttons = panel.AddComponent<SocialButtons>();
+    buttons.status = Label(panel, "Status", kTop, {0, -46}, {600, 26}, 17, TextAnchor::MiddleCenter, "", kUiMuted);
+    HubButton(panel, "Back Button", kBottom, {-150, 16}, {220, 58}, "BACK", hub, "CloseSocial");
+    Button& profile = MakeButton(panel, "Profile Button", kBottom, {150, 16}, {220, 58}, "PROFILE", [] {
+        if (auto m = Pellum::PellumManager::Instance(); m && m->ViewController) m->ViewController->ShowUserProfileView();
+    }, {kUiPrimary, "Person"});
+    buttons.profileButton = &profile.gameObject();
+    panel.SetActive(false);
+    hub.SocialUI.emplace_back(&panel);
 }
 
 // The pointer over the showroom (not over a widget) turns the camera.
@@ -229,6 +260,7 @@ void BuildCanvas(World& world, Scene& scene, MenuManager& hub, Vrak::MenuCamera&
     MakeButton(main, "Free Roam Button", kBottom, {0, mainY}, {mainW, mainH}, "FREE ROAM", {}, {kUiButton, "Car"})
         .onClick.AddListener(hub, "StartScene", Value(std::string("FreeRoaming")));
     HubButton(main, "Social Button", kBottom, {252, mainY}, {mainW, mainH}, "SOCIAL", hub, "OpenSocial", kUiButton, "Person");
+    BuildSocialPanel(root, hub);
     HubButton(main, "Quit Button", kBottom, {504, mainY}, {mainW, mainH}, "QUIT", hub, "Escape", Color{0.45f, 0.14f, 0.14f, 1});
 
     // ---- Car selection: name and actions at the bottom, stats on the left.
@@ -550,6 +582,8 @@ void BuildMenuScene(World& world, Scene& scene) {
     hub.decalPrice = data.value("decalPrice", 10000);
     ReadLists(hub, data);
     hub.ValidateRecords();
+    // The profile's manager comes with the start-up chain; a menu opened first makes it.
+    hub.SocialUI.insert(hub.SocialUI.begin(), Ref<SceneObject>(&EnsureProfileManager(world, scene)));
     auto& options = hubObject.AddComponent<Vrak::OptionsForAndroid>();
     hub.OptionsScript = options;
     hub.LocalizationManager = hubObject.AddComponent<Vrak::Localization>();

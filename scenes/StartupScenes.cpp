@@ -35,6 +35,7 @@
 #include "platform/ui/Toggle.h"
 #include "race/Localization.h"
 #include "scenes/MusicPlayer.h"
+#include "scenes/ProfileScene.h"
 #include "scenes/ScreenScripts.h"
 #include "scenes/UiKit.h"
 
@@ -139,6 +140,7 @@ Chain& TheChain() {
 
 void BuildMusic(World& world, Scene& scene, const Chain& chain) {
     AddMusic(world, scene, Vrak::Music::Place::Tuning);
+    EnsureProfileManager(world, scene);
     AddScreenSettings(world, scene);
     world.CreateObject("Start", scene).AddComponent<ChainStep>().next = chain.Next(0);
 }

@@ -244,6 +244,22 @@ def draw_person(c, s):
            WHITE)
 
 
+def draw_default_avatar(c, s):  # the profile picture of an account without one
+    c.fill(circle(s * 0.5, s * 0.5, s * 0.5), (0.22, 0.26, 0.36, 1))
+    c.fill(circle(s * 0.5, s * 0.38, s * 0.18), (0.72, 0.76, 0.84, 1))
+    c.fill(lambda u, v: (u - s * 0.5) ** 2 + (v - s * 0.5) ** 2 <= (s * 0.48) ** 2 and
+           (u - s * 0.5) ** 2 / (s * 0.32) ** 2 + (v - s * 0.92) ** 2 / (s * 0.34) ** 2 <= 1, (0.72, 0.76, 0.84, 1))
+
+
+def draw_spinner(c, s):  # twelve spokes fading round the circle; the loading window turns it
+    for k in range(12):
+        a = 2 * math.pi * k / 12
+        ca, sa = math.cos(a), math.sin(a)
+        shade = 0.25 + 0.75 * k / 11
+        c.fill(thick_line(s * 0.5 + ca * s * 0.24, s * 0.5 + sa * s * 0.24, s * 0.5 + ca * s * 0.44, s * 0.5 + sa * s * 0.44,
+                          s * 0.09), (1, 0.8, 0.15, shade))
+
+
 SPRITES = [
     ("Button", 64, draw_button),
     ("Panel", 64, draw_panel),
@@ -259,7 +275,10 @@ SPRITES = [
     ("Flag", 64, draw_flag),
     ("Car", 64, draw_car),
     ("Person", 64, draw_person),
-] + [("Badge%d" % k, 64, (lambda k: lambda c, s: draw_badge(c, s, k))(k)) for k in range(9)]
+] + [("Badge%d" % k, 64, (lambda k: lambda c, s: draw_badge(c, s, k))(k)) for k in range(9)] + [
+    ("DefaultAvatar", 128, draw_default_avatar),
+    ("Spinner", 64, draw_spinner),
+]
 
 # Nine-slice borders (pixels) for the pictures the UI stretches.
 BORDERS = {"Button": 18, "Panel": 14, "Bar": 8, "Frame": 18}

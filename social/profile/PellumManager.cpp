@@ -45,6 +45,13 @@ void PellumManager::OnDestroy() {
 
 void PellumManager::LoadSettings() {
     if (auto j = tolvan::Resources::LoadJson("Scriptable/PellumSettings.json")) ProfileSettings = PellumSettings::FromJson(*j);
+    else Log::Error("Profile: Scriptable/PellumSettings.json is missing; the profile runs on its defaults");
+    PellumSettings& s = ProfileSettings;
+    // Each log-in would load the log-in scene, whose start logs in again: refused.
+    if (s.AutoLoginOnStart && s.AllowToLoadScene && !s.ProfileSceneName.empty() && s.ProfileSceneName == s.LoginSceneName) {
+        Log::Errorf("Profile: the scene after a log-in, \"{}\", is the log-in scene; it is not loaded after a log-in", s.ProfileSceneName);
+        s.ProfileSceneName.clear();
+    }
 }
 
 void PellumManager::LoadControllers() {
@@ -200,15 +207,134 @@ void PellumManager::SetUserData(const User& _user, Callback<CallbackSetUserDataM
 }
 #undef PELLUM_FORWARD
 
-void PellumManager::SetUserNickName(const std::string& _value, Callback<CallbackSetUserValue> callback) {
-    ProfileBackendController* b = BACKEND_CONTROLLER();
-    std::string id = OwnId();
-    if (!b || id.empty()) {
-        // Logged out: refused here, so nothing is written under an empty id.
-        if (callback) callback({false, "No user is logged in."});
-        return;
-    }
-    b->SetUserNickName(id, _value, std::move(callback));
+// Own-account operations: refused while nobody is logged in, so nothing goes under an empty id.
+#define PELLUM_OWN(call, refusal)                              \
+    ProfileBackendController* b = BACKEND_CONTROLLER();      \
+    const std::string id = OwnId();                          \
+    if (!b || id.empty()) {                                  \
+        refusal;                                             \
+        return;                                              \
+    }                                                        \
+    b->call;
+#define PELLUM_ANY(call, refusal)                            \
+    ProfileBackendController* b = BACKEND_CONTROLLER();      \
+    if (!b) {                                                \
+        refusal;                                             \
+        return;                                              \
+    }                                                        \
+    b->call;
+#define PELLUM_REFUSE(Record)                                \
+    if (callback) callback(Record{})
+#define PELLUM_REFUSE_VALUE                                  \
+    if (callback) callback({false, "No user is logged in."})
+
+void PellumManager::GetUserData(Callback<CallbackGetUserDataMessage> callback) {
+    PELLUM_OWN(GetUserData(id, callback), {
+        CallbackGetUserDataMessage none;
+        if (callback) callback(none);
+        RaiseGetUserDataActions(none);
+    })
 }
+void PellumManager::GetUserDataByID(const std::string& _userID, Callback<CallbackGetUserDataMessage> callback) {
+    PELLUM_ANY(GetUserData(_userID, callback), {
+        CallbackGetUserDataMessage none;
+        if (callback) callback(none);
+        RaiseGetUserDataActions(none);
+    })
+}
+
+#define PELLUM_FIELD_FORWARDS(Name)                                                                                     \
+    void PellumManager::GetUser##Name(FieldCallback callback) { PELLUM_OWN(GetUser##Name(id, callback), {}) }           \
+    void PellumManager::GetUser##Name##ByID(const std::string& _userID, FieldCallback callback) {                       \
+        PELLUM_ANY(GetUser##Name(_userID, callback), {})                                                                \
+    }                                                                                                                   \
+    void PellumManager::SetUser##Name(const std::string& _value, Callback<CallbackSetUserValue> callback) {             \
+        PELLUM_OWN(SetUser##Name(id, _value, callback), PELLUM_REFUSE_VALUE)                                            \
+    }
+PELLUM_FIELD_FORWARDS(FullName)
+PELLUM_FIELD_FORWARDS(LastName)
+PELLUM_FIELD_FORWARDS(FirstName)
+PELLUM_FIELD_FORWARDS(NickName)
+PELLUM_FIELD_FORWARDS(Phone)
+#undef PELLUM_FIELD_FORWARDS
+
+void PellumManager::GetUserRegistrationDate(FieldCallback callback) { PELLUM_OWN(GetUserRegistrationDate(id, callback), {}) }
+void PellumManager::GetUserRegistrationDateByID(const std::string& _userID, FieldCallback callback) {
+    PELLUM_ANY(GetUserRegistrationDate(_userID, callback), {})
+}
+
+void PellumManager::SetCustomValue(const std::string& _valueID, const nlohmann::json& _value,
+                                   Callback<CallbackSetUserCustomValue> callback) {
+    PELLUM_OWN(SetUserCustomValue(id, _valueID, _value, callback), {
+        CallbackSetUserCustomValue none;
+        none.ErrorMessage = "No user is logged in.";
+        if (callback) callback(none);
+        RaiseOnSetCustomDataActions(none);
+    })
+}
+void PellumManager::SetCustomValueByUserID(const std::string& _userID, const std::string& _valueID, const nlohmann::json& _value,
+                                           Callback<CallbackSetUserCustomValue> callback) {
+    PELLUM_ANY(SetUserCustomValue(_userID, _valueID, _value, callback), {
+        CallbackSetUserCustomValue none;
+        if (callback) callback(none);
+        RaiseOnSetCustomDataActions(none);
+    })
+}
+void PellumManager::GetCustomValue(const std::string& _valueID, Callback<CallbackGetUserCustomValue> callback) {
+    PELLUM_OWN(GetUserCustomValue(id, _valueID, callback), {
+        CallbackGetUserCustomValue none;
+        none.ErrorMessage = "No user is logged in.";
+        if (callback) callback(none);
+        RaiseOnGetCustomDataActions(none);
+    })
+}
+void PellumManager::GetCustomValueByUserID(const std::string& _userID, const std::string& _valueID,
+                                           Callback<CallbackGetUserCustomValue> callback) {
+    PELLUM_ANY(GetUserCustomValue(_userID, _valueID, callback), {
+        CallbackGetUserCustomValue none;
+        if (callback) callback(none);
+        RaiseOnGetCustomDataActions(none);
+    })
+}
+void PellumManager::GetAllUsers(Callback<CallbackGetAllUsers> callback) { PELLUM_ANY(GetAllUsers(callback), PELLUM_REFUSE(CallbackGetAllUsers)) }
+void PellumManager::SearchUsers(const std::string& _searchValue, Callback<CallbackSearchUsers> callback) {
+    PELLUM_ANY(SearchUsers(_searchValue, callback), PELLUM_REFUSE(CallbackSearchUsers))
+}
+void PellumManager::UpdateUserActivity(Callback<CallbackSetUserActivity> callback) {
+    PELLUM_OWN(UpdateUserActivity(callback), PELLUM_REFUSE_VALUE)
+}
+void PellumManager::GetServerTimestamp(Callback<CallbackGetServerTimestamp> callback) {
+    PELLUM_OWN(GetServerTimestamp(callback), PELLUM_REFUSE(CallbackGetServerTimestamp))
+}
+void PellumManager::GetUserLastActivity(const std::string& _userID, Callback<CallbackGetUserActivity> callback) {
+    PELLUM_ANY(GetUserLastActivity(_userID, callback), PELLUM_REFUSE(CallbackGetUserActivity))
+}
+void PellumManager::UploadAvatar(const RequestUploadImage& _request, Callback<CallBackUploadImage> callback) {
+    PELLUM_ANY(UploadAvatar(_request, callback), {
+        CallBackUploadImage none;
+        none.IsFinish = true;
+        if (callback) callback(none);
+        RaiseUploadAvatarActions(none);
+    })
+}
+void PellumManager::GetProfileImage(const RequestGetProfileImage& _request, Callback<CallbackGetProfileImage> callback) {
+    PELLUM_ANY(GetProfileImage(_request, callback), {
+        CallbackGetProfileImage none;
+        if (callback) callback(none);
+        RaiseGetProfileImageActions(none);
+    })
+}
+void PellumManager::GetProfileImageURL(ImageSize _size, Callback<CallbackGetProfileImageURL> callback) {
+    PELLUM_OWN(GetProfileImageURL(id, _size, callback), PELLUM_REFUSE(CallbackGetProfileImageURL))
+}
+void PellumManager::GetProfileImageURLByUserID(const std::string& _userID, ImageSize _size,
+                                               Callback<CallbackGetProfileImageURL> callback) {
+    PELLUM_ANY(GetProfileImageURL(_userID, _size, callback), PELLUM_REFUSE(CallbackGetProfileImageURL))
+}
+
+#undef PELLUM_OWN
+#undef PELLUM_ANY
+#undef PELLUM_REFUSE
+#undef PELLUM_REFUSE_VALUE
 
 }  // namespace Pellum

@@ -71,7 +71,37 @@ public:
     void SendResetPasswordEmail(const std::string& _mail, Callback<CallbackSendResetPasswordEmail> callback = nullptr);
     void LogOut(Callback<CallbackLogOut> callback = nullptr);
     void SetUserData(const User& _user, Callback<CallbackSetUserDataMessage> callback = nullptr);
-    void SetUserNickName(const std::string& _value, Callback<CallbackSetUserValue> callback = nullptr);
+    void GetUserData(Callback<CallbackGetUserDataMessage> callback = nullptr);
+    void GetUserDataByID(const std::string& _userID, Callback<CallbackGetUserDataMessage> callback = nullptr);
+    using FieldCallback = ProfileBackendController::FieldCallback;
+#define PELLUM_FIELD_FORWARDS(Name)                                                                          \
+    void GetUser##Name(FieldCallback callback = nullptr);                                                    \
+    void GetUser##Name##ByID(const std::string& _userID, FieldCallback callback = nullptr);                  \
+    void SetUser##Name(const std::string& _value, Callback<CallbackSetUserValue> callback = nullptr);
+    PELLUM_FIELD_FORWARDS(FullName)
+    PELLUM_FIELD_FORWARDS(LastName)
+    PELLUM_FIELD_FORWARDS(FirstName)
+    PELLUM_FIELD_FORWARDS(NickName)
+    PELLUM_FIELD_FORWARDS(Phone)
+#undef PELLUM_FIELD_FORWARDS
+    void GetUserRegistrationDate(FieldCallback callback = nullptr);
+    void GetUserRegistrationDateByID(const std::string& _userID, FieldCallback callback = nullptr);
+    void SetCustomValue(const std::string& _valueID, const nlohmann::json& _value, Callback<CallbackSetUserCustomValue> callback = nullptr);
+    void SetCustomValueByUserID(const std::string& _userID, const std::string& _valueID, const nlohmann::json& _value,
+                                Callback<CallbackSetUserCustomValue> callback = nullptr);
+    void GetCustomValue(const std::string& _valueID, Callback<CallbackGetUserCustomValue> callback = nullptr);
+    void GetCustomValueByUserID(const std::string& _userID, const std::string& _valueID,
+                                Callback<CallbackGetUserCustomValue> callback = nullptr);
+    void GetAllUsers(Callback<CallbackGetAllUsers> callback = nullptr);
+    void SearchUsers(const std::string& _searchValue, Callback<CallbackSearchUsers> callback = nullptr);
+    void UpdateUserActivity(Callback<CallbackSetUserActivity> callback = nullptr);
+    void GetServerTimestamp(Callback<CallbackGetServerTimestamp> callback = nullptr);
+    void GetUserLastActivity(const std::string& _userID, Callback<CallbackGetUserActivity> callback = nullptr);
+    void UploadAvatar(const RequestUploadImage& _request, Callback<CallBackUploadImage> callback = nullptr);
+    void GetProfileImage(const RequestGetProfileImage& _request, Callback<CallbackGetProfileImage> callback = nullptr);
+    void GetProfileImageURL(ImageSize _size, Callback<CallbackGetProfileImageURL> callback = nullptr);
+    void GetProfileImageURLByUserID(const std::string& _userID, ImageSize _size,
+                                    Callback<CallbackGetProfileImageURL> callback = nullptr);
 
     // ---- Events
 #define PELLUM_EVENT(Event, Record, AddName, RemoveName, RaiseName)                                          \

@@ -139,9 +139,12 @@ PellumSettings PellumSettings::FromJson(const json& j) {
     text("UserProfileWindowPrefab", s.UserProfileWindowPrefab);
     text("RestorePasswordWindowPrefab", s.RestorePasswordWindowPrefab);
     s.UploadImageQuality = Number<int>(j, "UploadImageQuality", s.UploadImageQuality);
+    // By number or by name ("Size_256"), as the asset chooses.
     int size = Number<int>(j, "ProfileAvatarSize", 0);
+    std::string sizeName;
+    text("ProfileAvatarSize", sizeName);
     for (ImageSize v : {ImageSize::Origin, ImageSize::Size_1024, ImageSize::Size_512, ImageSize::Size_256, ImageSize::Size_128})
-        if (static_cast<int>(v) == size) s.ProfileAvatarSize = v;
+        if (static_cast<int>(v) == size || sizeName == ImageSizeName(v)) s.ProfileAvatarSize = v;
     text("DefaultAvatarTexture", s.DefaultAvatarTexture);
     if (j.contains("CustomValues") && j["CustomValues"].is_array())
         for (const auto& e : j["CustomValues"]) s.CustomValues.push_back(ReadCustomValue(e));

@@ -39,9 +39,49 @@ public:
     // The record's fields under "Users"/id; the node's custom values and server-written
     // activity time stay as they are.
     void SetUserData(User _user, Callback<CallbackSetUserDataMessage> callback);
+    void GetUserData(const std::string& _userID, Callback<CallbackGetUserDataMessage> callback);
+
+    // One text field of a record. A read that fails or finds nothing calls nothing.
+    using FieldCallback = std::function<void(const std::string&)>;
+    void GetUserFullName(const std::string& _userID, FieldCallback callback);
+    void GetUserLastName(const std::string& _userID, FieldCallback callback);
+    void GetUserFirstName(const std::string& _userID, FieldCallback callback);
+    void GetUserNickName(const std::string& _userID, FieldCallback callback);
+    void GetUserPhone(const std::string& _userID, FieldCallback callback);
+    void GetUserRegistrationDate(const std::string& _userID, FieldCallback callback);
+    void SetUserFullName(const std::string& _userID, const std::string& _value, Callback<CallbackSetUserValue> callback);
+    void SetUserLastName(const std::string& _userID, const std::string& _value, Callback<CallbackSetUserValue> callback);
+    void SetUserFirstName(const std::string& _userID, const std::string& _value, Callback<CallbackSetUserValue> callback);
     void SetUserNickName(const std::string& _userID, const std::string& _value, Callback<CallbackSetUserValue> callback);
+    void SetUserPhone(const std::string& _userID, const std::string& _value, Callback<CallbackSetUserValue> callback);
+
+    // A text, a number or a truth value, stored as the backend stores that type.
+    void SetUserCustomValue(const std::string& _userID, const std::string& _valueID, const nlohmann::json& _value,
+                            Callback<CallbackSetUserCustomValue> callback);
+    // Read back by the type the settings declare for the id, in the invariant number format.
+    void GetUserCustomValue(const std::string& _userID, const std::string& _valueID,
+                            Callback<CallbackGetUserCustomValue> callback);
+    void GetAllUsers(Callback<CallbackGetAllUsers> callback);
+    // Prefix matches on first, last, full and nick name and phone, each user once, at its first match.
+    void SearchUsers(const std::string& _search, Callback<CallbackSearchUsers> callback);
+    void UpdateUserActivity(Callback<CallbackSetUserActivity> callback);
+    void GetUserLastActivity(const std::string& _userID, Callback<CallbackGetUserActivity> callback);
+    void GetServerTimestamp(Callback<CallbackGetServerTimestamp> callback);
+
+    // ---- Avatars: "UsersData"/id/"Avatar"/"Image_Size_256.jpg"
+    void UploadAvatar(RequestUploadImage _request, Callback<CallBackUploadImage> callback);
+    void GetProfileImage(RequestGetProfileImage _request, Callback<CallbackGetProfileImage> callback);
+    void GetProfileImageURL(const std::string& _userID, ImageSize _size, Callback<CallbackGetProfileImageURL> callback);
+
+    // Avatar downloads stop here; an upload of this system stays far below it.
+    static constexpr int64_t kMaxAvatarBytes = 4194304;
+    // A stored avatar is decoded only within this many pixels: the header can claim any size.
+    static constexpr int64_t kMaxAvatarPixels = 2048 * 2048;
 
 private:
+    void GetField(const std::string& _userID, const std::string& key, FieldCallback callback);
+    void SetField(const std::string& _userID, const std::string& key, const std::string& _value,
+                  Callback<CallbackSetUserValue> callback);
     void RegisterThenWrite(tolvan::backend::Task<tolvan::backend::BackendUser> signIn, const std::string& requestName,
                            bool cancelStop, const std::string& customId, User _user, Callback<CallbackRegistrationMessage> callback);
     void FinishLogIn(tolvan::backend::Task<tolvan::backend::BackendUser> t, const std::string& requestName,

@@ -275,7 +275,11 @@ std::shared_ptr<BackendClient> BackendClient::Create(const std::string& baseUrl)
 
 BackendClient::BackendClient(std::string baseUrl) : baseUrl_(std::move(baseUrl)) {
     if (sodium_init() < 0) Log::Error("Backend: the crypto library did not start");
-    for (int i = 0; i < 4; ++i) workers_.emplace_back([this] { WorkerLoop(); });
+    // Each worker makes its HTTP client before this returns: making one reads the HTTP
+    // library's own statics, which a game or test that ends at once would already destroy.
+    std::latch ready(kWorkers);
+    for (int i = 0; i < kWorkers; ++i) workers_.emplace_back([this, &ready] { WorkerLoop(ready); });
+    ready.wait();
 }
 
 BackendClient::~BackendClient() { Shutdown(); }
@@ -305,12 +309,13 @@ bool BackendClient::PumpUntil(const std::function<bool()>& pred, double seconds)
     return true;
 }
 
-void BackendClient::WorkerLoop() {
+void BackendClient::WorkerLoop(std::latch& ready) {
     httplib::Client http(baseUrl_);
     http.set_keep_alive(true);
     http.set_tcp_nodelay(true);
     http.set_connection_timeout(5);
     http.set_read_timeout(30);
+    ready.count_down();
     while (true) {
         std::unique_ptr<Job> job;
         {
@@ -700,13 +705,15 @@ void BackendClient::OnView(ListenerId id, const Json& view) {
 
 namespace Backend {
 namespace {
+// Members go in reverse order at exit: the client first (its workers may still be talking to
+// the server), then the server, whose shutdown still logs into the lines kept last.
 struct Defaults {
-    std::string address;
-    std::filesystem::path dataFolder;
-    std::shared_ptr<BackendClient> client;
-    std::unique_ptr<BackendServer> server;
     std::mutex logMutex;
     std::vector<std::pair<LogLevel, std::string>> lines;
+    std::string address;
+    std::filesystem::path dataFolder;
+    std::unique_ptr<BackendServer> server;
+    std::shared_ptr<BackendClient> client;
 };
 Defaults& D() {
     static Defaults d;

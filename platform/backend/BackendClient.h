@@ -13,6 +13,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <latch>
 #include <thread>
 #include <vector>
 
@@ -192,7 +193,8 @@ private:
     explicit BackendClient(std::string baseUrl);
     struct Job;
     struct ListenerState;
-    void WorkerLoop();
+    static constexpr int kWorkers = 4;  // requests in flight at once
+    void WorkerLoop(std::latch& ready);
     void StreamLoop();
     void EnsureStream();
     void SendListen(ListenerId id);

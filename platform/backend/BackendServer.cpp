@@ -1122,6 +1122,9 @@ bool BackendServer::Start(std::string* error) {
     m.writerStop = false;
     m.writerThread = std::thread([&m] { m.WriterLoop(); });
     m.listenThread = std::thread([&m] { m.http.listen_after_bind(); });
+    // The HTTP server's stop() does nothing until its loop runs, so a Stop soon after Start
+    // would leave the loop blocked in accept for ever: Start returns once it runs.
+    for (int i = 0; i < 5000 && !m.http.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     m.Log(LogLevel::Info, "Backend: listening on " + m.BaseUrl());
     return true;
 }

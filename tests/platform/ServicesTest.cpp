@@ -127,14 +127,17 @@ namespace fs = std::filesystem;
 
 class GalleryAlbum : public ::testing::Test {
 protected:
-    fs::path folder = fs::temp_directory_path() / ("tolvan-gallery-" + std::to_string(::getpid()));
+    // The pictures folder sits in a fresh folder of its own, so a file that escapes the album
+    // is found there and never confused with what other programs leave in the temp folder.
+    fs::path root = fs::temp_directory_path() / ("tolvan-gallery-" + std::to_string(::getpid()));
+    fs::path folder = root / "Pictures";
     void SetUp() override {
-        fs::remove_all(folder);
+        fs::remove_all(root);
         Gallery::SetPicturesFolderOverride(folder);
     }
     void TearDown() override {
         Gallery::SetPicturesFolderOverride(std::nullopt);
-        fs::remove_all(folder);
+        fs::remove_all(root);
     }
     static std::vector<uint8_t> Png(int w, int h, Color32 c) {
         Texture2D t(w, h);

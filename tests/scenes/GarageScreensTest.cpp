@@ -5,6 +5,7 @@
 #include <string>
 
 #include "garage/VrakBodyTuning.h"
+#include "garage/VrakDetailsTuning.h"
 #include "garage/VrakPerformanceTuning.h"
 #include "garage/VrakPaintTuning.h"
 #include "menus/MenuCamera.h"
@@ -20,6 +21,7 @@
 #include "support/MenuScreens.h"
 #include "support/ScreenTaps.h"
 #include "support/TestWorld.h"
+#include "world/MobileSetBehaviuorVC.h"
 
 using namespace tolvan;
 using Vrak::MenuManager;
@@ -117,6 +119,43 @@ TEST_F(GarageScreens, ThePaintShopShowsEachSectionsControlsInItsCategoryOnly) {
         Tap("Paint Tuning/Next Category");
     }
     EXPECT_EQ(paint.CategorySelected, VrakPaintTuning::BodyColour) << "the arrows wrap";
+}
+
+TEST_F(GarageScreens, TheStanceEditorsPagesAndHandlingPresetAnswerKeysAndStoreOnApply) {
+    Tap("Main Panel/Cars Button");
+    Tap("Vehicle Select Panel/Customize Button");
+    Tap("Customize Panel/Garage Button");
+    Tap("Tuning Menu/Stance Button");
+    auto& stance = *hub->detailsScript;
+    ASSERT_TRUE(stance.Activate);
+    ASSERT_EQ(stance.panels.size(), 2u);
+    ASSERT_TRUE(stance.behaviour && stance.behaviour->drop) << "the hub's preset selector shows its preset on the editor's chooser";
+    EXPECT_TRUE(Widget("Details Tuning/Wheels Page/FRONT CAMBER Row/Slider"));
+    EXPECT_FALSE(Widget("Details Tuning/Handling Page/Handling")) << "the second page is hidden until turned to";
+    EXPECT_EQ(stance.behaviourValue, 1) << "the chooser starts from the stored preset";
+
+    // Keys: the first row turns the page, then down to the chooser and right picks the next preset.
+    Press(KeyCode::DownArrow);
+    Press(KeyCode::UpArrow);
+    Press(KeyCode::Return);
+    EXPECT_EQ(stance.panelIndex, 1);
+    EXPECT_FALSE(Widget("Details Tuning/Wheels Page/FRONT CAMBER Row/Slider"));
+    ASSERT_TRUE(Widget("Details Tuning/Handling Page/Handling"));
+    for (int k = 0; k < 3; ++k) Press(KeyCode::DownArrow);  // height, steering, the chooser
+    Press(KeyCode::RightArrow);
+    EXPECT_EQ(stance.behaviourValue, 2);
+    EXPECT_EQ(Settings::GetInt("0_MobileBehaviour", 1), 1) << "choosing is a preview until the stance is stored";
+    Press(KeyCode::RightArrow);
+    EXPECT_EQ(stance.behaviourValue, 0) << "the presets wrap";
+
+    // Buying stores the stance and the chosen preset; the page wraps back to the first.
+    Tap("Details Tuning/Buy Button");
+    EXPECT_EQ(Settings::GetInt("0_MobileBehaviour"), 0);
+    EXPECT_EQ(Settings::GetInt("DefaultCar_UnlockedDetails"), 1);
+    Tap("Tuning Menu/Stance Button");
+    Tap("Details Tuning/Next Page Button");
+    EXPECT_EQ(stance.panelIndex, 0);
+    EXPECT_TRUE(Widget("Details Tuning/Wheels Page/REAR TRACK Row/Slider"));
 }
 
 }  // namespace

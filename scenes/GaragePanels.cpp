@@ -4,6 +4,7 @@
 #include <string>
 
 #include "garage/CarSetup.h"
+#include "garage/LoadNeon.h"
 #include "garage/VrakBodyTuning.h"
 #include "garage/VrakDetailsTuning.h"
 #include "garage/PaintAssets.h"
@@ -512,7 +513,8 @@ void BuildGaragePanels(World& world, MenuManager& hub, const Json& data) {
                 glassMat = share({pieces.glass});
                 wheelMat = share(pieces.rims);
                 SceneObject& glow = Vrak::AddNeonGlow(*v.vehicle, *definition);
-                glow.SetActive(true);  // a black glow adds no light
+                // A black glow adds no light, so the showroom car keeps its glow on for the shop to colour.
+                v.vehicle->AddComponent<::Neon>().neon = glow;
                 neonMat = glow.GetComponent<MeshRenderer>()->sharedMaterial();
                 // The factory colour is what a car with no colour chosen shows.
                 if (bodyMat && shop.Mat.empty()) shop.Paint = bodyMat->color();

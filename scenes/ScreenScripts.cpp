@@ -105,8 +105,10 @@ void BuildHubScreenScripts(World& world, Vrak::MenuManager& hub, SceneObject& ca
     SceneObject& parent = hub.mainPanel ? *hub.mainPanel : canvas;
     SceneObject& offer = Panel(parent, "Cover Offer", kCentre, {0, 150}, {600, 170});
     Label(offer, "Text", kTop, {0, -16}, {560, 60}, 24, "A MAGAZINE WANTS YOUR CAR ON ITS COVER", kAccent);
+    Picture(offer, "Loading Track", kTop, {0, -74}, {520, 10}, SpriteSheet::Get(kSheet, "Bar"), Color{1, 1, 1, 0.12f});
     Image& bar = Picture(offer, "Loading Bar", kTop, {0, -74}, {520, 10}, SpriteSheet::Get(kSheet, "Bar"), kAccent);
     bar.type = ImageType::Filled;
+    bar.fillMethod = FillMethod::Horizontal;
     bar.SetFillAmount(0);
     auto& rep = canvas.AddComponent<Vrak::LoadREP>();
     rep.RepGoal = kCoverReputationGoal;

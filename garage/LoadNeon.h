@@ -31,7 +31,7 @@ private:
 };
 
 // Restarts a neon object when it is created.
-class NeonRestart : public tolvan::Component {
+class Neon : public tolvan::Component {
 public:
     tolvan::Ref<tolvan::SceneObject> neon;
     void Start() override {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/OptionKeys.h"
+#include "platform/core/Log.h"
 
 namespace Vrak {
 
@@ -173,10 +174,13 @@ void MusicSelectorChangeSection::ChangeVolume(float volume) {
 void LoadVolumeLoading::Start() {
     const float volume = Keys::Get(Keys::kVolume);
     if (!(volume > kJingleAbove) || clips.empty() || !Source) return;
-    Source->clip = clips[static_cast<size_t>(Rand::Range(0, static_cast<int>(clips.size())))];
+    // Drawn apart from the world's generator: which jingle plays must not change how the next race runs.
+    Random pick(static_cast<uint64_t>(Time::frameCount()) * 2654435761u + 17);
+    Source->clip = clips[static_cast<size_t>(pick.Range(0, static_cast<int>(clips.size())))];
     Source->pitch = 1;
     Source->volume = volume;
     Source->Play();
+    if (Source->clip) Log::Infof("Loading jingle {}", Source->clip->name());
 }
 
 }  // namespace Vrak

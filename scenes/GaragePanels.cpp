@@ -4,6 +4,7 @@
 #include <string>
 
 #include "garage/CarSetup.h"
+#include "garage/LoadNeon.h"
 #include "garage/VrakBodyTuning.h"
 #include "garage/VrakDetailsTuning.h"
 #include "garage/PaintAssets.h"
@@ -21,6 +22,7 @@
 #include "platform/core/Log.h"
 #include "platform/engine/World.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Dropdown.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
@@ -28,6 +30,7 @@
 #include "platform/ui/Text.h"
 #include "race/Localization.h"
 #include "scenes/UiKit.h"
+#include "world/MobileSetBehaviuorVC.h"
 
 namespace tolvan::scenes {
 namespace {
@@ -35,7 +38,7 @@ namespace {
 using Json = nlohmann::json;
 using Vrak::MenuManager;
 
-const Vec2 kTopLeft{0, 1}, kTop{0.5f, 1}, kLeft{0, 0.5f}, kCentre{0.5f, 0.5f}, kRight{1, 0.5f}, kBottom{0.5f, 0};
+const Vec2 kTopLeft{0, 1}, kTopRight{1, 1}, kTop{0.5f, 1}, kLeft{0, 0.5f}, kCentre{0.5f, 0.5f}, kRight{1, 0.5f}, kBottom{0.5f, 0};
 const Color kPanel = UiPanel(0.86f);
 
 constexpr const char* kPaintNames[] = {"BODY COLOUR", "LIVERY", "GLASS TINT", "GLASS DECAL", "NEON",
@@ -43,6 +46,8 @@ constexpr const char* kPaintNames[] = {"BODY COLOUR", "LIVERY", "GLASS TINT", "G
 constexpr const char* kNeonShapes[] = {"Glow", "Frame", "Side bars", "Cross", "Arrows", "Dots"};
 // The paint sections' object names, by category.
 constexpr const char* kPaintSections[] = {"Body", "Livery", "Glass", "Decal", "Neon", "Nitrous", "Smoke", "Horn", "Wheel"};
+// The handling presets by their stored number.
+constexpr const char* kHandlingPresets[] = {"Drift", "Semi-arcade", "Custom"};
 constexpr const char* kUpgradeNames[] = {"ENGINE", "TURBO", "CLUTCH", "BRAKES", "NITROUS", "CHASSIS", "SUSPENSION", "TYRES"};
 constexpr const char* kPartNames[] = {"FRONT BUMPER", "REAR BUMPER", "SIDE SKIRTS", "HOOD",
                                       "ROOF",         "SPOILER",     "WHEELS",      "EXHAUST"};
@@ -383,6 +388,7 @@ void BuildGaragePanels(World& world, MenuManager& hub, const Json& data) {
     using Row = Vrak::MenuInput::Row;
     auto press = [](Button& button) { return [r = Ref<Button>(button)] { if (r) r->Press(); }; };
     Ref<Button> stanceClose;
+    Ref<Dropdown> stanceDrop;
     std::vector<Row> stanceRows;
     if (d) {
         VrakDetailsTuning& stance = *d;
@@ -405,19 +411,42 @@ void BuildGaragePanels(World& world, MenuManager& hub, const Json& data) {
             };
         };
         using namespace Vrak::CarKeys;
-        Slider& fc = StanceSlider(panel, "FRONT CAMBER", {20, -46}, kCamberRange, setter(&VrakDetailsTuning::SetFrontCamber));
-        Slider& rc = StanceSlider(panel, "REAR CAMBER", {20, -88}, kCamberRange, setter(&VrakDetailsTuning::SetBackCamber));
-        Slider& fo = StanceSlider(panel, "FRONT TRACK", {20, -130}, kOffsetRange, setter(&VrakDetailsTuning::SetFrontOffSet));
-        Slider& ro = StanceSlider(panel, "REAR TRACK", {400, -46}, kOffsetRange, setter(&VrakDetailsTuning::SetBackOffSet));
-        Slider& fh = StanceSlider(panel, "RIDE HEIGHT", {400, -88}, kHeightRange, setter(&VrakDetailsTuning::SetFrontHeight));
-        Slider& sa = StanceSlider(panel, "STEERING", {400, -130}, kSteerAngleRange, setter(&VrakDetailsTuning::SetSteerAngle));
+        // Two pages: the wheels' tilt and track, then height, steering and the handling preset.
+        SceneObject& wheelsPage = Place(panel, "Wheels Page", kCentre, {0, 0}, {760, 250}).gameObject();
+        SceneObject& handlingPage = Place(panel, "Handling Page", kCentre, {0, 0}, {760, 250}).gameObject();
+        stance.panels = {wheelsPage, handlingPage};
+        Label(wheelsPage, "Page Title", kTopLeft, {24, -8}, {260, 34}, 18, TextAnchor::MiddleLeft, "CAMBER AND TRACK  1/2", kUiMuted);
+        Label(handlingPage, "Page Title", kTopLeft, {24, -8}, {260, 34}, 18, TextAnchor::MiddleLeft, "HEIGHT AND HANDLING  2/2", kUiMuted);
+        Slider& fc = StanceSlider(wheelsPage, "FRONT CAMBER", {20, -60}, kCamberRange, setter(&VrakDetailsTuning::SetFrontCamber));
+        Slider& rc = StanceSlider(wheelsPage, "REAR CAMBER", {20, -110}, kCamberRange, setter(&VrakDetailsTuning::SetBackCamber));
+        Slider& fo = StanceSlider(wheelsPage, "FRONT TRACK", {400, -60}, kOffsetRange, setter(&VrakDetailsTuning::SetFrontOffSet));
+        Slider& ro = StanceSlider(wheelsPage, "REAR TRACK", {400, -110}, kOffsetRange, setter(&VrakDetailsTuning::SetBackOffSet));
+        Slider& fh = StanceSlider(handlingPage, "RIDE HEIGHT", {20, -60}, kHeightRange, setter(&VrakDetailsTuning::SetFrontHeight));
+        Slider& sa = StanceSlider(handlingPage, "STEERING", {20, -110}, kSteerAngleRange, setter(&VrakDetailsTuning::SetSteerAngle));
+        Label(handlingPage, "Handling Caption", kTopLeft, {400, -60}, {140, 40}, 18, "HANDLING", kUiMuted);
+        Image& dropFace = Picture(handlingPage, "Handling", kTopLeft, {550, -60}, {190, 40}, "Button", kUiButton);
+        dropFace.raycastTarget = true;
+        auto& drop = dropFace.gameObject().AddComponent<Dropdown>();
+        Tint(drop);
+        drop.captionText = Label(dropFace.gameObject(), "Label", kCentre, {0, 0}, {180, 40}, 18);
+        drop.itemFontSize = 18;
+        for (const char* preset : kHandlingPresets) drop.options.push_back({preset, {}});
+        drop.RefreshShownValue();
+        drop.onValueChanged.AddListener([d](int i) {
+            if (d) d->SelectBehavior(i);
+        });
+        if (hub.behaviourScript) hub.behaviourScript->drop = drop;
+        stanceDrop = drop;
+        Button& nextPage = MakeButton(panel, "Next Page Button", kTopRight, {-20, -8}, {170, 40}, "NEXT PAGE",
+                                      call(d, &VrakDetailsTuning::NextPanel));
+        handlingPage.SetActive(false);
         stance.FrontCamberSlider = fc;
         stance.RearCamberSlider = rc;
         stance.FrontOffSetSlider = fo;
         stance.RearOffSetSlider = ro;
         stance.FrontHeighSlider = fh;
         stance.SteerAngleSlider = sa;
-        stance.SteerAngleValueText = Label(panel, "Steer Value", kTopLeft, {680, -130}, {70, 40}, 18, "", Color::white());
+        stance.SteerAngleValueText = Label(handlingPage, "Steer Value", kTopLeft, {364, -110}, {70, 40}, 18, "", Color::white());
         stance.PriceText = Label(panel, "Price", kBottom, {-240, 74}, {200, 30}, 22, "", kUiAccent);
         Button& buy = MakeButton(panel, "Buy Button", kBottom, {-240, 18}, {200, 56}, "BUY", call(d, &VrakDetailsTuning::Back), kUiPrimary);
         Button& apply = MakeButton(panel, "Apply Button", kBottom, {-240, 18}, {200, 56}, "APPLY", call(d, &VrakDetailsTuning::ApplyTuning), kUiPrimary);
@@ -435,7 +464,16 @@ void BuildGaragePanels(World& world, MenuManager& hub, const Json& data) {
                 if (r) r->SetValue(r->value() + share * (r->maxValue - r->minValue));
             };
         };
+        stanceRows.push_back(Row{&nextPage.gameObject(), {}, {}, {}});
         for (Slider* s : {&fc, &rc, &fo, &ro, &fh, &sa}) stanceRows.push_back(Row{&s->gameObject(), nudge(*s, -0.05f), nudge(*s, 0.05f), {}});
+        auto pick = [r = Ref<Dropdown>(drop)](int delta) {
+            return [r, delta] {
+                if (!r || r->options.empty()) return;
+                const int n = static_cast<int>(r->options.size());
+                r->SetValue(((r->value() + delta) % n + n) % n);
+            };
+        };
+        stanceRows.push_back(Row{&drop.gameObject(), pick(-1), pick(1), pick(1)});
         stanceRows.push_back(Row{&buy.gameObject(), {}, {}, {}});
         stanceRows.push_back(Row{&apply.gameObject(), {}, {}, {}});
         stanceRows.push_back(Row{&reset.gameObject(), {}, {}, {}});
@@ -475,7 +513,8 @@ void BuildGaragePanels(World& world, MenuManager& hub, const Json& data) {
                 glassMat = share({pieces.glass});
                 wheelMat = share(pieces.rims);
                 SceneObject& glow = Vrak::AddNeonGlow(*v.vehicle, *definition);
-                glow.SetActive(true);  // a black glow adds no light
+                // A black glow adds no light, so the showroom car keeps its glow on for the shop to colour.
+                v.vehicle->AddComponent<::Neon>().neon = glow;
                 neonMat = glow.GetComponent<MeshRenderer>()->sharedMaterial();
                 // The factory colour is what a car with no colour chosen shows.
                 if (bodyMat && shop.Mat.empty()) shop.Paint = bodyMat->color();
@@ -691,7 +730,11 @@ void BuildGaragePanels(World& world, MenuManager& hub, const Json& data) {
             customRows.insert(customRows.begin(), Row{&toGarage->gameObject(), {}, {}, {}});
         }
         // Escape or B leaves an open shop before it leaves the garage.
-        input->onCancel = [p, b, d, stanceClose, paintClose, closeBody = Ref<Button>(bodyClose)] {
+        input->onCancel = [p, b, d, stanceClose, stanceDrop, paintClose, closeBody = Ref<Button>(bodyClose)] {
+            if (stanceDrop && stanceDrop->IsExpanded()) {
+                stanceDrop->Hide();
+                return true;
+            }
             if (paintClose && paintClose->gameObject().activeInHierarchy()) {
                 paintClose->Press();
                 return true;

@@ -18,6 +18,7 @@
 #include "menus/MenuCamera.h"
 #include "menus/MenuInput.h"
 #include "menus/MenuManager.h"
+#include "menus/Music.h"
 #include "menus/OptionsForAndroid.h"
 #include "online/ShowAndJoinRoom.h"
 #include "platform/assets/Resources.h"
@@ -412,6 +413,12 @@ void BuildCanvas(World& world, Scene& scene, MenuManager& hub, Vrak::MenuCamera&
     Image& loadingBack = Picture(loading, "Back", kBottom, {0, 30}, {520, 90}, "Panel", kPanel);
     Label(loadingBack.gameObject(), "Text", kCentre, {0, 0}, {500, 90}, 40, TextAnchor::MiddleCenter, "LOADING...", kUiAccent);
     hub.loadingPanel = loading;
+    // Its jingle plays as the panel first shows, that is on a load.
+    auto& jingle = loading.AddComponent<Vrak::LoadVolumeLoading>();
+    jingle.Source = loading.AddComponent<AudioSource>();
+    jingle.Source->playOnAwake = false;
+    jingle.clips = {AudioClip::Load("LoadingJingle1"), AudioClip::Load("LoadingJingle2")};
+    loading.SetActive(false);
 
     // The keyboard and controller's focus frame, and the fade over everything.
     Image& focus = Picture(root, "Focus Frame", kCentre, {0, 0}, {10, 10}, "Frame", kUiAccent);
@@ -666,6 +673,7 @@ void BuildMenuScene(World& world, Scene& scene) {
     BuildLaserPanels(world, hub);
     BuildPainterPanels(world, hub, data);
     if (SceneObject* canvasObject = world.Find("Menu UI")) BuildCreditsPanel(world, hub, *canvasObject);
+    if (SceneObject* canvasObject = world.Find("Menu UI")) BuildHubScreenScripts(world, hub, *canvasObject);
     BuildTutorialPanels(world, hub);
 }
 

@@ -218,6 +218,15 @@ void BuildOptionsPanel(SceneObject& settingsPanel, OptionsForAndroid& options) {
     OptionButton(data, "Native Size", kTopLeft, {330, -74}, {390, 44}, "BACK TO THE OPTIONS' SIZE",
                [o] { if (o) o->SetResFactor(o->ResFactor); });
 
+    // The density and the share of the preset size, in the right column below the presets.
+    Rows scaling{data, Rows::kPerColumn + 5};
+    Slider& density = scaling.SliderRow("SCREEN DENSITY", 0.5f, 2);
+    density.SetValueWithoutNotify(1);
+    density.onValueChanged.AddListener([p](float v) { if (p) p->SetDPIFactor(v); });
+    Slider& share = scaling.SliderRow("RESOLUTION SCALE", 0.5f, 1);
+    share.SetValueWithoutNotify(1);
+    share.onValueChanged.AddListener([p](float v) { if (p) p->SetResFactor(v); });
+
     auto& clear = data.AddComponent<Vrak::ClearData>();
     Image& confirm = Picture(settingsPanel, "Clear Data Confirmation", kCentre, {0, 0}, {640, 280}, "Panel", kPanel);
     confirm.raycastTarget = true;

@@ -6,18 +6,23 @@
 #include "menus/DateHour.h"
 #include "menus/Escape.h"
 #include "menus/JumpToNextScene.h"
+#include "menus/LoadREP.h"
 #include "menus/MenuManager.h"
 #include "menus/MenuScript.h"
 #include "menus/NewBehaviourScript.h"
 #include "menus/OpenURL.h"
 #include "menus/PrintAxes.h"
+#include "menus/Quit.h"
 #include "menus/SceneByEnter.h"
 #include "menus/ScreenTimeOut.h"
 #include "menus/TapForExit.h"
+#include "menus/TapForSound.h"
 #include "menus/dunsmoor.h"
 #include "menus/xxxxxxxxxxxx.h"
 #include "platform/assets/Resources.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "scenes/ScreenWidgets.h"
@@ -90,6 +95,35 @@ void BuildCreditsPanel(World& world, Vrak::MenuManager& hub, SceneObject& canvas
         });
 }
 
+void BuildHubScreenScripts(World& world, Vrak::MenuManager& hub, SceneObject& canvas) {
+    (void)world;
+    // F10 quits from the main screen, beside its QUIT button.
+    if (hub.mainPanel)
+        if (Transform* quit = hub.mainPanel->transform().Find("Quit Button")) quit->gameObject().AddComponent<Vrak::Quit>().esc = KeyCode::F10;
+
+    // The magazine's offer, once the cover reputation is past its goal.
+    SceneObject& parent = hub.mainPanel ? *hub.mainPanel : canvas;
+    SceneObject& offer = Panel(parent, "Cover Offer", kCentre, {0, 150}, {600, 170});
+    Label(offer, "Text", kTop, {0, -16}, {560, 60}, 24, "A MAGAZINE WANTS YOUR CAR ON ITS COVER", kAccent);
+    Picture(offer, "Loading Track", kTop, {0, -74}, {520, 10}, SpriteSheet::Get(kSheet, "Bar"), Color{1, 1, 1, 0.12f});
+    Image& bar = Picture(offer, "Loading Bar", kTop, {0, -74}, {520, 10}, SpriteSheet::Get(kSheet, "Bar"), kAccent);
+    bar.type = ImageType::Filled;
+    bar.fillMethod = FillMethod::Horizontal;
+    bar.SetFillAmount(0);
+    auto& rep = canvas.AddComponent<Vrak::LoadREP>();
+    rep.RepGoal = kCoverReputationGoal;
+    rep.loadingBar = bar;
+    rep.LoadPannel = offer;
+    Ref<Vrak::LoadREP> r = rep;
+    MakeButton(offer, "Shoot Button", kBottom, {-130, 20}, {240, 56}, "SHOOT THE COVER", [r] {
+        if (r) r->StartCoroutine(r->LoadScene());
+    }, kPrimary);
+    MakeButton(offer, "Later Button", kBottom, {130, 20}, {240, 56}, "LATER", [o = Ref<SceneObject>(offer)] {
+        if (o) o->SetActive(false);
+    });
+    offer.SetActive(false);
+}
+
 void AddScreenSettings(World& world, Scene& scene) {
     SceneObject& o = world.CreateObject("Screen Settings", scene);
     o.AddComponent<Vrak::ScreenTimeOut>();
@@ -110,7 +144,18 @@ void RegisterTitleScenes(const std::string& firstScene) {
         canvas.referenceResolution = {1280, 720};
         canvas.matchWidthOrHeight = 0.5f;
         Label(ui, "Title", kCentre, {200, 80}, {700, 140}, 110, "TOLVAN", kAccent).fontStyle = FontStyle::Bold;
-        Label(ui, "Hint", kCentre, {200, -20}, {700, 40}, 24, "START or Return to play, Escape to quit", kMuted);
+        tolvan::Text& hint = Label(ui, "Hint", kCentre, {200, -20}, {700, 40}, 24, "START or Return to play, Escape to quit", kMuted);
+        ui.AddComponent<Vrak::Escape>();
+        // A tap on the title answers with a sound and brings up the hint.
+        auto& tap = ui.AddComponent<Vrak::TapForSound>();
+        tap.NextButton = hint.gameObject();
+        tap.Tap = AudioClip::Load("UiTutorial");
+        tap.TapSource = ui.AddComponent<AudioSource>();
+        tap.TapSource->playOnAwake = false;
+        hint.gameObject().SetActive(false);
+        MakeButton(ui, "Title Button", kCentre, {200, 80}, {700, 140}, "", [t = Ref<Vrak::TapForSound>(tap)] {
+            if (t) t->TAP();
+        }, Color{0, 0, 0, 0});
         auto& date = ui.AddComponent<Vrak::DateHour>();
         date.Stamp = Label(ui, "Date", kTopRight, {-24, -20}, {500, 30}, 20, "", kMuted, TextAnchor::MiddleRight);
         MakeButton(ui, "Exit Button", kBottom, {200, 40}, {220, 60}, "EXIT", [t = Ref<Vrak::TapForExit>(ui.AddComponent<Vrak::TapForExit>())] {

@@ -113,6 +113,14 @@ def main():
     spray = random.Random(20270101)
     write("Spray", envelope(noise(0.7, spray, 0.15), attack=0.06, release=0.2), gain=0.35)
 
+    # The loading screen's jingles: a rising and a falling arpeggio with a fifth under it.
+    def arpeggio(notes, step):
+        melody = tone(lambda t: notes[min(len(notes) - 1, int(t / step))], step * len(notes), "square")
+        under = scale(tone(lambda t: notes[0] * 0.75, step * len(notes)), 0.6)
+        return envelope(mix(scale(melody, 0.5), under), release=0.15, decay=0.6)
+    write("LoadingJingle1", arpeggio((523, 659, 784, 1047), 0.12), gain=0.45)
+    write("LoadingJingle2", arpeggio((1047, 784, 880, 659, 784), 0.1), gain=0.45)
+
 
 if __name__ == "__main__":
     main()

@@ -68,7 +68,9 @@ void Dropdown::Show() {
     layer.sortingOrder = kListSortingOrder;
     list.gameObject().AddComponent<Image>();  // the background takes presses between rows
 
+    // The rows are light, so a light caption colour (white on a dark face) would vanish on them.
     Color labelColor = captionText ? captionText->color : Color{0.2f, 0.2f, 0.2f, 1};
+    if (0.3f * labelColor.r + 0.59f * labelColor.g + 0.11f * labelColor.b > 0.6f) labelColor = Color{0.12f, 0.12f, 0.15f, 1};
     for (int i = 0; i < count; ++i) {
         RectTransform& row = RectTransform::Create(list.gameObject(), "Item " + std::to_string(i) + ": " + options[i].text);
         row.anchorMin = {0, 1};

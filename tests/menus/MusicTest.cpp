@@ -162,6 +162,23 @@ TEST(LoadingJingle, PlaysOnlyAboveThreeTenthsVolume) {
     }
 }
 
+TEST(LoadingJingle, LeavesTheWorldsRandomSequenceAsItWas) {
+    // The seeded race after the loading screen must run the same whichever jingle played.
+    auto next = [](bool jingle) {
+        tolvan::testing::TestWorld world;
+        Settings::SetFloat("VOLUME", 1.0f);
+        auto& o = world.CreateObject("Loading");
+        if (jingle) {
+            auto& j = o.AddComponent<Vrak::LoadVolumeLoading>();
+            j.Source = o.AddComponent<AudioSource>();
+            j.clips = Clips("J", 2, 3);
+        }
+        world.StepFrame();
+        return world.random().Value();
+    };
+    EXPECT_EQ(next(true), next(false));
+}
+
 TEST(UiSounds, AClipIndexWithoutAClipIsIgnored) {
     tolvan::testing::TestWorld world;
     auto& o = world.CreateObject("Hub");

@@ -5,10 +5,15 @@
 #include <string>
 
 #include "garage/VrakBodyTuning.h"
+#include "garage/LoadNeon.h"
+#include "garage/VrakDetailsTuning.h"
 #include "garage/VrakPerformanceTuning.h"
 #include "garage/VrakPaintTuning.h"
 #include "menus/MenuCamera.h"
+#include "menus/LoadREP.h"
 #include "menus/MenuManager.h"
+#include "menus/Music.h"
+#include "menus/Quit.h"
 #include "platform/assets/Resources.h"
 #include "platform/input/Input.h"
 #include "platform/ui/EventSystem.h"
@@ -20,6 +25,7 @@
 #include "support/MenuScreens.h"
 #include "support/ScreenTaps.h"
 #include "support/TestWorld.h"
+#include "world/MobileSetBehaviuorVC.h"
 
 using namespace tolvan;
 using Vrak::MenuManager;
@@ -117,6 +123,102 @@ TEST_F(GarageScreens, ThePaintShopShowsEachSectionsControlsInItsCategoryOnly) {
         Tap("Paint Tuning/Next Category");
     }
     EXPECT_EQ(paint.CategorySelected, VrakPaintTuning::BodyColour) << "the arrows wrap";
+}
+
+TEST_F(GarageScreens, TheStanceEditorsPagesAndHandlingPresetAnswerKeysAndStoreOnApply) {
+    Tap("Main Panel/Cars Button");
+    Tap("Vehicle Select Panel/Customize Button");
+    Tap("Customize Panel/Garage Button");
+    Tap("Tuning Menu/Stance Button");
+    auto& stance = *hub->detailsScript;
+    ASSERT_TRUE(stance.Activate);
+    ASSERT_EQ(stance.panels.size(), 2u);
+    ASSERT_TRUE(stance.behaviour && stance.behaviour->drop) << "the hub's preset selector shows its preset on the editor's chooser";
+    EXPECT_TRUE(Widget("Details Tuning/Wheels Page/FRONT CAMBER Row/Slider"));
+    EXPECT_FALSE(Widget("Details Tuning/Handling Page/Handling")) << "the second page is hidden until turned to";
+    EXPECT_EQ(stance.behaviourValue, 1) << "the chooser starts from the stored preset";
+
+    // Keys: the first row turns the page, then down to the chooser and right picks the next preset.
+    Press(KeyCode::DownArrow);
+    Press(KeyCode::UpArrow);
+    Press(KeyCode::Return);
+    EXPECT_EQ(stance.panelIndex, 1);
+    EXPECT_FALSE(Widget("Details Tuning/Wheels Page/FRONT CAMBER Row/Slider"));
+    ASSERT_TRUE(Widget("Details Tuning/Handling Page/Handling"));
+    for (int k = 0; k < 3; ++k) Press(KeyCode::DownArrow);  // height, steering, the chooser
+    Press(KeyCode::RightArrow);
+    EXPECT_EQ(stance.behaviourValue, 2);
+    EXPECT_EQ(Settings::GetInt("0_MobileBehaviour", 1), 1) << "choosing is a preview until the stance is stored";
+    Press(KeyCode::RightArrow);
+    EXPECT_EQ(stance.behaviourValue, 0) << "the presets wrap";
+
+    // Buying stores the stance and the chosen preset; the page wraps back to the first.
+    Tap("Details Tuning/Buy Button");
+    EXPECT_EQ(Settings::GetInt("0_MobileBehaviour"), 0);
+    EXPECT_EQ(Settings::GetInt("DefaultCar_UnlockedDetails"), 1);
+    Tap("Tuning Menu/Stance Button");
+    Tap("Details Tuning/Next Page Button");
+    EXPECT_EQ(stance.panelIndex, 0);
+    EXPECT_TRUE(Widget("Details Tuning/Wheels Page/REAR TRACK Row/Slider"));
+}
+
+TEST_F(GarageScreens, TheShippedMenuFillsEveryShopListAndPlacesItsComponents) {
+    auto& paint = *hub->paintScript;
+    auto& stance = *hub->detailsScript;
+    const size_t cars = hub->menuVehicles.size();
+    ASSERT_GT(cars, 1u);
+    auto on = [&](const char* path) -> SceneObject* {
+        Transform* t = world.Find("Menu UI") ? world.Find("Menu UI")->transform().Find(path) : nullptr;
+        return t ? &t->gameObject() : nullptr;
+    };
+    auto neonOnEveryCar = [&] {
+        for (auto& v : hub->menuVehicles) {
+            auto* n = v.vehicle ? v.vehicle->GetComponent<::Neon>() : nullptr;
+            if (!n || !n->neon) return false;
+            // A hidden car's glow comes on as the car first shows.
+            if (v.vehicle->activeInHierarchy() != n->neon->activeSelf()) return false;
+        }
+        return true;
+    };
+    auto jingle = [&] {
+        SceneObject* panel = on("Loading Panel");
+        auto* j = panel ? panel->GetComponent<Vrak::LoadVolumeLoading>() : nullptr;
+        return j && j->Source && j->clips.size() == 2 && j->clips[0] && j->clips[1];
+    };
+    auto quitKey = [&] {
+        SceneObject* b = on("Main Panel/Quit Button");
+        auto* q = b ? b->GetComponent<Vrak::Quit>() : nullptr;
+        return q && q->esc == KeyCode::F10;
+    };
+    auto coverOffer = [&] {
+        auto* rep = world.FindObjectOfType<Vrak::LoadREP>(true);
+        return rep && rep->LoadPannel && rep->loadingBar && !rep->LoadPannel->activeSelf() && rep->RepGoal > 0;
+    };
+    struct Case {
+        const char* what;
+        bool holds;
+    } cases[] = {
+        {"paint: a livery per car layout", !paint._Liverys.empty()},
+        {"paint: rust for every car", paint.RustyTextures.size() == cars},
+        {"paint: glass decals", !paint.GlassDecals.empty()},
+        {"paint: neon shapes", !paint.Shapes.empty()},
+        {"paint: a section per category", paint.Panels.size() == static_cast<size_t>(VrakPaintTuning::kCategories)},
+        {"paint: the body section's three pages", paint.BodyPanels.size() == 3},
+        {"paint: category pictures", paint.CategoryImage.size() == static_cast<size_t>(VrakPaintTuning::kCategories)},
+        {"paint: horn and spray sources", paint.HupeSource && paint.SprayLoadSound},
+        {"paint: materials for every car", paint.Mat.size() == cars && paint.Nmat.size() == cars},
+        {"paint: a spray by the showroom car", world.FindObjectOfType<Spray>(true) != nullptr},
+        {"stance: a record for every car", stance.car.size() == cars},
+        {"stance: two pages", stance.panels.size() == 2 && stance.panels[0] && stance.panels[1]},
+        {"stance: the preset chooser", stance.behaviour && stance.behaviour->drop && stance.behaviour->drop->options.size() == 3},
+        {"stance: six sliders", stance.FrontCamberSlider && stance.RearCamberSlider && stance.FrontOffSetSlider &&
+                                    stance.RearOffSetSlider && stance.FrontHeighSlider && stance.SteerAngleSlider},
+        {"showroom: neon restarted on every car", neonOnEveryCar()},
+        {"loading panel: two jingles", jingle()},
+        {"main screen: F10 quits", quitKey()},
+        {"main screen: the cover offer, hidden below its goal", coverOffer()},
+    };
+    for (const Case& c : cases) EXPECT_TRUE(c.holds) << c.what;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/core/Log.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/World.h"
 #include "platform/net/Network.h"
@@ -27,6 +28,14 @@ public:
         const double now = gameObject().world().timeAsDouble();
         if (!player_ && race->_PlayerCar) player_ = race->_PlayerCar->GetComponent<Vrak::Statistics>();
         if (!player_) return;
+        if (!started_ && race->_raceState == Vrak::RaceState::Racing) {
+            started_ = true;
+            std::string names;
+            int cars = 0;
+            for (Vrak::Statistics* racer : FindObjectsOfType<Vrak::Statistics>())
+                names += (cars++ ? ", " : "") + Vrak::RaceManager::ShownName(racer->racerDetails.racerName);
+            Log::Infof("The race starts with {} car(s): {}", cars, names);
+        }
         if (now >= nextProgress_) {
             nextProgress_ = now + kProgressSeconds;
             auto* tracker = player_->GetComponent<Vrak::ProgressTracker>();
@@ -59,6 +68,7 @@ private:
     Ref<Vrak::Statistics> player_;
     double nextProgress_ = kProgressSeconds;
     double endedAt_ = -1;
+    bool started_ = false;
 };
 }  // namespace
 

@@ -53,30 +53,44 @@ Routine JumpToRoom::StartJumpToRoom() {
     co_await EndOfFrame();
 
     Net().automaticallySyncScene = true;
-    Show("Connecting to the room server");
-    RoomNames::ConnectIfIdle(Net());
+    TryConnect();
 }
 
 void JumpToRoom::OnConnectFailed(DisconnectCause cause) {
+    if (retryPending_ || gaveUp_) return;  // already counted when the connect was refused
+    Failed(ToString(cause));
+}
+
+void JumpToRoom::Failed(const std::string& cause) {
     // Without a network an immediate retry would spin for ever: back off, then leave.
     ++connectFailures_;
     if (connectFailures_ >= kConnectAttempts) {
-        GiveUp(fmt::format("The room server could not be reached ({})", ToString(cause)));
+        GiveUp(fmt::format("The room server could not be reached ({})", cause));
         return;
     }
     const float seconds = kFirstRetrySeconds * static_cast<float>(1 << (connectFailures_ - 1));
-    Log::Warningf("Connecting failed ({}): trying again in {:.0f} s", ToString(cause), seconds);
+    Log::Warningf("Connecting failed ({}): trying again in {:.0f} s", cause, seconds);
     Show(fmt::format("No connection: trying again in {:.0f} s", seconds));
+    retryPending_ = true;
     StartCoroutine(Reconnect(seconds));
 }
 
 Routine JumpToRoom::Reconnect(float seconds) {
     co_await Wait(seconds);
+    retryPending_ = false;
+    TryConnect();
+}
+
+void JumpToRoom::TryConnect() {
     Show("Connecting to the room server");
-    RoomNames::ConnectIfIdle(Net());
+    if (RoomNames::ConnectIfIdle(Net()) || Net().State() != ClientState::Idle) return;
+    // Refused before it began (an address that is none): a failure like any other.
+    Failed("no connection could be started");
 }
 
 void JumpToRoom::GiveUp(const std::string& why) {
+    if (gaveUp_) return;
+    gaveUp_ = true;
     Log::Errorf("{}: back to the menu", why);
     Show("No connection to the room server");
     Keys::Set(Keys::kMultiplayer, 0);

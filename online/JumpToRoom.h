@@ -54,12 +54,16 @@ public:
 private:
     tolvan::NetClient& Net() const;
     tolvan::Routine Reconnect(float seconds);
+    void TryConnect();
+    void Failed(const std::string& cause);
     void Create();
     void Show(const std::string& line);
     void GiveUp(const std::string& why);
     bool chosen_ = false;  // one room choice: a later room list must not ask for a second room
     bool loading_ = false;
     int connectFailures_ = 0;
+    bool retryPending_ = false;
+    bool gaveUp_ = false;
     int createAttempts_ = 0;
     std::string newRoom_;
 };

@@ -8,6 +8,7 @@
 #include "platform/audio/AudioListener.h"
 #include "platform/core/Log.h"
 #include "platform/engine/World.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
@@ -45,6 +46,9 @@ void BuildJumpToRoom(World& world, Scene& scene, const Json& data) {
     auto material = std::make_shared<Material>("Standard");
     material->SetColor(Color{0.12f, 0.13f, 0.15f, 1});
     floor.AddComponent<MeshRenderer>().SetSharedMaterial(material);
+    auto& ground = floor.AddComponent<BoxCollider>();  // the car settles on its wheels
+    ground.SetSize({60, 1, 60});
+    ground.SetCenter({0, -0.5f, 0});
 
     const Json spawnData = data.value("carSpawnPoint", Json::object());
     SceneObject& spawn = world.CreateObject("Car Spawn Point", scene);

@@ -105,7 +105,7 @@ void ConnectAndJoinRace::Create() {
         rule == Rule::Random ? QuickRoomName(scene, createNumber_) : RoomNames::Retried(roomName, createAttempts_);
     RoomOptions options;
     options.maxPlayers = maxPlayers;
-    Log::Infof("Creating \"{}\"", name);
+    Log::Infof("No open room on {}: creating \"{}\"", scene, name);
     Net().CreateRoom(name, options);
     LoadOnce();
 }

@@ -26,6 +26,8 @@
 #include "scenes/Autopilot.h"
 #include "scenes/FreeRoamRun.h"
 #include "scenes/HeadlessRace.h"
+#include "scenes/RaceRoomTransit.h"
+#include "scenes/TransitRun.h"
 #include "scenes/SceneCatalog.h"
 
 namespace {
@@ -128,6 +130,7 @@ int main(int argc, char** argv) {
     applySets();
     if (raceOptions.autopilot) world.System<scenes::AutopilotDriver>();
     std::optional<scenes::FreeRoamRun> freeRoam;  // the city, alone or through its room
+    std::optional<scenes::TransitRun> transit;    // the transit's race, its standings printed
     if (scenes::IsFreeRoamScene(sceneName) && World::HasScene(sceneName)) {
         freeRoam.emplace(world, scenes::FreeRoamOptions{sceneName, raceOptions.online, raceOptions.autopilot});
     } else if (sceneName.empty()) {
@@ -137,6 +140,7 @@ int main(int argc, char** argv) {
         return 2;
     } else {
         world.LoadSceneNow(sceneName);
+        if (options.headless && sceneName == scenes::kJumpToRoomScene) transit.emplace(world);
     }
 
     const long limit = options.frames >= 0    ? static_cast<long>(options.frames)

@@ -20,6 +20,10 @@ std::string RaceRoom(std::string_view scene, std::string_view raceType, int laps
     return fmt::format("{}{}{}{}{} laps{}{}", scene, kSeparator, raceType, kSeparator, laps, kSeparator, playerName);
 }
 
+std::string Retried(std::string_view roomName, int attempt) {
+    return attempt <= 1 ? std::string(roomName) : fmt::format("{} {}", roomName, attempt);
+}
+
 std::optional<std::string> SceneOfRoom(std::string_view roomName) {
     if (BeginsWith(roomName, kFreeRoamScene)) return std::string(kFreeRoamScene);
     if (BeginsWith(roomName, kLazerRaceFreeRoamScene)) return std::string(kLazerRaceFreeRoamScene);

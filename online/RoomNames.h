@@ -26,6 +26,10 @@ std::string FreeRoamRoom(std::string_view scene, std::string_view playerName);
 // "Portio | Circuit | 3 laps | Ann".
 std::string RaceRoom(std::string_view scene, std::string_view raceType, int laps, std::string_view playerName);
 
+// The name tried when that one is taken by another room: "Ovalis | ... | Ann 2" for the
+// second attempt, " 3" for the third.
+std::string Retried(std::string_view roomName, int attempt);
+
 // The scene a joiner of that room loads: a free-roam scene its name begins with, else the
 // first six characters; none for a shorter name, which no launch of the game makes.
 std::optional<std::string> SceneOfRoom(std::string_view roomName);

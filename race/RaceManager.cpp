@@ -4,6 +4,7 @@
 
 #include "common/Keys.h"
 #include "platform/assets/Resources.h"
+#include "platform/net/Network.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/vehicle/VehicleCamera.h"
 #include "platform/vehicle/VehicleController.h"
@@ -88,6 +89,8 @@ void RaceManager::Start() {
             if (RaceUI::instance->WaitingForPlayerTXT) RaceUI::instance->WaitingForPlayerTXT->gameObject().SetActive(true);
         }
         SwitchRaceState(RaceState::Null);
+        // Loaded after the room was joined (the race-room transit): this is the joining.
+        if (NetworkSystem::ClientOf(gameObject().world()).InRoom()) OnJoinedRoom();
         return;
     }
     SwitchRaceState(RaceState::Null);

@@ -318,8 +318,9 @@ void AutopilotDriver::FrameEnd() {
         if (!session->_PlayerCar->GetComponent<Autopilot>()) session->_PlayerCar->AddComponent<Autopilot>();
         fitted_ = session->_PlayerCar;
     }
-    if (!started_ && session->_raceState == Vrak::RaceState::StartingGrid && world_.unscaledTime() - sessionSince_ > 1.0 &&
-        Vrak::RaceUI::instance) {
+    // Online only the master's signal starts the race, for every player at once.
+    if (!started_ && !session->IsMultiplayer && session->_raceState == Vrak::RaceState::StartingGrid &&
+        world_.unscaledTime() - sessionSince_ > 1.0 && Vrak::RaceUI::instance) {
         Vrak::RaceUI::instance->StartCountDown();
         started_ = true;
     }

@@ -77,7 +77,8 @@ private:
 
 // For runs given --autopilot that go through the game's own screens: each race's player car
 // gets the autopilot once spawned, and a grid that waits for its start button is started a
-// second after the race session appears, as a player would press it.
+// second after the race session appears, as a player would press it (offline: online the
+// room's master starts the race).
 class AutopilotDriver : public WorldSystem {
 public:
     explicit AutopilotDriver(World& world) : world_(world) {}

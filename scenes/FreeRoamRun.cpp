@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "common/Keys.h"
+#include "online/ConnectAndJoinRace.h"
 #include "online/FreeRoamManager.h"
 #include "online/RoomNames.h"
 #include "platform/core/Log.h"
@@ -13,7 +14,6 @@
 #include "race/WaypointCircuit.h"
 #include "scenes/Autopilot.h"
 #include "scenes/FreeRoamScene.h"
-#include "scenes/OnlineJoiner.h"
 
 namespace tolvan::scenes {
 
@@ -79,8 +79,10 @@ FreeRoamRun::FreeRoamRun(World& world, const FreeRoamOptions& options)
     }
     // As the menu's free-roam launch: the mode switch, then the room, and the city loads at once.
     K::Set(K::kMultiplayer, 1);
-    auto& joiner = holder.AddComponent<OnlineJoiner>();
-    joiner.track = options.scene;
+    auto& joiner = holder.AddComponent<ConnectAndJoinRace>();
+    joiner.rule = ConnectAndJoinRace::Rule::FirstOfScene;
+    joiner.scene = options.scene;
+    joiner.loadScene = true;
     joiner.roomName = RoomNames::FreeRoamRoom(options.scene, K::Get(K::kPlayerName));
     joiner.maxPlayers = RoomNames::kMaxPlayers;
     Network::ConnectUsingSettings(NetworkSystem::ClientOf(world), std::string(RoomNames::kGameVersion));

@@ -6,6 +6,8 @@
 
 #include "common/Keys.h"
 #include "common/RaceEnums.h"
+#include "online/ConnectAndJoinRace.h"
+#include "online/RoomNames.h"
 #include "platform/core/Log.h"
 #include "platform/engine/World.h"
 #include "platform/net/Network.h"
@@ -17,7 +19,6 @@
 #include "race/RankManager.h"
 #include "race/Statistics.h"
 #include "scenes/Autopilot.h"
-#include "scenes/OnlineJoiner.h"
 #include "scenes/SceneCatalog.h"
 
 namespace tolvan::scenes {
@@ -45,26 +46,72 @@ bool WriteHandOffKeys(const RaceOptions& o, std::string& error) {
     return true;
 }
 
+RaceBaseline RaceBaseline::Now() {
+    Vrak::PlayerData::LoadCurrency();
+    return {Vrak::PlayerData::currency, Settings::GetInt(Vrak::Keys::kReputation.name, Vrak::Keys::kReputation.missing)};
+}
+
+void ReadPayments(RaceResult& result, const RaceBaseline& before) {
+    namespace K = Vrak::Keys;
+    Vrak::PlayerData::LoadCurrency();
+    result.balance = Vrak::PlayerData::currency;
+    result.moneyPaid = result.balance - before.money;
+    // Waits for the file once more: a balance printed here must be one that is on disk.
+    result.saved = Settings::Flush();
+    result.reputationPaid = Settings::GetInt(K::kReputation.name, K::kReputation.missing) - before.reputation;
+}
+
+void PrintResults(const std::string& track, const RaceResult& result) {
+    auto* race = Vrak::RaceManager::instance.get();
+    std::printf("Track %s, %s, %d lap(s)\n", track.c_str(),
+                race ? std::string(Vrak::ToString(race->_raceType)).c_str() : "?", race ? race->totalLaps : 0);
+    if (auto* ranks = Vrak::RankManager::instance.get()) {
+        std::printf("Standings:\n");
+        int position = 1;
+        for (const auto& entry : ranks->racerRanks) {
+            if (!entry.racer) continue;
+            auto* stats = entry.racer->GetComponent<Vrak::Statistics>();
+            // Names come from other players: nothing of theirs reaches the terminal as a control character.
+            const std::string shown = Vrak::RaceManager::ShownName(stats ? stats->racerDetails.racerName : entry.racer->name());
+            std::printf("  %d. %-20s %s%s\n", position++, shown.c_str(),
+                        stats && stats->finishedRace ? "finished" : "racing",
+                        stats && stats->knockedOut ? ", knocked out" : "");
+        }
+    }
+    if (result.finished)
+        std::printf("Finished in place %d after %.1f s\n", result.place, result.seconds);
+    else if (result.knockedOut)
+        std::printf("Knocked out after %.1f s\n", result.seconds);
+    else
+        std::printf("Did not finish (%.1f s of game time)\n", result.seconds);
+    std::printf("Money paid: %d  Reputation paid: %d  Balance: %d%s\n", result.moneyPaid, result.reputationPaid,
+                result.balance, result.saved ? "" : " (not saved)");
+    if (!result.saved)
+        Log::Errorf("The settings file {} could not be written: the balance and the other changes of this race "
+                    "are not saved",
+                    Settings::Store().file().string());
+}
+
 RaceResult RunRace(World& world, const RaceOptions& options) {
     namespace K = Vrak::Keys;
     RaceResult result;
     std::string track = options.track.empty() ? FirstTrack() : options.track;
-    const int reputationBefore = Settings::GetInt(K::kReputation.name, K::kReputation.missing);
-    Vrak::PlayerData::LoadCurrency();
-    const int moneyBefore = Vrak::PlayerData::currency;
+    const RaceBaseline before = RaceBaseline::Now();
     const int wasOnline = Vrak::Keys::Get(K::kMultiplayer);
     if (options.online) {
         // As the menu does it: the mode switch first, then the room, and the track loads at once.
         Vrak::Keys::Set(K::kMultiplayer, 1);
         SceneObject& holder = world.CreateObject("Online");
         world.DontDestroyOnLoad(holder);
-        auto& joiner = holder.AddComponent<OnlineJoiner>();
-        joiner.track = track;
+        auto& joiner = holder.AddComponent<ConnectAndJoinRace>();
+        joiner.rule = ConnectAndJoinRace::Rule::FirstOfScene;
+        joiner.scene = track;
+        joiner.loadScene = true;
         std::string name = Settings::GetString(K::kPlayerName.name, "Player");
         if (name.empty()) name = "Player";
         const std::string type = options.raceType.value_or("Circuit");
         const int laps = options.laps.value_or(3);
-        joiner.roomName = track + " | " + type + " | " + std::to_string(laps) + " laps | " + name;
+        joiner.roomName = RoomNames::RaceRoom(track, type, laps, name);
         Network::SetNickName(name);
         Network::ConnectUsingSettings("TOLVAN");
     } else {
@@ -131,41 +178,8 @@ RaceResult RunRace(World& world, const RaceOptions& options) {
     }
     result.seconds = world.timeAsDouble();
     Vrak::Keys::Set(K::kMultiplayer, wasOnline);
-    Vrak::PlayerData::LoadCurrency();
-    result.balance = Vrak::PlayerData::currency;
-    result.moneyPaid = result.balance - moneyBefore;
-    // Waits for the file once more: a balance printed here must be one that is on disk.
-    result.saved = Settings::Flush();
-    result.reputationPaid = Settings::GetInt(K::kReputation.name, K::kReputation.missing) - reputationBefore;
-
-    auto* race = Vrak::RaceManager::instance.get();
-    std::printf("Track %s, %s, %d lap(s)\n", track.c_str(),
-                race ? std::string(Vrak::ToString(race->_raceType)).c_str() : "?", race ? race->totalLaps : 0);
-    if (auto* ranks = Vrak::RankManager::instance.get()) {
-        std::printf("Standings:\n");
-        int position = 1;
-        for (const auto& entry : ranks->racerRanks) {
-            if (!entry.racer) continue;
-            auto* stats = entry.racer->GetComponent<Vrak::Statistics>();
-            // Names come from other players: nothing of theirs reaches the terminal as a control character.
-            const std::string shown = Vrak::RaceManager::ShownName(stats ? stats->racerDetails.racerName : entry.racer->name());
-            std::printf("  %d. %-20s %s%s\n", position++, shown.c_str(),
-                        stats && stats->finishedRace ? "finished" : "racing",
-                        stats && stats->knockedOut ? ", knocked out" : "");
-        }
-    }
-    if (result.finished)
-        std::printf("Finished in place %d after %.1f s\n", result.place, result.seconds);
-    else if (result.knockedOut)
-        std::printf("Knocked out after %.1f s\n", result.seconds);
-    else
-        std::printf("Did not finish (%.1f s of game time)\n", result.seconds);
-    std::printf("Money paid: %d  Reputation paid: %d  Balance: %d%s\n", result.moneyPaid, result.reputationPaid,
-                result.balance, result.saved ? "" : " (not saved)");
-    if (!result.saved)
-        Log::Errorf("The settings file {} could not be written: the balance and the other changes of this race "
-                    "are not saved",
-                    Settings::Store().file().string());
+    ReadPayments(result, before);
+    PrintResults(track, result);
     // Leaving the room takes the other players' cars away: the standings are printed first.
     if (options.online) {
         Network::Disconnect();

@@ -35,6 +35,17 @@ struct RaceResult {
     double seconds = 0;
 };
 
+// The wallet and reputation before a race, to tell what it paid.
+struct RaceBaseline {
+    int money = 0;
+    int reputation = 0;
+    static RaceBaseline Now();
+};
+// Fills in the balance and what the race paid since `before`, and whether the save holds it.
+void ReadPayments(RaceResult& result, const RaceBaseline& before);
+// Prints the race of the loaded track scene (its standings) and the player's result.
+void PrintResults(const std::string& track, const RaceResult& result);
+
 // Checks the options; false with an error line for a bad name.
 bool WriteHandOffKeys(const RaceOptions& options, std::string& error);
 // Runs the race to the local player's results (or the time limit) and prints them; a

@@ -10,6 +10,7 @@
 #include "scenes/OlderGarageScene.h"
 #include "scenes/OpponentCarTemplates.h"
 #include "scenes/PlayerCarTemplates.h"
+#include "scenes/RaceRoomTransit.h"
 #include "scenes/ScreenScripts.h"
 #include "scenes/StartupScenes.h"
 #include "scenes/TrackScene.h"
@@ -36,6 +37,7 @@ void RegisterAll() {
     RegisterMagazineCoverScene();
     RegisterTitleScenes(StartScene());
     RegisterBonusScenes();
+    RegisterJumpToRoomScene();
 }
 
 const std::vector<std::string>& TrackScenes() { return Tracks(); }

@@ -1,6 +1,7 @@
 #include "scenes/TrackScene.h"
 
 #include "scenes/MusicPlayer.h"
+#include "scenes/RaceRoomTransit.h"
 
 #include <filesystem>
 
@@ -308,6 +309,7 @@ void BuildTrackScene(World& world, Scene& scene, const Json& t) {
 
     BuildRaceHud(world, scene);
     AddReplay(session, scene);
+    AddQuickJoin(world, scene);
 }
 
 std::vector<std::string> RegisterTrackScenes() {

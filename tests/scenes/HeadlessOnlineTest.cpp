@@ -2,13 +2,13 @@
 #include <gtest/gtest.h>
 
 #include "common/Keys.h"
+#include "online/ConnectAndJoinRace.h"
 #include "platform/assets/Resources.h"
 #include "platform/net/Network.h"
 #include "scenes/HeadlessRace.h"
 #include "platform/net/NetworkTransformSync.h"
 #include "race/RaceManager.h"
 #include "race/RacerName.h"
-#include "scenes/OnlineJoiner.h"
 #include "scenes/PlayerCarTemplates.h"
 #include "scenes/SceneCatalog.h"
 #include "support/TestWorld.h"
@@ -26,9 +26,7 @@ struct RoomCase {
 class JoinerRooms : public ::testing::TestWithParam<RoomCase> {};
 
 TEST_P(JoinerRooms, JoinsOnlyAnOpenRoomOfTheChosenTrack) {
-    scenes::OnlineJoiner joiner;
-    joiner.track = "Ovalis";
-    EXPECT_EQ(joiner.RoomToJoin(GetParam().rooms), GetParam().joined) << GetParam().name;
+    EXPECT_EQ(ConnectAndJoinRace::FirstRoomToJoin(GetParam().rooms, "Ovalis"), GetParam().joined) << GetParam().name;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1019,7 +1019,8 @@ void SceneRenderer::DrawEffects(World& world, const View& view) {
                 const Vec3 tail = at - fall;
                 Vec3 side = Cross(fall, view.eye - at);
                 if (Magnitude(side) < 1e-6f) continue;
-                side = Normalized(side) * h;
+                // At least about a pixel and a half wide, however far, so distant drops do not flicker away.
+                side = Normalized(side) * std::max(h, Magnitude(view.eye - at) * 0.0012f);
                 Color head = p.color * tint, faded = head;
                 faded.a = 0;
                 quad(tail - side, tail + side, at + side, at - side, faded, head);

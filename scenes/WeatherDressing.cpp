@@ -422,6 +422,8 @@ void DressWeather(World& world, Scene& scene, const WeatherSite& site) {
     Pictures pictures;
     w.sun = site.sun;
     w.sunLight = site.sunLight;
+    // The sun (or the moon) casts shadows where the quality level draws them.
+    if (site.sunLight) site.sunLight->shadows = LightShadows::Soft;
     StateLists(w, d, scene.name());
     Scenarios(w.gameObject(), w, d);
     Filter(world, scene, w, d, pictures);

@@ -25,6 +25,8 @@
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Screen.h"
 #include "platform/render/ScreenRead.h"
+#include "platform/render/Skybox.h"
+#include "platform/render/Material.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/KeyRouting.h"
 #include "platform/window/AudioOutput.h"
@@ -43,6 +45,7 @@ gl::Lighting SceneLighting(World& world) {
             l.sunDirection = light->transform().forward();
             l.sunColor = light->color;
             l.sunIntensity = light->intensity;
+            l.sunShadows = light->shadows != LightShadows::None;
             break;
         }
     l.ambient = RenderSettings::ambientLight;
@@ -71,6 +74,12 @@ void DrawCamera(World& world, Camera& camera, gl::SceneRenderer& renderer, int w
     glEnable(GL_SCISSOR_TEST);
     glScissor(x, y, w, h);
     glDepthMask(GL_TRUE);
+    gl::Lighting lighting = SceneLighting(world);
+    // A camera's own sky stands before the scene's.
+    std::shared_ptr<Material> skyMaterial = RenderSettings::skybox;
+    if (auto* own = camera.gameObject().GetComponent<Skybox>(); own && own->enabled() && own->material)
+        skyMaterial = own->material;
+    const bool sky = gl::ReadSky(skyMaterial.get(), lighting) && camera.clearFlags == CameraClearFlags::Skybox;
     switch (camera.clearFlags) {
         case CameraClearFlags::Skybox:
         case CameraClearFlags::SolidColor: {
@@ -91,7 +100,8 @@ void DrawCamera(World& world, Camera& camera, gl::SceneRenderer& renderer, int w
     view.cullingMask = camera.cullingMask;
     view.farClip = camera.farClipPlane;
     view.viewport = {static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h)};
-    renderer.Draw(world, view, SceneLighting(world));
+    if (sky) renderer.DrawSky(view, lighting);
+    renderer.Draw(world, view, lighting);
     if (camera.targetTexture) renderer.BindTarget(nullptr);
 }
 

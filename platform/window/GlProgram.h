@@ -22,6 +22,8 @@ public:
     void Use() const { glUseProgram(id_); }
     GLint Uniform(const char* name);
     void Set(const char* name, const Mat4& m) { glUniformMatrix4fv(Uniform(name), 1, GL_FALSE, &m[0][0]); }
+    void Set(const char* name, const glm::mat3& m) { glUniformMatrix3fv(Uniform(name), 1, GL_FALSE, &m[0][0]); }
+    void Set(const char* name, const Vec4* v, int count) { glUniform4fv(Uniform(name), count, &v[0].x); }
     void Set(const char* name, Vec4 v) { glUniform4f(Uniform(name), v.x, v.y, v.z, v.w); }
     void Set(const char* name, Vec3 v) { glUniform3f(Uniform(name), v.x, v.y, v.z); }
     void Set(const char* name, Vec2 v) { glUniform2f(Uniform(name), v.x, v.y); }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/World.h"
@@ -9,45 +10,86 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/Light.h"
+#include "platform/render/LightPaths.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderTexture.h"
+#include "platform/render/ShaderSurface.h"
 #include "platform/render/Texture2D.h"
 
 namespace tolvan::gl {
 namespace {
-constexpr const char* kVertex = R"(#version 330 core
+constexpr int kMaxPixelLights = 8;
+constexpr int kMaxVertexLights = 4;
+
+// A point or spot light as the shaders read it: position and range, colour times intensity
+// and the cone's outer cosine (below -1: a point light), the cone's axis and inner cosine.
+constexpr const char* kLightMaths = R"(
+float Reach(vec3 world, vec4 pos, vec4 color, vec4 dir, out vec3 L) {
+    vec3 d = pos.xyz - world;
+    float dist = length(d);
+    L = d / max(dist, 0.0001);
+    float r = clamp(1.0 - (dist * dist) / (pos.w * pos.w), 0.0, 1.0);
+    float a = r * r;
+    if (color.w > -1.5) a *= smoothstep(color.w, dir.w, dot(-L, dir.xyz));
+    return a;
+}
+)";
+
+constexpr const char* kVertexHead = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec2 aUv;
 uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
 uniform mat4 uView;
 uniform mat4 uProjection;
+uniform mat4 uShadowMatrix;
+uniform int uVertexCount;
+uniform vec4 uVertexPos[4];
+uniform vec4 uVertexColor[4];
+uniform vec4 uVertexDir[4];
 out vec3 vNormal;
 out vec4 vColor;
 out vec2 vUv;
 out float vDepth;
 out vec3 vWorld;
+out vec3 vVertexLight;
+out vec4 vShadow;
+)";
+constexpr const char* kVertexBody = R"(
 void main() {
     vec4 world = uModel * vec4(aPos, 1.0);
     vWorld = world.xyz;
     vec4 eye = uView * world;
-    vNormal = mat3(transpose(inverse(uModel))) * aNormal;
+    vNormal = uNormalMatrix * aNormal;
+    vec3 n = normalize(vNormal);
+    vVertexLight = vec3(0.0);
+    for (int i = 0; i < uVertexCount; ++i) {
+        vec3 L;
+        float a = Reach(world.xyz, uVertexPos[i], uVertexColor[i], uVertexDir[i], L);
+        vVertexLight += uVertexColor[i].rgb * a * max(dot(n, L), 0.0);
+    }
+    vShadow = uShadowMatrix * world;
     vColor = aColor;
     vUv = aUv;
     vDepth = -eye.z;
     gl_Position = uProjection * eye;
 }
 )";
-constexpr const char* kFragment = R"(#version 330 core
+
+constexpr const char* kFragmentHead = R"(#version 330 core
 in vec3 vNormal;
 in vec4 vColor;
 in vec2 vUv;
 in float vDepth;
 in vec3 vWorld;
+in vec3 vVertexLight;
+in vec4 vShadow;
 uniform vec4 uColor;
 uniform sampler2D uTexture;
 uniform vec3 uSunDirection;
@@ -70,9 +112,78 @@ uniform float uEnvAmount;
 uniform vec3 uEmission;
 uniform sampler2D uEmissionMap;
 uniform int uHasEmissionMap;
+uniform int uKind;
+uniform sampler2D uDetail;
+uniform int uDetailMode;
+uniform vec4 uDetailUv;
+uniform sampler2D uBump;
+uniform int uHasBump;
+uniform vec4 uBumpUv;
+uniform float uBumpStrength;
+uniform sampler2D uMask;
+uniform int uHasMask;
+uniform float uMaskEnv;
+uniform vec3 uSkyTop;
+uniform vec3 uSkyHorizon;
+uniform vec3 uSkyGround;
+uniform float uTime;
+uniform int uPixelCount;
+uniform vec4 uPixelPos[8];
+uniform vec4 uPixelColor[8];
+uniform vec4 uPixelDir[8];
+uniform sampler2DShadow uShadowMap;
+uniform int uShadowTaps;
+uniform float uShadowTexel;
 out vec4 fragColor;
+)";
+constexpr const char* kFragmentBody = R"(
+vec3 Sky(vec3 d) {
+    float y = d.y;
+    return y >= 0.0 ? mix(uSkyHorizon, uSkyTop, pow(clamp(y, 0.0, 1.0), 0.6))
+                    : mix(uSkyHorizon, uSkyGround, pow(clamp(-y * 3.0, 0.0, 1.0), 0.5));
+}
+float Shadow() {
+    if (uShadowTaps == 0) return 1.0;
+    vec3 p = vShadow.xyz / vShadow.w;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    p.z -= 0.0015;
+    float lit;
+    if (uShadowTaps == 1) {
+        lit = texture(uShadowMap, p);
+    } else {
+        float o = uShadowTexel * 0.75;
+        lit = 0.25 * (texture(uShadowMap, p + vec3(-o, -o, 0.0)) + texture(uShadowMap, p + vec3(o, -o, 0.0)) +
+                      texture(uShadowMap, p + vec3(-o, o, 0.0)) + texture(uShadowMap, p + vec3(o, o, 0.0)));
+    }
+    // Fades out towards the map's edges so its end is not seen as a line.
+    vec2 edge = min(p.xy, 1.0 - p.xy);
+    float fade = clamp(min(edge.x, edge.y) * 12.0, 0.0, 1.0);
+    return mix(1.0, lit, fade);
+}
+// A normal map's direction turned into the surface's frame, built from the screen-space
+// change of place and texture coordinates, so no tangents need storing.
+vec3 Bumped(vec3 n, vec2 uv, vec3 t) {
+    vec3 dp1 = dFdx(vWorld), dp2 = dFdy(vWorld);
+    vec2 duv1 = dFdx(uv), duv2 = dFdy(uv);
+    vec3 dp2perp = cross(dp2, n), dp1perp = cross(n, dp1);
+    vec3 T = dp2perp * duv1.x + dp1perp * duv2.x;
+    vec3 B = dp2perp * duv1.y + dp1perp * duv2.y;
+    float len = max(dot(T, T), dot(B, B));
+    if (len < 1e-12) return n;
+    float inv = inversesqrt(len);
+    return normalize(mat3(T * inv, B * inv, n) * t);
+}
 void main() {
-    vec4 base = uColor * vColor * texture(uTexture, vUv * uUvTransform.xy + uUvTransform.zw);
+    vec2 uv = vUv * uUvTransform.xy + uUvTransform.zw;
+    vec4 base = uColor * vColor * texture(uTexture, uv);
+    if (uDetailMode == 1) {
+        // A tiled grain about mid-grey: darker and lighter specks over the picture.
+        base.rgb *= texture(uDetail, vUv * uDetailUv.xy + uDetailUv.zw).rgb * 2.0;
+    } else if (uDetailMode == 2) {
+        // Water's second layer drifts against the first.
+        vec3 second = texture(uDetail, vUv * uDetailUv.xy + uDetailUv.zw + vec2(uTime * 0.021, -uTime * 0.013)).rgb;
+        base.rgb *= mix(vec3(1.0), second * 1.15, 0.6);
+    }
     if (uHasDecal != 0) {
         // A livery or decal picture over the paint, by its own alpha.
         vec4 decal = texture(uDecal, vUv);
@@ -84,29 +195,112 @@ void main() {
         vec2 screen = (gl_FragCoord.xy - uViewport.xy) / uViewport.zw;
         base.rgb = mix(base.rgb, texture(uReflection, screen).rgb, 0.6);
     }
-    vec3 n = normalize(vNormal);
-    float diffuse = max(dot(n, -uSunDirection), 0.0);
-    vec3 lit = uUnlit != 0 ? base.rgb : base.rgb * (uAmbient + uSunColor * diffuse);
-    if (uUnlit == 0 && (uEnvAmount > 0.0 || dot(uHighlightColor, uHighlightColor) > 0.0)) {
-        // Paint: a highlight of the sun and the surroundings mirrored, more at grazing angles.
-        vec3 v = normalize(uEye - vWorld);
-        vec3 h = normalize(v - uSunDirection);
-        float facing = step(0.0, dot(n, -uSunDirection));
-        lit += uHighlightColor * uSunColor * pow(max(dot(n, h), 0.0), uShininess) * facing;
-        vec3 r = reflect(-v, n);
-        vec3 sky = uAmbient * 1.6 + uSunColor * 0.35;
-        vec3 ground = uAmbient * 0.35;
-        vec3 env = mix(ground, sky, smoothstep(-0.15, 0.35, r.y));
-        float fresnel = 0.25 + 0.75 * pow(1.0 - max(dot(n, v), 0.0), 4.0);
-        lit = mix(lit, env, clamp(uEnvAmount * fresnel, 0.0, 1.0));
+    if (uUnlit != 0) {
+        vec3 glow = base.rgb + uEmission;
+        if (uFog != 0) {
+            // Fog hides an added glow; an unlit surface fades into the fog's colour.
+            float f = clamp((uFogRange.y - vDepth) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
+            glow = uUnlit == 2 ? glow * f : mix(uFogColor, glow, f);
+        }
+        fragColor = vec4(glow, base.a);
+        return;
     }
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    if (uHasBump != 0) {
+        vec2 buv = vUv * uBumpUv.xy + uBumpUv.zw;
+        if (uKind == 3) buv += vec2(uTime * 0.03, uTime * 0.017);
+        vec3 t = texture(uBump, buv).xyz * 2.0 - 1.0;
+        t.xy *= uBumpStrength;
+        n = Bumped(n, buv, normalize(t));
+    }
+    // Where the surface mirrors: wet patches of a road, the glass of a facade.
+    float mask = uHasMask != 0 ? texture(uMask, uv).r : 0.0;
+    if (uKind == 1) base.rgb *= mix(1.0, 0.5, mask);  // wet asphalt is darker
+    vec3 v = normalize(uEye - vWorld);
+    float shadow = Shadow();
+    float sunFacing = dot(n, -uSunDirection);
+    vec3 light = uAmbient + uSunColor * max(sunFacing, 0.0) * shadow + vVertexLight;
+    vec3 spec = vec3(0.0);
+    bool shiny = dot(uHighlightColor, uHighlightColor) > 0.0;
+    // Normalised so a tighter highlight is also a brighter one.
+    float norm = (uShininess + 8.0) / 25.0;
+    if (shiny && sunFacing > 0.0)
+        spec += uSunColor * shadow * pow(max(dot(n, normalize(v - uSunDirection)), 0.0), uShininess);
+    for (int i = 0; i < uPixelCount; ++i) {
+        vec3 L;
+        float a = Reach(vWorld, uPixelPos[i], uPixelColor[i], uPixelDir[i], L);
+        float facing = dot(n, L);
+        if (a <= 0.0 || facing <= 0.0) continue;
+        light += uPixelColor[i].rgb * a * facing;
+        if (shiny) spec += uPixelColor[i].rgb * a * pow(max(dot(n, normalize(v + L)), 0.0), uShininess);
+    }
+    vec3 lit = base.rgb * light;
+    float envAmount = uEnvAmount + mask * uMaskEnv;
+    if (envAmount > 0.0) {
+        vec3 r = reflect(-v, n);
+        float fresnel = 0.25 + 0.75 * pow(1.0 - max(dot(n, v), 0.0), 4.0);
+        lit = mix(lit, Sky(r), clamp(envAmount * fresnel, 0.0, 1.0));
+    }
+    float highlight = uHasMask != 0 && uKind == 1 ? 0.25 + 1.25 * mask : 1.0;
+    lit += uHighlightColor * spec * norm * highlight;
     // An emission map says where the surface glows; without one all of it does.
-    lit += uEmission * (uHasEmissionMap != 0 ? texture(uEmissionMap, vUv * uUvTransform.xy + uUvTransform.zw).rgb : vec3(1.0));
+    lit += uEmission * (uHasEmissionMap != 0 ? texture(uEmissionMap, uv).rgb : vec3(1.0));
     if (uFog != 0) {
         float f = clamp((uFogRange.y - vDepth) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
         lit = mix(uFogColor, lit, f);
     }
     fragColor = vec4(lit, base.a);
+}
+)";
+
+// The shadow casters seen from the sun: depth only.
+constexpr const char* kDepthVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+uniform mat4 uModel;
+uniform mat4 uLightViewProjection;
+void main() { gl_Position = uLightViewProjection * uModel * vec4(aPos, 1.0); }
+)";
+constexpr const char* kDepthFragment = R"(#version 330 core
+void main() {}
+)";
+
+// One triangle over the whole view; each pixel looks up its direction.
+constexpr const char* kSkyVertex = R"(#version 330 core
+out vec2 vNdc;
+void main() {
+    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    vNdc = p;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+constexpr const char* kSkyFragment = R"(#version 330 core
+in vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uEye;
+uniform vec3 uSkyTop;
+uniform vec3 uSkyHorizon;
+uniform vec3 uSkyGround;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+uniform float uStars;
+out vec4 fragColor;
+void main() {
+    vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
+    vec3 d = normalize(far.xyz / far.w - uEye);
+    float y = d.y;
+    vec3 c = y >= 0.0 ? mix(uSkyHorizon, uSkyTop, pow(clamp(y, 0.0, 1.0), 0.6))
+                      : mix(uSkyHorizon, uSkyGround, pow(clamp(-y * 3.0, 0.0, 1.0), 0.5));
+    // The sun (or the moon) as a disc with a halo, dimmed as it sets.
+    float toSun = max(dot(d, -uSunDirection), 0.0);
+    float up = smoothstep(-0.05, 0.05, -uSunDirection.y);
+    c += uSunColor * up * (smoothstep(0.9994, 0.9997, toSun) * 2.5 + pow(toSun, 48.0) * 0.35);
+    if (uStars > 0.0 && y > 0.0) {
+        vec3 cell = floor(d * 260.0);
+        float h = fract(sin(dot(cell, vec3(12.9898, 78.233, 45.164))) * 43758.5453);
+        c += vec3(step(0.9975, h) * uStars * smoothstep(0.02, 0.25, y));
+    }
+    fragColor = vec4(c, 1.0);
 }
 )";
 }  // namespace
@@ -131,10 +325,18 @@ SceneRenderer::~SceneRenderer() {
         if (t.texture) glDeleteTextures(1, &t.texture);
     }
     if (white_) glDeleteTextures(1, &white_);
+    if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
+    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+    if (shadowMap_) glDeleteTextures(1, &shadowMap_);
 }
 
 bool SceneRenderer::Init(std::string& error) {
-    if (!program_.Build(kVertex, kFragment, error)) return false;
+    const std::string vertex = std::string(kVertexHead) + kLightMaths + kVertexBody;
+    const std::string fragment = std::string(kFragmentHead) + kLightMaths + kFragmentBody;
+    if (!program_.Build(vertex, fragment, error)) return false;
+    if (!sky_.Build(kSkyVertex, kSkyFragment, error)) return false;
+    if (!depth_.Build(kDepthVertex, kDepthFragment, error)) return false;
+    glGenVertexArrays(1, &skyVao_);
     glGenTextures(1, &white_);
     glBindTexture(GL_TEXTURE_2D, white_);
     const uint32_t pixel = 0xffffffffu;
@@ -310,6 +512,42 @@ bool SceneRenderer::BindTarget(const std::shared_ptr<RenderTexture>& target) {
     return true;
 }
 
+bool ReadSky(const Material* m, Lighting& l) {
+    if (!m || !m->HasProperty("_SkyTop")) return false;
+    l.hasSky = true;
+    l.skyTop = m->GetColor("_SkyTop");
+    l.skyHorizon = m->GetColor("_SkyHorizon");
+    l.skyGround = m->GetColor("_Ground");
+    return true;
+}
+
+namespace {
+Vec3 Rgb(Color c) { return Vec3(c.r, c.g, c.b); }
+
+// The sky that shiny surfaces mirror when no sky material says otherwise.
+void SkyColours(const Lighting& l, Vec3& top, Vec3& horizon, Vec3& ground) {
+    if (l.hasSky) {
+        top = Rgb(l.skyTop), horizon = Rgb(l.skyHorizon), ground = Rgb(l.skyGround);
+        return;
+    }
+    const Vec3 sky = Rgb(l.ambient) * 1.6f + Rgb(l.sunColor * l.sunIntensity) * 0.35f;
+    top = horizon = sky;
+    ground = Rgb(l.ambient) * 0.35f;
+}
+
+// Shadow map size and the half-width in metres it covers, by quality level: none at the
+// lowest, a coarse map from the next, a finer and softer one from the one after.
+struct ShadowLevel {
+    int size = 0, taps = 0;
+    float reach = 0;
+};
+ShadowLevel ShadowFor(int level) {
+    if (level <= 0) return {};
+    if (level == 1) return {1024, 1, 45};
+    return {2048, 4, 60};
+}
+}  // namespace
+
 void SceneRenderer::Setup(const View& view, const Lighting& lighting) {
     program_.Use();
     program_.Set("uView", view.view);
@@ -321,10 +559,25 @@ void SceneRenderer::Setup(const View& view, const Lighting& lighting) {
     program_.Set("uFog", lighting.fog ? 1 : 0);
     program_.Set("uFogColor", Vec3(lighting.fogColor.r, lighting.fogColor.g, lighting.fogColor.b));
     program_.Set("uFogRange", Vec2(lighting.fogStart, lighting.fogEnd));
+    Vec3 top, horizon, ground;
+    SkyColours(lighting, top, horizon, ground);
+    program_.Set("uSkyTop", top);
+    program_.Set("uSkyHorizon", horizon);
+    program_.Set("uSkyGround", ground);
+    program_.Set("uTime", time_);
     program_.Set("uTexture", 0);
     program_.Set("uReflection", 1);
     program_.Set("uDecal", 2);
     program_.Set("uEmissionMap", 3);
+    program_.Set("uDetail", 4);
+    program_.Set("uBump", 5);
+    program_.Set("uMask", 6);
+    program_.Set("uShadowMap", 7);
+    program_.Set("uShadowTaps", 0);
+    program_.Set("uShadowMatrix", Mat4(1.0f));
+    program_.Set("uPixelCount", 0);
+    program_.Set("uVertexCount", 0);
+    program_.Set("uKind", 0);
     program_.Set("uEye", view.eye);
     program_.Set("uViewport", view.viewport);
     glEnable(GL_DEPTH_TEST);
@@ -338,16 +591,28 @@ void SceneRenderer::Setup(const View& view, const Lighting& lighting) {
 }
 
 void SceneRenderer::SetSurface(const Material* m) {
-    Vec4 uv(1, 1, 0, 0);
-    GLuint decal = 0, emissionMap = 0;
+    Vec4 uv(1, 1, 0, 0), detailUv(1, 1, 0, 0), bumpUv(1, 1, 0, 0);
+    GLuint decal = 0, emissionMap = 0, detail = 0, bump = 0, mask = 0;
     Vec3 highlight(0), emission(0);
-    float shininess = 32, env = 0;
+    float shininess = 32, env = 0, maskEnv = 0, bumpStrength = 1;
+    int detailMode = 0;
+    ShaderSurface surface;
+    auto texture = [&](const char* property, Vec4* tiling = nullptr) -> GLuint {
+        if (!m->HasProperty(property)) return 0;
+        auto t = m->GetTexture(property);
+        if (!t) return 0;
+        if (tiling) {
+            const Vec2 s = m->GetTextureScale(property), o = m->GetTextureOffset(property);
+            *tiling = Vec4(s.x, s.y, o.x, o.y);
+        }
+        const GLuint name = TextureOf(t);
+        return name == white_ ? 0 : name;
+    };
     if (m) {
+        surface = SurfaceOf(m->shader);
         const Vec2 scale = m->mainTextureScale(), offset = m->mainTextureOffset();
         uv = Vec4(scale.x, scale.y, offset.x, offset.y);
-        if (m->HasProperty("_DecalLayer"))
-            if (auto t = m->GetTexture("_DecalLayer")) decal = TextureOf(t);
-        if (decal == white_) decal = 0;
+        decal = texture("_DecalLayer");
         const bool painted = m->HasProperty("_SpecColor");
         // "_Blur" softens the paint's mirror: 0 a sharp gloss, 6 and above a satin finish.
         const float blur = m->HasProperty("_Blur") ? std::clamp(m->GetFloat("_Blur") / 6.0f, 0.0f, 1.0f) : 0.5f;
@@ -365,30 +630,110 @@ void SceneRenderer::SetSurface(const Material* m) {
         if (m->HasProperty("_EmissionColor")) {
             const Color e = m->GetColor("_EmissionColor");
             emission = Vec3(e.r, e.g, e.b);
-            if (auto t = m->GetTexture("_EmissionMap")) emissionMap = TextureOf(t);
+            emissionMap = texture("_EmissionMap");
+        }
+        if (surface.mainTex2 && (detail = texture("_MainTex2", &detailUv))) detailMode = 1;
+        if (surface.detailTex && (detail = texture("_DetailTex", &detailUv))) detailMode = 1;
+        if (surface.secondTex && (detail = texture("_SecondTex", &detailUv))) detailMode = 2;
+        if (surface.bumpMap) bump = texture("_BumpMap", &bumpUv);
+        if (surface.reflectionMask) mask = texture("_Reflection");
+        if (surface.emissionTex && (emissionMap = texture("_Emission"))) emission = Vec3(1);
+        switch (surface.kind) {
+            case SurfaceKind::Road:
+                // "_Shininess" is a share of the sharpest highlight; a wet road mirrors the sky.
+                if (m->HasProperty("_Shininess")) shininess = 4 + 124 * std::clamp(m->GetFloat("_Shininess"), 0.0f, 1.0f);
+                if (!painted) highlight = Vec3(0);
+                env = 0.02f + 0.18f * gloss;
+                maskEnv = 0.75f;
+                bumpStrength = 0.6f;
+                break;
+            case SurfaceKind::Building:
+                maskEnv = 0.55f;
+                break;
+            case SurfaceKind::Water:
+                highlight = painted ? highlight : Vec3(0.9f);
+                shininess = 96;
+                env = 0.55f;
+                bumpStrength = 0.5f;
+                break;
+            default: break;
         }
     }
+    program_.Set("uKind", static_cast<int>(surface.kind));
     program_.Set("uUvTransform", uv);
     program_.Set("uHasDecal", decal ? 1 : 0);
-    glActiveTexture(GL_TEXTURE2);
-    glBindTexture(GL_TEXTURE_2D, decal ? decal : white_);
-    glActiveTexture(GL_TEXTURE0);
     program_.Set("uHighlightColor", highlight);
     program_.Set("uShininess", shininess);
     program_.Set("uEnvAmount", env);
     program_.Set("uEmission", emission);
     program_.Set("uHasEmissionMap", emissionMap ? 1 : 0);
-    glActiveTexture(GL_TEXTURE3);
-    glBindTexture(GL_TEXTURE_2D, emissionMap ? emissionMap : white_);
+    program_.Set("uDetailMode", detailMode);
+    program_.Set("uDetailUv", detailUv);
+    program_.Set("uHasBump", bump ? 1 : 0);
+    program_.Set("uBumpUv", bumpUv);
+    program_.Set("uBumpStrength", bumpStrength);
+    program_.Set("uHasMask", mask ? 1 : 0);
+    program_.Set("uMaskEnv", maskEnv);
+    const std::pair<GLenum, GLuint> units[] = {{GL_TEXTURE2, decal}, {GL_TEXTURE3, emissionMap}, {GL_TEXTURE4, detail},
+                                               {GL_TEXTURE5, bump}, {GL_TEXTURE6, mask}};
+    for (auto [unit, name] : units) {
+        glActiveTexture(unit);
+        glBindTexture(GL_TEXTURE_2D, name ? name : white_);
+    }
     glActiveTexture(GL_TEXTURE0);
+}
+
+void SceneRenderer::SetLights(const std::vector<SceneLight>& lights, int layer, Vec3 centre, float radius, Vec3 focus) {
+    thread_local std::vector<LightCandidate> candidates;
+    thread_local std::vector<size_t> which;
+    candidates.clear();
+    which.clear();
+    for (size_t i = 0; i < lights.size(); ++i) {
+        const Light& l = *lights[i].light;
+        if (!(l.cullingMask & Layers::Mask(layer))) continue;
+        const float importance = LightImportance(l, lights[i].position, centre, radius, focus);
+        if (importance <= 0) continue;
+        candidates.push_back({l.renderMode, importance});
+        which.push_back(i);
+    }
+    const auto paths = ChooseLightPaths(candidates, QualitySettings::pixelLightCount(), kMaxPixelLights, kMaxVertexLights);
+    Vec4 pos[2][kMaxPixelLights], colour[2][kMaxPixelLights], dir[2][kMaxPixelLights];
+    int count[2] = {0, 0};
+    for (size_t k = 0; k < paths.size(); ++k) {
+        if (paths[k] == LightPath::Off) continue;
+        const int p = paths[k] == LightPath::Pixel ? 0 : 1;
+        const SceneLight& s = lights[which[k]];
+        const Light& l = *s.light;
+        const Color c = l.color * l.intensity;
+        // A spot's light fades over the outer fifth of its cone.
+        const float half = glm::radians(std::clamp(l.spotAngle, 1.0f, 179.0f) * 0.5f);
+        const bool spot = l.type == LightType::Spot;
+        const int n = count[p]++;
+        pos[p][n] = Vec4(s.position, l.range);
+        colour[p][n] = Vec4(c.r, c.g, c.b, spot ? std::cos(half) : -2.0f);
+        dir[p][n] = Vec4(s.direction, spot ? std::cos(half * 0.8f) : 1.0f);
+    }
+    program_.Set("uPixelCount", count[0]);
+    if (count[0]) {
+        program_.Set("uPixelPos", pos[0], count[0]);
+        program_.Set("uPixelColor", colour[0], count[0]);
+        program_.Set("uPixelDir", dir[0], count[0]);
+    }
+    program_.Set("uVertexCount", count[1]);
+    if (count[1]) {
+        program_.Set("uVertexPos", pos[1], count[1]);
+        program_.Set("uVertexColor", colour[1], count[1]);
+        program_.Set("uVertexDir", dir[1], count[1]);
+    }
 }
 
 void SceneRenderer::DrawGpu(const GpuMesh& gpu, const Mat4& model, Color color, GLuint texture, GLuint reflection, bool glow) {
     if (gpu.indexCount == 0) return;
     program_.Set("uModel", model);
+    program_.Set("uNormalMatrix", glm::mat3(glm::transpose(glm::inverse(model))));
     program_.Set("uColor", color.ToVec4());
     program_.Set("uHasReflection", reflection ? 1 : 0);
-    program_.Set("uUnlit", glow ? 1 : 0);
+    program_.Set("uUnlit", glow ? 2 : 0);
     if (glow) {
         // Light added to what lies below: black adds nothing, so an unlit glow is invisible.
         glBlendFunc(GL_SRC_ALPHA, GL_ONE);
@@ -407,19 +752,210 @@ void SceneRenderer::DrawGpu(const GpuMesh& gpu, const Mat4& model, Color color, 
     }
 }
 
+namespace {
+// One mesh to draw this view, with what sorting and lighting it needs.
+struct DrawItem {
+    MeshRenderer* renderer;
+    Material* material;
+    Mat4 model;
+    Vec3 centre;
+    float radius;
+    float distance;
+    int queue;
+};
+
+Mat4 DrawnModel(SceneObject& object, float fraction) {
+    Mat4 model = object.transform().localToWorldMatrix();
+    // Bodies move in fixed steps; between them the drawn pose is blended so motion stays smooth.
+    if (auto* body = object.GetComponentInParent<Rigidbody>()) {
+        Vec3 p;
+        Quat q;
+        if (body->interpolatedPose(fraction, p, q)) {
+            const Transform& bt = body->transform();
+            Mat4 now = glm::translate(Mat4(1.0f), bt.position()) * glm::mat4_cast(bt.rotation());
+            Mat4 then = glm::translate(Mat4(1.0f), p) * glm::mat4_cast(q);
+            model = then * glm::inverse(now) * model;
+        }
+    }
+    return model;
+}
+}  // namespace
+
+bool SceneRenderer::ShadowPass(World& world, const View& view, const Lighting& lighting) {
+    const ShadowLevel level = ShadowFor(QualitySettings::GetQualityLevel());
+    if (!lighting.sunShadows || level.size == 0 || view.mirrored) return false;
+    if (shadowSize_ != level.size) {
+        if (!shadowMap_) glGenTextures(1, &shadowMap_);
+        glBindTexture(GL_TEXTURE_2D, shadowMap_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, level.size, level.size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        if (!shadowFbo_) glGenFramebuffers(1, &shadowFbo_);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap_, 0);
+        glDrawBuffer(GL_NONE);
+        glReadBuffer(GL_NONE);
+        shadowSize_ = level.size;
+    }
+    // The map covers the ground ahead of the eye, where shadows are seen.
+    const Vec3 sun = Normalized(lighting.sunDirection);
+    const Mat4 cameraToWorld = glm::inverse(view.view);
+    Vec3 ahead = -Vec3(cameraToWorld[2]);  // the view's -Z is the way the eye looks
+    ahead.y = 0;
+    ahead = Magnitude(ahead) > 1e-3f ? Normalized(ahead) : Vec3(0, 0, 1);
+    const Vec3 focus = view.eye + ahead * (level.reach * 0.6f);
+    const Vec3 up = std::abs(sun.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+    const float depth = 400;
+    const Mat4 lightView = glm::lookAt(focus - sun * (depth * 0.5f), focus, up);
+    Mat4 projection = glm::ortho(-level.reach, level.reach, -level.reach, level.reach, 0.0f, depth);
+    // Whole texel steps as the eye moves, so shadow edges do not crawl.
+    Vec4 origin = projection * lightView * Vec4(0, 0, 0, 1);
+    const float half = static_cast<float>(level.size) * 0.5f;
+    projection[3][0] += (std::round(origin.x * half) - origin.x * half) / half;
+    projection[3][1] += (std::round(origin.y * half) - origin.y * half) / half;
+    const Mat4 lightViewProjection = projection * lightView;
+
+    GLint previous = 0, viewport[4];
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, level.size, level.size);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.0f, 4.0f);
+    depth_.Use();
+    depth_.Set("uLightViewProjection", lightViewProjection);
+    const float fraction = world.fixedStepFraction();
+    const float reach2 = level.reach * 1.8f;
+    for (MeshRenderer* renderer : world.FindObjectsOfType<MeshRenderer>()) {
+        if (!renderer->enabled() || renderer->shadowCastingMode == ShadowCastingMode::Off) continue;
+        SceneObject& object = renderer->gameObject();
+        if (!(view.cullingMask & Layers::Mask(object.layer()))) continue;
+        auto* filter = object.GetComponent<MeshFilter>();
+        if (!filter || !filter->sharedMesh || filter->sharedMesh->triangles.empty()) continue;
+        auto material = renderer->sharedMaterial();
+        if (material) {
+            const ShaderSurface s = SurfaceOf(material->shader);
+            if (s.kind == SurfaceKind::Glow || s.kind == SurfaceKind::Water || s.kind == SurfaceKind::Sky) continue;
+            if (RenderQueueOf(*material) >= RenderQueue::kFirstBlended || material->color().a < 0.5f) continue;
+        }
+        Mat4 model = DrawnModel(object, fraction);
+        const Bounds& b = filter->sharedMesh->bounds;
+        if (b.extents.x > 0 || b.extents.y > 0 || b.extents.z > 0) {
+            const Vec3 centre = Vec3(model * Vec4(b.center, 1.0f));
+            const float radius = Magnitude(b.extents * glm::abs(object.transform().lossyScale()));
+            const Vec3 off = centre - focus;
+            if (Magnitude(off - sun * Dot(off, sun)) - radius > reach2) continue;  // beside the map
+        }
+        GpuMesh* gpu = Upload(filter->sharedMesh);
+        if (gpu->indexCount == 0) continue;
+        depth_.Set("uModel", model);
+        glBindVertexArray(gpu->vao);
+        glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+        ++drawCalls_;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    const Mat4 bias = glm::translate(Mat4(1.0f), Vec3(0.5f)) * glm::scale(Mat4(1.0f), Vec3(0.5f));
+    shadowMatrix_ = bias * lightViewProjection;
+    shadowTaps_ = level.taps;
+    shadowTexel_ = 1.0f / static_cast<float>(level.size);
+    return true;
+}
+
+void SceneRenderer::DrawSky(const View& view, const Lighting& lighting) {
+    Vec3 top, horizon, ground;
+    SkyColours(lighting, top, horizon, ground);
+    sky_.Use();
+    sky_.Set("uInverseViewProjection", glm::inverse(view.projection * view.view));
+    sky_.Set("uEye", view.eye);
+    sky_.Set("uSkyTop", top);
+    sky_.Set("uSkyHorizon", horizon);
+    sky_.Set("uSkyGround", ground);
+    sky_.Set("uSunDirection", Normalized(lighting.sunDirection));
+    const Color sun = lighting.sunColor * lighting.sunIntensity;
+    sky_.Set("uSunColor", Rgb(sun));
+    // Stars come out where the zenith is nearly black.
+    const float zenith = std::max({top.x, top.y, top.z});
+    sky_.Set("uStars", std::clamp((0.06f - zenith) / 0.04f, 0.0f, 1.0f) * 0.8f);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(skyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++drawCalls_;
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+}
+
 void SceneRenderer::Draw(World& world, const View& view, const Lighting& lighting) {
     drawCalls_ = 0;
+    time_ = world.time();
+    const bool shadows = ShadowPass(world, view, lighting);
     Setup(view, lighting);
+    if (shadows) {
+        program_.Set("uShadowMatrix", shadowMatrix_);
+        program_.Set("uShadowTaps", shadowTaps_);
+        program_.Set("uShadowTexel", shadowTexel_);
+        glActiveTexture(GL_TEXTURE7);
+        glBindTexture(GL_TEXTURE_2D, shadowMap_);
+        glActiveTexture(GL_TEXTURE0);
+    }
     const QualityPreset& quality = QualitySettings::current();
     const float drawDistance = view.farClip * quality.drawDistance;
     const float fraction = world.fixedStepFraction();
+
+    std::vector<SceneLight> lights;
+    for (Light* light : world.FindObjectsOfType<Light>()) {
+        if (!light->isActiveAndEnabled() || light->type == LightType::Directional) continue;
+        lights.push_back({light, light->transform().position(), light->transform().forward()});
+    }
+    const Mat4 cameraToWorld = glm::inverse(view.view);
+    const Vec3 focus = view.eye - Vec3(cameraToWorld[2]) * 15.0f;  // a little way ahead of the eye
+
+    std::vector<DrawItem> items;
     for (MeshRenderer* renderer : world.FindObjectsOfType<MeshRenderer>()) {
         if (!renderer->enabled()) continue;
         SceneObject& object = renderer->gameObject();
         if (!(view.cullingMask & Layers::Mask(object.layer()))) continue;
         auto* filter = object.GetComponent<MeshFilter>();
         if (!filter || !filter->sharedMesh || filter->sharedMesh->triangles.empty()) continue;
-        auto material = renderer->sharedMaterial();
+        if (renderer->shadowCastingMode == ShadowCastingMode::ShadowsOnly) continue;
+        Material* material = renderer->sharedMaterial().get();
+        Mat4 model = DrawnModel(object, fraction);
+        const Bounds& b = filter->sharedMesh->bounds;
+        const bool measured = b.extents.x > 0 || b.extents.y > 0 || b.extents.z > 0;
+        const Vec3 centre = measured ? Vec3(model * Vec4(b.center, 1.0f)) : Vec3(model[3]);
+        // A mesh that never measured itself is lit as if it were everywhere and always drawn.
+        const float radius = measured ? Magnitude(b.extents * glm::abs(object.transform().lossyScale())) : 1e6f;
+        const float distance = Magnitude(centre - view.eye);
+        // A lower quality level stops drawing sooner.
+        if (measured && drawDistance < view.farClip && distance - radius > drawDistance) continue;
+        items.push_back({renderer, material, model, centre, radius, distance,
+                         material ? RenderQueueOf(*material) : RenderQueue::kGeometry});
+    }
+    // Queue order; see-through queues from far to near so each blends over what lies behind.
+    std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.queue != b.queue) return a.queue < b.queue;
+        if (a.queue >= RenderQueue::kFirstBlended) return a.distance > b.distance;
+        return false;
+    });
+    for (const DrawItem& item : items) {
+        Material* material = item.material;
+        const ShaderSurface surface = material ? SurfaceOf(material->shader) : ShaderSurface{};
         Color color = material ? material->color() : Color::white();
         // A projected glow (the neon) draws its shape picture when it has no main texture.
         std::shared_ptr<Texture> picture = material ? material->mainTexture() : nullptr;
@@ -429,35 +965,26 @@ void SceneRenderer::Draw(World& world, const View& view, const Lighting& lightin
         if (material && material->HasProperty("_ReflectionTex"))
             if (auto tex = material->GetTexture("_ReflectionTex")) reflection = TextureOf(tex);
         if (reflection == white_) reflection = 0;
-        Mat4 model = object.transform().localToWorldMatrix();
-        const Bounds& b = filter->sharedMesh->bounds;
-        // A lower quality level stops drawing sooner; a mesh that never measured itself is always drawn.
-        if (drawDistance < view.farClip && (b.extents.x > 0 || b.extents.y > 0 || b.extents.z > 0)) {
-            Vec3 centre = Vec3(model * Vec4(b.center, 1.0f));
-            Vec3 scale = object.transform().lossyScale();
-            float radius = Magnitude(b.extents * glm::abs(scale));
-            if (Magnitude(centre - view.eye) - radius > drawDistance) continue;
-        }
-        // Bodies move in fixed steps; between them the drawn pose is blended so motion stays smooth.
-        if (auto* body = object.GetComponentInParent<Rigidbody>()) {
-            Vec3 p;
-            Quat q;
-            if (body->interpolatedPose(fraction, p, q)) {
-                const Transform& bt = body->transform();
-                Mat4 now = glm::translate(Mat4(1.0f), bt.position()) * glm::mat4_cast(bt.rotation());
-                Mat4 then = glm::translate(Mat4(1.0f), p) * glm::mat4_cast(q);
-                model = then * glm::inverse(now) * model;
-            }
-        }
-        SetSurface(material.get());
-        DrawGpu(*Upload(filter->sharedMesh), model, color, texture, reflection, material && material->shader == "Neon");
+        const bool glow = surface.kind == SurfaceKind::Glow;
+        const bool blended = item.queue >= RenderQueue::kFirstBlended;
+        SetSurface(material);
+        if (!glow) SetLights(lights, item.renderer->gameObject().layer(), item.centre, item.radius, focus);
+        program_.Set("uShadowTaps", shadows && item.renderer->receiveShadows ? shadowTaps_ : 0);
+        if (blended && !glow) glDepthMask(GL_FALSE);
+        DrawGpu(*Upload(item.renderer->gameObject().GetComponent<MeshFilter>()->sharedMesh), item.model, color, texture,
+                reflection, glow);
+        if (blended && !glow) glDepthMask(GL_TRUE);
     }
+    program_.Set("uPixelCount", 0);
+    program_.Set("uVertexCount", 0);
+    program_.Set("uShadowTaps", 0);
     DrawEffects(world, view);
     glBindVertexArray(0);
 }
 
 void SceneRenderer::DrawEffects(World& world, const View& view) {
-    // Particles as quads facing the camera and lines as flat ribbons, all in one unlit batch.
+    // Particles as quads facing the camera (rain as streaks along its fall) and lines as
+    // flat ribbons, all in one unlit batch.
     Mesh& batch = effects_;
     batch.Clear();
     batch.MarkDynamic();
@@ -470,6 +997,8 @@ void SceneRenderer::DrawEffects(World& world, const View& view) {
         batch.colors.insert(batch.colors.end(), {ca, ca, cb, cb});
         batch.triangles.insert(batch.triangles.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     };
+    // A drop is seen where it fell in the last few hundredths of a second.
+    constexpr float kStreakSeconds = 0.045f;
     for (ParticleSystem* ps : world.FindObjectsOfType<ParticleSystem>()) {
         if (!ps->enabled() || !(view.cullingMask & Layers::Mask(ps->gameObject().layer()))) continue;
         bool local = ps->simulationSpace == ParticleSystemSimulationSpace::Local;
@@ -480,10 +1009,23 @@ void SceneRenderer::DrawEffects(World& world, const View& view) {
         const size_t shown = static_cast<size_t>(std::ceil(static_cast<float>(all.size()) * share));
         // The renderer's material tints what the particles carry.
         const Color tint = ps->material ? ps->material->color() : Color::white();
+        const bool streaks = ps->material && SurfaceOf(ps->material->shader).kind == SurfaceKind::Rain;
         for (size_t k = 0; k < shown; ++k) {
             const Particle& p = all[shown == all.size() ? k : k * all.size() / shown];
             Vec3 at = local ? t.TransformPoint(p.position) : p.position;
             float h = p.size * 0.5f;
+            if (streaks) {
+                const Vec3 fall = (local ? t.TransformDirection(p.velocity) : p.velocity) * kStreakSeconds;
+                const Vec3 tail = at - fall;
+                Vec3 side = Cross(fall, view.eye - at);
+                if (Magnitude(side) < 1e-6f) continue;
+                // At least about a pixel and a half wide, however far, so distant drops do not flicker away.
+                side = Normalized(side) * std::max(h, Magnitude(view.eye - at) * 0.0012f);
+                Color head = p.color * tint, faded = head;
+                faded.a = 0;
+                quad(tail - side, tail + side, at + side, at - side, faded, head);
+                continue;
+            }
             quad(at - right * h - up * h, at - right * h + up * h, at + right * h + up * h, at + right * h - up * h,
                  p.color * tint, p.color * tint);
         }
@@ -507,6 +1049,7 @@ void SceneRenderer::DrawEffects(World& world, const View& view) {
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
     program_.Set("uModel", Mat4(1.0f));
+    program_.Set("uNormalMatrix", glm::mat3(1.0f));
     program_.Set("uColor", Vec4(1, 1, 1, 1));
     program_.Set("uHasReflection", 0);
     program_.Set("uUnlit", 1);

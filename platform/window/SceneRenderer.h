@@ -1,7 +1,9 @@
 #pragma once
-// Draws the meshes of the loaded scenes for one view: lit by one directional light
-// and the ambient colour, with linear fog. Meshes are uploaded once and kept until
-// they are released (dynamic meshes are uploaded again every frame).
+// Draws the meshes of the loaded scenes for one view in render-queue order: lit by the sun
+// (with a shadow map from the medium quality level), the ambient colour and the point and
+// spot lights (the most important per pixel, the rest per vertex), with linear fog, each
+// surface as its material's shader reads it. Meshes are uploaded once and kept until they
+// are released (dynamic meshes are uploaded again every frame).
 #include <epoxy/gl.h>
 
 #include <memory>
@@ -17,6 +19,7 @@ namespace tolvan {
 class World;
 class Texture;
 class RenderTexture;
+class Light;
 }
 
 namespace tolvan::gl {
@@ -39,7 +42,15 @@ struct Lighting {
     bool fog = false;
     Color fogColor{0.6f, 0.7f, 0.8f, 1};
     float fogStart = 0, fogEnd = 300;
+    bool sunShadows = false;  // the sun's light casts shadows (the quality level decides how)
+    // The sky's gradient that shiny surfaces mirror; without a sky material it follows the ambient.
+    bool hasSky = false;
+    Color skyTop{0.5f, 0.6f, 0.75f, 1}, skyHorizon{0.7f, 0.75f, 0.8f, 1}, skyGround{0.2f, 0.2f, 0.2f, 1};
 };
+
+// The sky colours a gradient sky material holds ("_SkyTop", "_SkyHorizon", "_Ground"); false
+// for any other material.
+bool ReadSky(const Material* material, Lighting& lighting);
 
 // The view of a camera with this pose: the game's left-handed space mirrored on Z.
 Mat4 ViewMatrix(Vec3 position, Quat rotation);
@@ -53,6 +64,8 @@ public:
 
     bool Init(std::string& error);
     void Draw(World& world, const View& view, const Lighting& lighting);
+    // Fills the view with the lighting's sky gradient, sun or moon and, at night, stars.
+    void DrawSky(const View& view, const Lighting& lighting);
     // Draws one mesh with a colour (the window's own markers and debug shapes).
     void DrawMesh(const Mesh& mesh, const Mat4& model, Color color, const View& view, const Lighting& lighting);
     void ReleaseUnused();  // frees GPU copies of meshes and textures that no longer exist
@@ -88,8 +101,25 @@ private:
     void SetSurface(const Material* material);
     void DrawGpu(const GpuMesh& gpu, const Mat4& model, Color color, GLuint texture, GLuint reflection, bool glow = false);
     void DrawEffects(World& world, const View& view);
+    // Draws the shadow casters into the sun's map; false when this level draws no shadows.
+    bool ShadowPass(World& world, const View& view, const Lighting& lighting);
+    struct SceneLight {
+        const Light* light;
+        Vec3 position, direction;
+    };
+    // The point and spot lights of one object, per pixel and per vertex.
+    void SetLights(const std::vector<SceneLight>& lights, int layer, Vec3 centre, float radius, Vec3 focus);
 
     Program program_;
+    Program sky_;
+    Program depth_;
+    GLuint skyVao_ = 0;
+    GLuint shadowFbo_ = 0, shadowMap_ = 0;
+    int shadowSize_ = 0;
+    Mat4 shadowMatrix_{1.0f};
+    int shadowTaps_ = 0;
+    float shadowTexel_ = 0;
+    float time_ = 0;
     std::unordered_map<const Mesh*, GpuMesh> meshes_;
     std::unordered_map<const Texture*, GpuTexture> textures_;
     GpuMesh scratch_;

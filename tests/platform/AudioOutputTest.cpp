@@ -4,6 +4,7 @@
 
 #include "platform/assets/Resources.h"
 #include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioReverbFilter.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/window/AudioOutput.h"
 #include "support/TestWorld.h"
@@ -66,7 +67,59 @@ TEST_F(AudioMix, AStoppedSourceIsSilent) {
     EXPECT_EQ(Level(), 0.0f);
 }
 
+// Loudness of one stretch after a short burst has stopped: silence, unless something echoes it.
+float TailAfterBurst(tolvan::testing::TestWorld& world, AudioSource& source, ReverbTails& tails) {
+    std::vector<float> out;
+    AudioOutput::Mix(world, 0.05f, 44100, out, &tails);  // the burst
+    source.Stop();
+    AudioOutput::Mix(world, 0.1f, 44100, out, &tails);   // after it
+    float peak = 0;
+    for (float s : out) peak = std::max(peak, std::abs(s));
+    return peak;
+}
+
 }  // namespace
+
+TEST_F(AudioMix, AReverbOnTheListenersRigOrTheSourceEchoesOnAfterTheSound) {
+    struct Case {
+        const char* where;
+        bool echoes;
+    };
+    for (const Case c : {Case{"none", false}, Case{"rig", true}, Case{"source", true}, Case{"elsewhere", false},
+                         Case{"disabled", false}}) {
+        tolvan::testing::TestWorld w;
+        SceneObject& rig = w.CreateObject("Camera");
+        SceneObject& ears = w.CreateObject("Ears");
+        ears.transform().SetParent(&rig.transform(), false);
+        ears.AddComponent<AudioListener>();
+        SceneObject& speaker = w.CreateObject("Engine");
+        auto& s = speaker.AddComponent<AudioSource>();
+        s.playOnAwake = false;
+        s.clip = Constant(0.8f, 0.05f);
+        s.Play();
+        SceneObject& other = w.CreateObject("Lamp");
+        const std::string where = c.where;
+        SceneObject* holder = where == "rig" || where == "disabled" ? &rig
+                              : where == "source"                   ? &speaker
+                              : where == "elsewhere"                ? &other
+                                                                    : nullptr;
+        if (holder) {
+            auto& reverb = holder->AddComponent<AudioReverbFilter>();
+            reverb.decayTime = 1.5f;
+            reverb.reverbDelay = 0.03f;
+            reverb.wetMix = 0.5f;
+            if (where == "disabled") reverb.SetEnabled(false);
+        }
+        ReverbTails tails;
+        const float tail = TailAfterBurst(w, s, tails);
+        if (c.echoes) {
+            EXPECT_GT(tail, 0.01f) << c.where;
+            EXPECT_LE(tail, 1.0f) << c.where;
+        } else {
+            EXPECT_EQ(tail, 0.0f) << c.where;
+        }
+    }
+}
 
 // Music is decoded while it plays: a seek far into the file and a read from the start both
 // give sound, and mixing the streamed clip sounds like the whole clip decoded at once.

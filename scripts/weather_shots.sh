@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Shots of Ovalis in each weather state and of the city at night, each from a script in a
+# window under a virtual display, then checked by check_weather_shots.py.
+#   weather_shots.sh [OUT_DIR]   (pictures kept in OUT_DIR when given)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+out=${1:-}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+[ -n "$out" ] || out=$work
+mkdir -p "$out"
+shoot() {  # NAME SCENE STATE [OPTIONS...]
+  local name=$1 scene=$2 state=$3
+  shift 3
+  printf '@4 shot %s/%s.png\n+0.2 quit\n' "$out" "$name" >"$work/$name.txt"
+  SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x720x24" \
+    ./build/app/tolvan --scene "$scene" --weather "$state" --script "$work/$name.txt" --data "$work/data-$name" "$@" \
+    >"$work/$name.log" 2>&1 || { echo "weather_shots: $name failed" >&2; tail -20 "$work/$name.log" >&2; return 1; }
+}
+pids=()
+for state in 0 1 2 3; do
+  shoot "ovalis-$state" Ovalis "$state" &
+  pids+=($!)
+done
+# The same night with reflections on: its roads are wet.
+shoot ovalis-2-wet Ovalis 2 --set Reflection=1 &
+pids+=($!)
+shoot city-night FreeRoaming 2 &
+pids+=($!)
+for pid in "${pids[@]}"; do wait "$pid"; done
+python3 scripts/check_weather_shots.py "$out"

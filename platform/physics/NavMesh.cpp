@@ -64,6 +64,17 @@ NavMesh::~NavMesh() {
 std::shared_ptr<NavMesh> NavMesh::BuildFromScene(const Scene& scene, const Bounds& area, const NavMeshBuildSettings& settings) {
     std::vector<Vec3> vertices;
     std::vector<int> triangles;
+    std::vector<NavMeshSolid> solids;
+    auto solid = [&](const Vec3 (&corners)[8]) {
+        float bottom = corners[0].y, top = corners[0].y;
+        for (const Vec3& p : corners) {
+            bottom = std::min(bottom, p.y);
+            top = std::max(top, p.y);
+        }
+        if (top - bottom <= settings.agentClimb) return;
+        // Corners 0, 1, 5, 4 go round the box's lower face.
+        solids.push_back({{corners[0], corners[1], corners[5], corners[4]}, bottom, top});
+    };
     for (const auto& root : scene.rootObjects()) {
         for (Collider* c : root->GetComponentsInChildren<Collider>(false)) {
             if (!c->enabled() || c->isTrigger() || dynamic_cast<WheelCollider*>(c)) continue;
@@ -74,6 +85,7 @@ std::shared_ptr<NavMesh> NavMesh::BuildFromScene(const Scene& scene, const Bound
                 Vec3 corners[8];
                 for (int k = 0; k < 8; ++k) corners[k] = at.TransformPoint(box->center() + Corner(k) * box->size());
                 AddCorners(vertices, triangles, corners);
+                solid(corners);
             } else if (auto* mesh = dynamic_cast<MeshCollider*>(c); mesh && mesh->sharedMesh()) {
                 const Mesh& m = *mesh->sharedMesh();
                 const int base = static_cast<int>(vertices.size());
@@ -85,14 +97,16 @@ std::shared_ptr<NavMesh> NavMesh::BuildFromScene(const Scene& scene, const Bound
                 Vec3 corners[8];
                 for (int k = 0; k < 8; ++k) corners[k] = box.center + Corner(k) * box.size();
                 AddCorners(vertices, triangles, corners);
+                solid(corners);
             }
         }
     }
-    return Build(vertices, triangles, area, settings);
+    return Build(vertices, triangles, area, settings, solids);
 }
 
 std::shared_ptr<NavMesh> NavMesh::Build(const std::vector<Vec3>& vertices, const std::vector<int>& triangles,
-                                        const Bounds& area, const NavMeshBuildSettings& s) {
+                                        const Bounds& area, const NavMeshBuildSettings& s,
+                                        const std::vector<NavMeshSolid>& solids) {
     const int vertexCount = static_cast<int>(vertices.size());
     const int triangleCount = static_cast<int>(triangles.size() / 3);
     for (int i : triangles)
@@ -150,6 +164,11 @@ std::shared_ptr<NavMesh> NavMesh::Build(const std::vector<Vec3>& vertices, const
 
     b.compact = rcAllocCompactHeightfield();
     if (!b.compact || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *b.solid, *b.compact)) return nullptr;
+    for (const NavMeshSolid& block : solids) {
+        float footprint[12];
+        for (int k = 0; k < 4; ++k) std::memcpy(&footprint[k * 3], &block.corners[k], sizeof(float) * 3);
+        rcMarkConvexPolyArea(&ctx, footprint, 4, block.bottom - cfg.ch, block.top + cfg.ch, RC_NULL_AREA, *b.compact);
+    }
     if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *b.compact)) return nullptr;
     if (!rcBuildDistanceField(&ctx, *b.compact)) return nullptr;
     if (!rcBuildRegions(&ctx, *b.compact, 0, cfg.minRegionArea, cfg.mergeRegionArea)) return nullptr;

@@ -25,6 +25,13 @@ struct NavMeshBuildSettings {
     float maxSlope = 40.0f;     // degrees
 };
 
+// A solid block standing on the floor (a building): triangles alone leave a box hollow,
+// so its whole footprint is marked as no floor, from its base to its top.
+struct NavMeshSolid {
+    Vec3 corners[4];  // the footprint, in order round it
+    float bottom = 0, top = 0;
+};
+
 class NavMesh {
 public:
     // Widest side of the voxel grid: a larger area is built with coarser cells, so one tile
@@ -38,8 +45,10 @@ public:
     // Triangles in world space (three indices each), either winding; only what lies inside
     // `area` counts. Null when nothing walkable was found.
     static std::shared_ptr<NavMesh> Build(const std::vector<Vec3>& vertices, const std::vector<int>& triangles,
-                                          const Bounds& area, const NavMeshBuildSettings& settings = {});
-    // The same from every static, solid collider of a scene (no trigger, no body, no wheel).
+                                          const Bounds& area, const NavMeshBuildSettings& settings = {},
+                                          const std::vector<NavMeshSolid>& solids = {});
+    // The same from every static, solid collider of a scene (no trigger, no body, no wheel);
+    // boxes taller than a kerb are solids, lower ones floors.
     static std::shared_ptr<NavMesh> BuildFromScene(const Scene& scene, const Bounds& area,
                                                    const NavMeshBuildSettings& settings = {});
 

@@ -92,6 +92,7 @@ void PointerTemplate(const char* path, Color color) {
 SceneObject& BuildTrafficCarRig(SceneObject& root, Color paint, Color cabin) {
     auto& body = root.AddComponent<Rigidbody>();
     body.SetMass(1200);
+    body.SetCenterOfMass({0, 0.3f, 0});  // low, so a sharp turn slides rather than rolls
     auto& box = root.AddComponent<BoxCollider>();
     box.SetSize({1.8f, 0.8f, 4.2f});
     box.SetCenter({0, 0.85f, 0});
@@ -106,7 +107,7 @@ SceneObject& BuildTrafficCarRig(SceneObject& root, Color paint, Color cabin) {
         auto& wheel = w.AddComponent<WheelCollider>();
         wheel.radius = 0.35f;
         wheel.suspensionDistance = 0.2f;
-        wheel.sidewaysFriction.stiffness = 1.6f;
+        wheel.sidewaysFriction.stiffness = 1.2f;
         // The visual wheel is the collider's first child: the drive puts it where the wheel is.
         Part(w, "Tyre", CarShapes::Cylinder({0.28f, 0.7f, 0.7f}, true), Color{0.08f, 0.08f, 0.08f, 1}, {0, 0, 0});
         drive.allWheels.emplace_back(&wheel);
@@ -186,11 +187,12 @@ void PlacePoliceAndTraffic(World& world, Scene& scene, const CityLayout& city) {
     navigation.area = Bounds({0, 2, 0}, {2 * outer + 20, 24, 2 * outer + 20});
     navigation.settings.agentRadius = 1.6f;
 
-    // Speed cameras on the ring road, one on each side, clear of the tunnel in the north.
+    // Speed cameras on the ring road, one on each side, clear of the tunnel in the north and
+    // of the spawn points on the west side.
     const auto clip = AudioClip::Load("SpeedTrap");
     SceneObject& cameras = world.CreateObject("Speed Cameras", scene);
     const struct { Vec3 at; float yaw; } cameraPoints[] = {
-        {{-city.ring, 0, -60}, 0}, {{city.ring, 0, 60}, 0}, {{60, 0, -city.ring}, 90}, {{-110, 0, city.ring}, 90}};
+        {{-city.ring, 0, -175}, 0}, {{city.ring, 0, 60}, 0}, {{60, 0, -city.ring}, 90}, {{-110, 0, city.ring}, 90}};
     auto gate = [&](SceneObject& parent, const std::string& name, Vec3 at, float yaw, Vec3 size, bool camera) -> SceneObject& {
         SceneObject& g = parent.CreateChild(name);
         g.transform().SetPositionAndRotation(at, Euler(0, yaw, 0));

@@ -1,6 +1,7 @@
 #include "platform/traffic/TrafficDrive.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/engine/SceneObject.h"
 #include "platform/physics/Rigidbody.h"
@@ -25,9 +26,10 @@ void TrafficDrive::Move(float steering, float throttle, float brake) {
     brake = std::clamp(brake, 0.0f, 1.0f);
     if (body) body->WakeUp();
     const float v = speed();
-    // Above the top speed the motor lets go; well above it (downhill, pushed) the brakes hold it.
-    const float torque = v < topSpeed ? throttle_ * maxMotorTorque : 0;
-    const float hold = v > topSpeed + 5 ? 0.3f : 0;
+    // Above the speed for this much steering the motor lets go; well above it the brakes hold it.
+    const float limit = topSpeed * (1 - std::clamp(cornerSlowdown, 0.0f, 1.0f) * std::abs(steering_));
+    const float torque = v < limit ? throttle_ * maxMotorTorque : 0;
+    const float hold = v > limit + 5 ? std::clamp((v - limit) / 20, 0.2f, 1.0f) : 0;
     for (auto& w : steeredWheels)
         if (w) w->steerAngle = steering_ * maxSteerAngle;
     for (auto& w : drivenWheels)

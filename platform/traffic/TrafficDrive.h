@@ -18,6 +18,9 @@ public:
     float maxMotorTorque = 900;   // N m on each driven wheel at full throttle
     float maxBrakeTorque = 2500;  // N m on each wheel at full brake
     float maxSteerAngle = 32;     // degrees at full steering
+    // Share of the top speed given up at full steering: a simple car that took corners at
+    // its top speed would slide into the walls of every crossing.
+    float cornerSlowdown = 0.7f;
     std::vector<Ref<WheelCollider>> steeredWheels;
     std::vector<Ref<WheelCollider>> drivenWheels;
     std::vector<Ref<WheelCollider>> allWheels;  // also braked; their first children are drawn at their poses

@@ -84,6 +84,8 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, LaunchOpt
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     app.add_option("--weather", o.weather, "Developer: every scene's weather, 0 day, 1 dusk, 2 night, 3 rain")
         ->check(CLI::Range(0, 3));
+    app.add_option("--heat", o.heat, "Developer: every police manager's heat level, 0 to 3 (3: a chase 2 s in, in any weather)")
+        ->check(CLI::Range(0, 3));
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

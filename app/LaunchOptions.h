@@ -24,6 +24,7 @@ struct LaunchOptions {
     std::string scriptFile;         // --script: played inside the frames
     std::vector<std::string> sets;  // --set KEY=VALUE, applied after every other option
     std::optional<int> weather;     // --weather: every scene's weather state, 0 to 3
+    std::optional<int> heat;        // --heat: every police manager's heat level, 0 to 3
     scenes::RaceOptions raceOptions;
 };
 

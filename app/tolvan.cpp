@@ -17,6 +17,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/World.h"
 #include "platform/store/SettingsStore.h"
+#include "world/PoliceManager.h"
 #include "world/RandomWeather.h"
 #include "platform/window/GameWindow.h"
 #include "common/OptionKeys.h"
@@ -55,6 +56,7 @@ int main(int argc, char** argv) {
     if (seed != app::kHeadlessSeed && !options.seed) Log::Infof("World seed {} (--seed {} plays this run again)", seed, seed);
     World world(seed);
     RandomWeather::developerState = options.weather;
+    PoliceManager::developerHeat = options.heat;
     scenes::RegisterAll();
     // Accounts: the given backend, or one on loopback with its data beside the settings.
     if (!options.backendAddress.empty()) backend::Backend::SetServerAddress(options.backendAddress);

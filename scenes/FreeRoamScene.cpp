@@ -35,6 +35,7 @@
 #include "scenes/BonusScenes.h"
 #include "scenes/FreeRoamPanels.h"
 #include "scenes/HudSpeedometer.h"
+#include "scenes/PoliceTraffic.h"
 #include "scenes/RaceHud.h"
 #include "scenes/SceneCatalog.h"
 #include "scenes/UiPlace.h"
@@ -460,6 +461,7 @@ void BuildFreeRoamScene(World& world, Scene& scene, const Json& j) {
     fade.rectTransform()->Stretch();
     manager.screenFade = fade;
     PlaceFreeRoamBonus(world, scene);
+    PlacePoliceAndTraffic(world, scene, {c.blocks, c.block, c.street, c.ring(), c.ringWidth, squareCentres});
 }
 
 bool RegisterFreeRoamScene() {

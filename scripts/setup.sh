@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config ccache
-  libglm-dev libbullet-dev libsqlite3-dev nlohmann-json3-dev libenet-dev
+  libglm-dev libbullet-dev librecast-dev libsqlite3-dev nlohmann-json3-dev libenet-dev
   libfmt-dev libcli11-dev
   libcpp-httplib-dev libsodium-dev
   libsdl2-dev libepoxy-dev libimgui-dev libstb-dev

@@ -33,7 +33,7 @@ void Guarded(const Component& c, const char* hook, F&& f) {
 
 Scene::~Scene() = default;
 
-World::World(uint64_t seed) : random_(seed) {
+World::World(uint64_t seed) : seed_(seed), random_(seed) {
     auto kept = std::make_unique<Scene>(*this, "DontDestroyOnLoad", 0);
     kept_ = kept.get();
     scenes_.push_back(std::move(kept));

@@ -64,6 +64,9 @@ public:
     static constexpr float kMaximumDeltaTime = 1.0f / 3.0f;  // a stalled frame never advances more
 
     Random& random() { return random_; }
+    // The seed the world was made with: a system that must not shift the main stream's draws
+    // (a seeded race) seeds a generator of its own from it.
+    uint64_t seed() const { return seed_; }
 
     // ---- Scenes
     static void RegisterScene(const std::string& name, SceneBuilder builder);
@@ -239,6 +242,7 @@ private:
     void UnloadScene(Scene& scene);
     SceneObject& AdoptObject(std::unique_ptr<SceneObject> object, Scene& scene, Transform* parent);
 
+    uint64_t seed_;
     Random random_;
     double time_ = 0, fixedTime_ = 0, realtime_ = 0, accumulator_ = 0;
     float deltaTime_ = 0, unscaledDeltaTime_ = 0, timeScale_ = 1, fixedDeltaTime_ = kDefaultFixedDeltaTime;

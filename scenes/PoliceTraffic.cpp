@@ -1,0 +1,273 @@
+#include "scenes/PoliceTraffic.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "menus/ReputationManager.h"
+#include "online/FreeRoamManager.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Log.h"
+#include "platform/core/random.h"
+#include "platform/engine/World.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/NavMeshSurface.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/WheelCollider.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/traffic/TrafficDrive.h"
+#include "platform/traffic/TrafficSystem.h"
+#include "platform/vehicle/CarShapes.h"
+#include "race/RacerPointer.h"
+#include "world/AutoveloxBehaviour.h"
+#include "world/CarPolice.h"
+#include "world/HelicopterBehaviour.h"
+#include "world/PoliceManager.h"
+#include "world/RandomWeather.h"
+
+namespace tolvan::scenes {
+namespace {
+
+constexpr uint64_t kLooksStream = 0x7A11;  // the traffic's paint, apart from the city's main stream
+
+// The helicopter's rotor turns; nothing else reads it.
+class RotorSpin : public Component {
+public:
+    float degreesPerSecond = 900;
+    void Update() override { transform().Rotate({0, degreesPerSecond * Time::deltaTime(), 0}); }
+};
+
+std::shared_ptr<Material> Paint(Color c, const char* shader = "Standard") {
+    auto m = std::make_shared<Material>(shader);
+    m->SetColor(c);
+    return m;
+}
+
+SceneObject& Part(SceneObject& parent, const std::string& name, std::shared_ptr<Mesh> mesh, Color color, Vec3 at,
+                  const char* shader = "Standard") {
+    SceneObject& o = parent.CreateChild(name);
+    o.transform().SetLocalPosition(at);
+    o.AddComponent<MeshFilter>().sharedMesh = std::move(mesh);
+    o.AddComponent<MeshRenderer>().SetSharedMaterial(Paint(color, shader));
+    return o;
+}
+
+// A loop round a square of half-width `half`, corners rounded, in driving order.
+std::vector<Vec3> SquareLoop(float half, float corner, float spacing, bool clockwise, float y) {
+    corner = std::min(corner, half * 0.5f);
+    std::vector<Vec3> points;
+    const float straight = half - corner;
+    const Vec3 centres[] = {{-straight, 0, straight}, {straight, 0, straight}, {straight, 0, -straight}, {-straight, 0, -straight}};
+    const float startAngle[] = {180, 90, 0, -90};
+    for (int k = 0; k < 4; ++k) {
+        const Vec3 from = k == 0 ? Vec3(-half, 0, -straight) : points.back();
+        const Vec3 to = centres[k] + Vec3(std::cos(glm::radians(startAngle[k])), 0, std::sin(glm::radians(startAngle[k]))) * corner;
+        const int steps = std::max(1, static_cast<int>(Distance(from, to) / spacing));
+        for (int s = k == 0 ? 0 : 1; s <= steps; ++s) points.push_back(from + (to - from) * (static_cast<float>(s) / static_cast<float>(steps)));
+        for (int a = 1; a <= 4; ++a) {
+            const float angle = glm::radians(startAngle[k] - 90.0f * static_cast<float>(a) / 4.0f);
+            points.push_back(centres[k] + Vec3(std::cos(angle), 0, std::sin(angle)) * corner);
+        }
+    }
+    points.pop_back();
+    for (Vec3& p : points) p.y = y;
+    if (!clockwise) std::reverse(points.begin(), points.end());
+    return points;
+}
+
+void PointerTemplate(const char* path, Color color) {
+    if (World::HasTemplate(path)) return;
+    World::RegisterTemplate(path, [color](SceneObject& root) {
+        root.AddComponent<Vrak::RacerPointer>();
+        root.AddComponent<MeshFilter>().sharedMesh = Mesh::Cube({6, 0.5f, 9});
+        root.AddComponent<MeshRenderer>().SetSharedMaterial(Paint(color, "Unlit/Color"));
+    });
+}
+
+}  // namespace
+
+SceneObject& BuildTrafficCarRig(SceneObject& root, Color paint, Color cabin) {
+    auto& body = root.AddComponent<Rigidbody>();
+    body.SetMass(1200);
+    body.SetCenterOfMass({0, 0.3f, 0});  // low, so a sharp turn slides rather than rolls
+    auto& box = root.AddComponent<BoxCollider>();
+    box.SetSize({1.8f, 0.8f, 4.2f});
+    box.SetCenter({0, 0.85f, 0});
+    SceneObject& shell = Part(root, "Body", CarShapes::Shell({1.85f, 0.75f, 4.3f}), paint, {0, 0.8f, 0});
+    Part(shell, "Cabin", CarShapes::Cabin({1.55f, 0.55f, 2.1f}), cabin, {0, 0.62f, -0.25f});
+    auto& drive = root.AddComponent<TrafficDrive>();
+    drive.body = body;
+    const Vec3 mounts[4] = {{-0.82f, 0.45f, 1.35f}, {0.82f, 0.45f, 1.35f}, {-0.82f, 0.45f, -1.35f}, {0.82f, 0.45f, -1.35f}};
+    for (int i = 0; i < 4; ++i) {
+        SceneObject& w = root.CreateChild(i < 2 ? "Front Wheel" : "Rear Wheel");
+        w.transform().SetLocalPosition(mounts[i]);
+        auto& wheel = w.AddComponent<WheelCollider>();
+        wheel.radius = 0.35f;
+        wheel.suspensionDistance = 0.2f;
+        wheel.sidewaysFriction.stiffness = 1.2f;
+        // The visual wheel is the collider's first child: the drive puts it where the wheel is.
+        Part(w, "Tyre", CarShapes::Cylinder({0.28f, 0.7f, 0.7f}, true), Color{0.08f, 0.08f, 0.08f, 1}, {0, 0, 0});
+        drive.allWheels.emplace_back(&wheel);
+        (i < 2 ? drive.steeredWheels : drive.drivenWheels).emplace_back(&wheel);
+    }
+    return shell;
+}
+
+void RegisterPoliceTemplates() {
+    if (!World::HasTemplate(kPoliceCarTemplate))
+        World::RegisterTemplate(kPoliceCarTemplate, [](SceneObject& root) {
+            SceneObject& shell = BuildTrafficCarRig(root, Color{0.95f, 0.95f, 0.97f, 1}, Color{0.05f, 0.06f, 0.1f, 1});
+            TrafficDrive* drive = root.GetComponent<TrafficDrive>();
+            drive->maxMotorTorque = 1400;
+            // The light bar on the roof, red and blue, each lamp lighting the street round it.
+            SceneObject& bar = Part(shell, "Light Bar", Mesh::Cube({1.2f, 0.14f, 0.3f}), Color{0.1f, 0.1f, 0.1f, 1}, {0, 0.98f, -0.2f});
+            for (int side = 0; side < 2; ++side) {
+                const Color c = side == 0 ? Color{1, 0.1f, 0.1f, 1} : Color{0.1f, 0.3f, 1, 1};
+                SceneObject& lamp = Part(bar, side == 0 ? "Red Lamp" : "Blue Lamp", Mesh::Cube({0.5f, 0.16f, 0.28f}), c,
+                                         {side == 0 ? -0.32f : 0.32f, 0.08f, 0}, "Unlit/Color");
+                auto& light = lamp.AddComponent<Light>();
+                light.type = LightType::Point;
+                light.color = c;
+                light.range = 10;
+                light.intensity = 2;
+            }
+            auto& police = root.AddComponent<CarPolice>();
+            police.maxTopSpeed = 85;
+        });
+    if (!World::HasTemplate(kPoliceHelicopterTemplate))
+        World::RegisterTemplate(kPoliceHelicopterTemplate, [](SceneObject& root) {
+            auto& heli = root.AddComponent<HelicopterBehaviour>();
+            // The manager turns the root -90 degrees about x: the body stands 35 m "along z" and is turned back upright.
+            SceneObject& body = root.CreateChild("Body");
+            body.transform().SetLocalPosition({0, 0, 35});
+            body.transform().SetLocalRotation(Euler(90, 0, 0));
+            const Color navy{0.1f, 0.14f, 0.32f, 1};
+            Part(body, "Fuselage", CarShapes::Shell({2.4f, 2.2f, 5.5f}), navy, {0, 0, 0});
+            Part(body, "Canopy", CarShapes::Cabin({2.0f, 1.0f, 2.4f}), Color{0.12f, 0.2f, 0.3f, 1}, {0, 1.3f, 0.9f});
+            Part(body, "Tail Boom", Mesh::Cube({0.5f, 0.5f, 6}), navy, {0, 0.6f, -5.5f});
+            Part(body, "Tail Fin", Mesh::Cube({0.15f, 1.6f, 1.0f}), Color{0.9f, 0.9f, 0.9f, 1}, {0, 1.3f, -8.2f});
+            Part(body, "Skids", Mesh::Cube({2.2f, 0.15f, 4.0f}), Color{0.2f, 0.2f, 0.2f, 1}, {0, -1.3f, 0});
+            SceneObject& rotor = Part(body, "Rotor", Mesh::Cube({12, 0.08f, 0.45f}), Color{0.15f, 0.15f, 0.15f, 1}, {0, 1.95f, 0});
+            Part(rotor, "Blade", Mesh::Cube({0.45f, 0.08f, 12}), Color{0.15f, 0.15f, 0.15f, 1}, {0, 0, 0});
+            rotor.AddComponent<RotorSpin>();
+            SceneObject& spot = body.CreateChild("Spot");
+            spot.transform().SetLocalPosition({0, -1.4f, 1.8f});
+            auto& light = spot.AddComponent<Light>();
+            light.type = LightType::Spot;
+            light.range = 90;
+            light.spotAngle = 24;
+            light.intensity = 6;
+            light.color = Color{1, 0.97f, 0.86f, 1};
+            spot.SetActive(false);
+            // The visible cone under the helicopter, drawn only where bloom makes it glow.
+            SceneObject& beam = Part(body, "LightBeam", CarShapes::Cylinder({3.5f, 3.5f, 33}, false), Color{1, 0.97f, 0.8f, 0.18f},
+                                     {0, -18, 0}, "Unlit/Transparent");
+            beam.transform().SetLocalRotation(Euler(90, 0, 0));
+            beam.SetActive(false);
+            heli.Body = body;
+            heli.Spot = spot;
+            heli.LightBeam = beam;
+        });
+    PointerTemplate(kPoliceCarPointer, Color{0.15f, 0.35f, 1, 1});
+    PointerTemplate(kPoliceHelicopterPointer, Color{1, 0.85f, 0.1f, 1});
+}
+
+void PlacePoliceAndTraffic(World& world, Scene& scene, const CityLayout& city) {
+    RegisterPoliceTemplates();
+    auto* manager = world.FindObjectOfType<FreeRoamManager>(true);
+    auto* awards = world.FindObjectOfType<Vrak::ReputationManager>(true);
+    auto* weather = world.FindObjectOfType<RandomWeather>(true);
+    const float outer = city.ring + city.ringWidth * 0.5f;
+
+    // The map the police find their way on: the city's ground, pavements and buildings.
+    auto& navigation = world.CreateObject("Navigation", scene).AddComponent<NavMeshSurface>();
+    navigation.area = Bounds({0, 2, 0}, {2 * outer + 20, 24, 2 * outer + 20});
+    navigation.settings.agentRadius = 1.6f;
+
+    // Speed cameras on the ring road, one on each side, clear of the tunnel in the north and
+    // of the spawn points on the west side.
+    const auto clip = AudioClip::Load("SpeedTrap");
+    SceneObject& cameras = world.CreateObject("Speed Cameras", scene);
+    const struct { Vec3 at; float yaw; } cameraPoints[] = {
+        {{-city.ring, 0, -175}, 0}, {{city.ring, 0, 60}, 0}, {{60, 0, -city.ring}, 90}, {{-110, 0, city.ring}, 90}};
+    auto gate = [&](SceneObject& parent, const std::string& name, Vec3 at, float yaw, Vec3 size, bool camera) -> SceneObject& {
+        SceneObject& g = parent.CreateChild(name);
+        g.transform().SetPositionAndRotation(at, Euler(0, yaw, 0));
+        auto& trigger = g.AddComponent<BoxCollider>();
+        trigger.SetSize(size);
+        trigger.SetCenter({0, size.y * 0.5f, 0});
+        trigger.SetIsTrigger(true);
+        auto& source = g.AddComponent<AudioSource>();
+        source.playOnAwake = false;
+        auto& velox = g.AddComponent<AutoveloxBehaviour>();
+        velox.IsAutovelox = camera;
+        velox.clip = clip;
+        velox.source = source;
+        velox.repManager = awards;
+        return g;
+    };
+    for (const auto& p : cameraPoints) {
+        SceneObject& g = gate(cameras, "Speed Camera", p.at, p.yaw, {city.ringWidth, 4, 3}, true);
+        const float side = city.ringWidth * 0.5f + 1.2f;
+        Part(g, "Pole", Mesh::Cube({0.25f, 5, 0.25f}), Color{0.3f, 0.3f, 0.32f, 1}, {side, 2.5f, 0});
+        Part(g, "Camera Box", Mesh::Cube({0.6f, 0.5f, 0.9f}), Color{0.95f, 0.75f, 0.1f, 1}, {side - 0.3f, 5.1f, 0});
+        Part(g, "Lens", Mesh::Cube({0.3f, 0.3f, 0.1f}), Color{0.05f, 0.05f, 0.05f, 1}, {side - 0.3f, 5.1f, 0.48f});
+    }
+    // Drift gates in the squares: two posts and a banner.
+    SceneObject& gates = world.CreateObject("Drift Gates", scene);
+    for (const Vec3& centre : city.squares) {
+        SceneObject& g = gate(gates, "Drift Gate", centre + Vec3(0, 0.1f, -city.block * 0.3f), 0, {12, 4, 2}, false);
+        for (float x : {-6.3f, 6.3f}) Part(g, "Post", Mesh::Cube({0.4f, 4.5f, 0.4f}), Color{0.9f, 0.2f, 0.6f, 1}, {x, 2.25f, 0});
+        Part(g, "Banner", Mesh::Cube({13, 0.8f, 0.2f}), Color{0.1f, 0.1f, 0.12f, 1}, {0, 4.5f, 0});
+    }
+
+    // Traffic: lanes round the ring road and the inner streets, both ways, and cars on them.
+    SceneObject& traffic = world.CreateObject("Traffic", scene);
+    traffic.AddComponent<TrafficSystem>();
+    Random looks(world.seed() * 0x9E3779B97F4A7C15ull + kLooksStream);
+    const Color paints[] = {{0.75f, 0.1f, 0.1f, 1}, {0.1f, 0.25f, 0.6f, 1}, {0.85f, 0.85f, 0.82f, 1}, {0.15f, 0.15f, 0.16f, 1},
+                            {0.2f, 0.45f, 0.25f, 1}, {0.85f, 0.6f, 0.15f, 1}, {0.5f, 0.5f, 0.55f, 1}};
+    struct LaneSpec { float half; bool clockwise; int cars; };
+    const float inner = city.streetLine(city.blocks - 1);  // the second street from the edge
+    const LaneSpec lanes[] = {{city.ring + 4.5f, true, 7}, {city.ring - 4.5f, false, 7},
+                              {inner + 3.5f, true, 4}, {inner - 3.5f, false, 4}};
+    int carNumber = 0;
+    for (const LaneSpec& spec : lanes) {
+        SceneObject& laneObject = traffic.CreateChild("Lane");
+        auto& lane = laneObject.AddComponent<TrafficLane>();
+        lane.points = SquareLoop(spec.half, 24, 8, spec.clockwise, 0.1f);
+        const int n = static_cast<int>(lane.points.size());
+        for (int k = 0; k < spec.cars; ++k) {
+            const int at = (k * n) / spec.cars;
+            const Vec3 p = lane.points[static_cast<size_t>(at)], next = lane.points[static_cast<size_t>((at + 1) % n)];
+            SceneObject& car = traffic.CreateChild(fmt::format("Traffic Car {}", ++carNumber));
+            car.transform().SetPositionAndRotation(p + Vec3(0, 0.25f, 0), LookRotation(next - p));
+            const Color paint = paints[looks.Range(0, static_cast<int>(std::size(paints)))];
+            BuildTrafficCarRig(car, paint, Color{0.08f, 0.1f, 0.14f, 1});
+            auto& driver = car.AddComponent<TrafficCar>();
+            driver.lane = lane;
+            driver.cruiseSpeed = spec.half > city.ring - 10 ? 55.0f : 35.0f;
+            car.GetComponent<TrafficDrive>()->topSpeed = driver.cruiseSpeed + 10;
+        }
+    }
+
+    // The police: offline, at night or in rain, one chase in two.
+    SceneObject& policeObject = world.CreateObject("PoliceManager", scene);
+    auto& police = policeObject.AddComponent<PoliceManager>();
+    police._FreeRoamManager = manager;
+    police._Weather = weather;
+    police.Traffic = traffic;
+    police.PoliceCar = kPoliceCarTemplate;
+    police.PoliceHelicopter = kPoliceHelicopterTemplate;
+    police.PoliceCarPointer = kPoliceCarPointer;
+    police.PoliceHelicopterPointer = kPoliceHelicopterPointer;
+    const int last = city.blocks;
+    const int crossings[6][2] = {{0, 0}, {last, last}, {0, last}, {last, 0}, {2, 3}, {3, 2}};
+    for (const auto& x : crossings)
+        police.Spawns.push_back({city.streetLine(x[0]), 0.4f, city.streetLine(x[1])});
+}
+
+}  // namespace tolvan::scenes

@@ -1,0 +1,34 @@
+#pragma once
+// The city's speed cameras, drift gates, police and traffic, placed from the city's layout.
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/render/Color.h"
+
+namespace tolvan {
+class World;
+class Scene;
+class SceneObject;
+}  // namespace tolvan
+
+namespace tolvan::scenes {
+
+inline const char* const kPoliceCarTemplate = "Police/PoliceCar";
+inline const char* const kPoliceHelicopterTemplate = "Police/PoliceHelicopter";
+inline const char* const kPoliceCarPointer = "Markers/PoliceCarPointer";
+inline const char* const kPoliceHelicopterPointer = "Markers/PoliceHelicopterPointer";
+
+struct CityLayout {
+    int blocks = 5;
+    float block = 56, street = 16, ring = 222, ringWidth = 20;
+    std::vector<Vec3> squares;  // centres of the open squares
+    float half() const { return (static_cast<float>(blocks) * block + static_cast<float>(blocks + 1) * street) * 0.5f; }
+    float streetLine(int i) const { return -half() + street * 0.5f + static_cast<float>(i) * (block + street); }
+};
+
+void RegisterPoliceTemplates();
+// A car on four wheel colliders driven by the traffic drive, with a body that looks like one.
+SceneObject& BuildTrafficCarRig(SceneObject& root, Color paint, Color cabin);
+void PlacePoliceAndTraffic(World& world, Scene& scene, const CityLayout& city);
+
+}  // namespace tolvan::scenes

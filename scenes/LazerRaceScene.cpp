@@ -137,7 +137,7 @@ std::shared_ptr<Mesh> Band(const std::vector<Vec3>& line, float offset, float wi
     }
     for (size_t i = 0; i < n; ++i) {
         const int a = static_cast<int>(2 * i), b = static_cast<int>(2 * ((i + 1) % n));
-        for (int index : {a, b, a + 1, a + 1, b, b + 1}) mesh->triangles.push_back(index);
+        for (int index : {a, a + 1, b, b, a + 1, b + 1}) mesh->triangles.push_back(index);
     }
     mesh->RecalculateBounds();
     return mesh;

@@ -1,6 +1,6 @@
 #include "race/AutoRespawn.h"
 
-#include "online/FreeRoamManager.h"
+#include "online/RoamSession.h"
 #include "race/Statistics.h"
 
 namespace Vrak {
@@ -13,7 +13,8 @@ constexpr Vec3 kFreeRoamPoint{-1064, -0.5f, -5};
 
 void AutoRespawn::Start() {
     rigid = GetComponent<Rigidbody>();
-    IsFreeRoam = FindObjectOfType<FreeRoamManager>() != nullptr;
+    // The laser-race map shares the city's way back: a road through the fall-out point.
+    IsFreeRoam = FindObjectOfType<RoamSession>() != nullptr;
     _stat = GetComponent<Statistics>();
     InvokeRepeating("CheckRespawn", kCheckPeriod, kCheckPeriod);
 }

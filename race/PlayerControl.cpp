@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "online/FreeRoamManager.h"
+#include "online/RoamSession.h"
 #include "platform/input/Input.h"
 #include "platform/net/NetworkView.h"
 #include "platform/vehicle/VehicleController.h"
@@ -121,14 +121,14 @@ void PlayerControl::PauseRace() {
         RaceManager::instance->PauseRace();
         return;
     }
-    // The city has no race: its own session pauses.
-    if (auto* city = FindObjectOfType<FreeRoamManager>()) city->PauseResume(!city->IsPaused);
+    // Free roam and the laser-race map have no race: their own session pauses.
+    if (auto* city = FindObjectOfType<RoamSession>()) city->PauseResume(!city->IsPaused);
 }
 
 void PlayerControl::ToggleChat() {
-    // Only the city's online session has a room to chat with.
+    // Only a free-roam or laser-race session online has a room to chat with.
     if (RaceManager::instance) return;
-    if (auto* city = FindObjectOfType<FreeRoamManager>(); city && city->IsMultiplayer) city->OpenCloseChat();
+    if (auto* city = FindObjectOfType<RoamSession>(); city && city->IsMultiplayer) city->OpenCloseChat();
 }
 
 void PlayerControl::Respawn() {

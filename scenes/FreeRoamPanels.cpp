@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "online/FreeRoamManager.h"
+#include "online/RoamSession.h"
 #include "online/InRoomChat.h"
 #include "online/MPdebugUI.h"
 #include "platform/audio/AudioClip.h"
@@ -35,8 +35,8 @@ std::string Upper(std::string s) {
     return s;
 }
 
-void BuildPause(SceneObject& canvas, SceneObject& racePanel, FreeRoamManager& manager, const std::shared_ptr<Material>& map) {
-    Ref<FreeRoamManager> m = manager;
+void BuildPause(SceneObject& canvas, SceneObject& racePanel, RoamSession& manager, const std::shared_ptr<Material>& map) {
+    Ref<RoamSession> m = manager;
     MakeButton(racePanel, "Pause Button", kTopRight, {-200, -20}, {90, 90}, "II", [m] {
         if (m) m->PauseResume(true);
     });
@@ -73,7 +73,7 @@ void BuildPause(SceneObject& canvas, SceneObject& racePanel, FreeRoamManager& ma
     manager.MpDebugUI = debug;
 }
 
-void BuildFastTravel(SceneObject& canvas, const Json& city, FreeRoamManager& manager) {
+void BuildFastTravel(SceneObject& canvas, const Json& city, RoamSession& manager) {
     std::vector<std::pair<std::string, Vec3>> points;
     for (const Json& p : city.value("fastTravel", Json::array())) {
         const Json at = p.value("at", Json::array());
@@ -93,7 +93,7 @@ void BuildFastTravel(SceneObject& canvas, const Json& city, FreeRoamManager& man
     const float height = top + rowHeight * static_cast<float>(points.size()) + 84;
     SceneObject& panel = Panel(canvas, "Fast Travel Panel", {1, 0}, {-60, 20}, {480, height}, UiPanel(0.92f));
     Label(panel, "Title", kTop, {0, -12}, {440, 50}, 34, "FAST TRAVEL", kUiAccent);
-    Ref<FreeRoamManager> m = manager;
+    Ref<RoamSession> m = manager;
     for (size_t i = 0; i < points.size(); ++i) {
         manager.FastTravelPoints.push_back(points[i].second);
         const int index = static_cast<int>(i);
@@ -113,8 +113,8 @@ void BuildFastTravel(SceneObject& canvas, const Json& city, FreeRoamManager& man
     manager.FastTravelUI = panel;
 }
 
-void BuildChat(World& world, Scene& scene, SceneObject& canvas, SceneObject& chatButton, FreeRoamManager& manager) {
-    Ref<FreeRoamManager> m = manager;
+void BuildChat(World& world, Scene& scene, SceneObject& canvas, SceneObject& chatButton, RoamSession& manager) {
+    Ref<RoamSession> m = manager;
     if (auto* button = chatButton.GetComponent<Button>())
         button->onClick.AddListener([m] {
             if (m) m->OpenCloseChat();
@@ -172,7 +172,7 @@ void BuildChat(World& world, Scene& scene, SceneObject& canvas, SceneObject& cha
 
 }  // namespace
 
-void BuildFreeRoamPanels(World& world, Scene& scene, const Json& city, FreeRoamHud hud, FreeRoamManager& manager) {
+void BuildFreeRoamPanels(World& world, Scene& scene, const Json& city, FreeRoamHud hud, RoamSession& manager) {
     BuildPause(hud.canvas, hud.racePanel, manager, hud.mapMaterial);
     BuildFastTravel(hud.canvas, city, manager);
     BuildChat(world, scene, hud.canvas, hud.chatButton, manager);

@@ -11,7 +11,7 @@ class Scene;
 class SceneObject;
 class Material;
 }  // namespace tolvan
-class FreeRoamManager;
+class RoamSession;
 
 namespace tolvan::scenes {
 
@@ -24,6 +24,6 @@ struct FreeRoamHud {
 };
 
 // `city` gives the fast-travel points ("fastTravel": names and x, z on the roads).
-void BuildFreeRoamPanels(World& world, Scene& scene, const nlohmann::json& city, FreeRoamHud hud, FreeRoamManager& manager);
+void BuildFreeRoamPanels(World& world, Scene& scene, const nlohmann::json& city, FreeRoamHud hud, RoamSession& manager);
 
 }  // namespace tolvan::scenes

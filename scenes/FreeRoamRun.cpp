@@ -14,6 +14,7 @@
 #include "race/WaypointCircuit.h"
 #include "scenes/Autopilot.h"
 #include "scenes/FreeRoamScene.h"
+#include "scenes/LazerRaceScene.h"
 
 namespace tolvan::scenes {
 
@@ -64,7 +65,7 @@ private:
 };
 }  // namespace
 
-bool IsFreeRoamScene(const std::string& scene) { return scene == kFreeRoamScene; }
+bool IsFreeRoamScene(const std::string& scene) { return scene == kFreeRoamScene || scene == kLazerRaceFreeRoamScene; }
 
 FreeRoamRun::FreeRoamRun(World& world, const FreeRoamOptions& options)
     : world_(world), wasOnline_(Vrak::Keys::Get(Vrak::Keys::kMultiplayer)), online_(options.online) {

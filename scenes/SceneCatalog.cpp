@@ -5,6 +5,7 @@
 #include "scenes/BonusScenes.h"
 #include "race/VehicleHooks.h"
 #include "scenes/FreeRoamScene.h"
+#include "scenes/LazerRaceScene.h"
 #include "scenes/MagazineCoverScene.h"
 #include "scenes/MenuScene.h"
 #include "scenes/OlderGarageScene.h"
@@ -32,6 +33,7 @@ void RegisterAll() {
     Tracks() = RegisterTrackScenes();
     RegisterMenuScene();
     RegisterFreeRoamScene();
+    RegisterLazerRaceScenes();
     RegisterStartupScenes();
     RegisterOlderGarageScenes();
     RegisterMagazineCoverScene();

@@ -17,10 +17,11 @@ packages=(
   locales  # the number-format tests read a German and a French locale
 )
 
-# Only for rebuilding assets: scripts/make_music.py encodes the music with oggenc.
+# Only for rebuilding assets: scripts/make_music.py encodes the music with oggenc,
+# scripts/make_laser_sounds.py speaks the laser race's commentary with espeak-ng.
 # `bash scripts/setup.sh --asset-tools` adds them; no build or test step needs them.
 if [ "${1:-}" = "--asset-tools" ]; then
-  packages+=(vorbis-tools)
+  packages+=(vorbis-tools espeak-ng)
 fi
 
 missing=()

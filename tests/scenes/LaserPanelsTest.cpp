@@ -70,14 +70,18 @@ TEST_F(LaserPanels, ThePickerOpensFromTheMainMenuWithItsFourPictures) {
     Tap("Laser Race Panel/Window/Next Episode");
     EXPECT_EQ(hub->SelectedEpisode, 1);
     EXPECT_EQ(TextOf("Laser Race Panel/Window/Title"), "Episode 01");
-    Tap("Laser Race Panel/Window/Play Button");  // no laser-race scene is built yet: the menu stays
-    EXPECT_EQ(hub->state, MenuManager::State::Main);
-    ASSERT_TRUE(Widget("Laser Race Panel"));
     Tap("Laser Race Panel/Window/Next Episode");
     EXPECT_FALSE(Widget("Laser Race Panel/Window/Play Button")) << "episode 2 opens once episode 1 is won";
     Tap("Laser Race Panel/Window/Close Button");
     EXPECT_FALSE(Widget("Laser Race Panel"));
     EXPECT_TRUE(Widget("Top Bar/Currency"));
+    Tap("Main Panel/Laser Race Button");
+    Tap("Laser Race Panel/Window/Previous Episode");
+    ASSERT_EQ(hub->SelectedEpisode, 1);
+    Tap("Laser Race Panel/Window/Play Button");  // the episode starts offline
+    EXPECT_EQ(hub->state, MenuManager::State::Loading);
+    EXPECT_EQ(Settings::GetInt("Multiplayer", -1), 0);
+    EXPECT_EQ(Settings::GetInt("LR_SelectedEpisode", -1), 1);
 }
 
 TEST_F(LaserPanels, KeysBrowseThePickerAndEscapeClosesItWithoutQuitting) {

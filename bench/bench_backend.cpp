@@ -67,6 +67,12 @@ int main() {
     options.port = 0;
     options.dataDir = data;
     options.log = [](tolvan::LogLevel, const std::string&) {};
+    // Throughput, not the limits: every client here comes from one address, and the
+    // writers fill their records far past what a player's record holds.
+    options.maxAccountsPerAddress = 1000;
+    options.maxRecordBytes = options.maxUserBytes = 256 << 20;
+    options.maxConnections = 1024;
+    options.maxStreams = 1024;
     BackendServer server(options);
     if (!server.Start()) return 1;
 

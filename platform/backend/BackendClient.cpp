@@ -53,6 +53,7 @@ struct BackendClient::ListenerState {
     Query query;
     std::string token;
     bool haveView = false;
+    bool ended = false;  // its sign-in session ended: it hears nothing more
     Json lastValue;
     std::vector<std::string> lastKeys;
 };
@@ -135,7 +136,10 @@ Task<DataSnapshot> DatabaseQuery::GetValueAsync() const {
         if (t.IsFaulted()) return void(out.Fault(t.Error()));
         const Json& view = t.Result();
         std::vector<std::string> order;
-        for (const auto& k : view.value("keys", Json::array())) order.push_back(k.get<std::string>());
+        if (view.is_object() && view.value("keys", Json()).is_array())
+            for (const auto& k : view["keys"])
+                if (k.is_string()) order.push_back(k.get<std::string>());
+        if (!view.is_object()) return void(out.Fault({"internal-error", "The server's answer was not understood.", ""}));
         out.Succeed(DataSnapshot(key, view.value("value", Json()), std::move(order)));
     });
     return out;
@@ -382,8 +386,13 @@ Task<Json> BackendClient::Request(const std::string& method, const std::string& 
             }
         } else {
             Json e = Json::parse(reply.body, nullptr, false);
-            if (e.is_object() && e.contains("error") && e["error"].is_object())
-                error = {e["error"].value("code", "unknown"), e["error"].value("message", "Unknown error."), ""};
+            if (e.is_object() && e.contains("error") && e["error"].is_object() && e["error"].value("code", Json()).is_string() &&
+                e["error"].value("message", Json()).is_string())
+                error = {e["error"]["code"].get<std::string>(), e["error"]["message"].get<std::string>(), ""};
+            // Refusals without a body of ours (the HTTP layer's own) still read as one line.
+            else if (reply.status == 413) error = {"value-too-large", "The request is too large.", ""};
+            else if (reply.status == 429) error = {"too-many-requests", "Too many requests. Try again later.", ""};
+            else if (reply.status == 503) error = {"unavailable", "The server is busy. Try again shortly.", ""};
             else
                 error = {"http-" + std::to_string(reply.status), "The server answered with status " + std::to_string(reply.status) + ".", ""};
         }
@@ -427,6 +436,7 @@ Task<BackendUser> BackendClient::SignInRequest(const std::string& target, const 
         if (auto self = weak.lock()) {
             self->user_ = user;
             self->token_ = r.value("token", "");
+            self->SetStreamToken(self->token_);
         }
         out.Succeed(user);
     });
@@ -462,6 +472,7 @@ Task<BackendUser> BackendClient::ReloadUserAsync() {
 void BackendClient::SignOut() {
     if (!token_.empty()) Request("POST", "/auth/signout", "{}");  // the token dies on the server too
     token_.clear();
+    SetStreamToken("");
     user_ = {};
 }
 
@@ -492,7 +503,7 @@ StorageReference BackendClient::StorageRoot() {
 }
 
 Task<void> BackendClient::AddScoreAsync(const std::string& name, int64_t score) {
-    return Discard(shared_from_this(), Request("POST", "/leaderboard", Json{{"name", name}, {"score", score}}.dump(), "application/json", false));
+    return Discard(shared_from_this(), Request("POST", "/leaderboard", Json{{"name", name}, {"score", score}}.dump()));
 }
 
 Task<std::vector<LeaderboardScore>> BackendClient::GetScoresAsync(int limit) {
@@ -575,12 +586,16 @@ void BackendClient::SendListen(ListenerId id) {
         if (reply.transportOk && reply.status == 200) return;
         TaskError error = NetworkError(reply.transportError);
         Json e = Json::parse(reply.body, nullptr, false);
-        if (reply.transportOk && e.is_object() && e.contains("error"))
+        if (reply.transportOk && e.is_object() && e.contains("error") && e["error"].is_object())
             error = {e["error"].value("code", "unknown"), e["error"].value("message", ""), ""};
+        // A listener whose sign-in has ended stays quiet from now on.
+        bool ended = reply.transportOk && reply.status == 401;
         if (auto q = weakQueue.lock())
-            q->Post([this, id, error] {
+            q->Post([this, id, error, ended] {
                 auto it = listeners_.find(id);
-                if (it != listeners_.end()) it->second->handler({DataSnapshot(), error});
+                if (it == listeners_.end()) return;
+                if (ended) it->second->ended = true;
+                it->second->handler({DataSnapshot(), error});
             });
     };
     {
@@ -606,15 +621,34 @@ void BackendClient::EnsureStream() {
     streamThread_ = std::thread([this] { StreamLoop(); });
 }
 
+// The stream belongs to the signed-in session: it opens with the session's token, waits
+// while nobody is signed in, and starts again when another sign-in takes over.
+void BackendClient::SetStreamToken(const std::string& token) {
+    std::lock_guard lock(streamMutex_);
+    if (streamToken_ == token) return;
+    streamToken_ = token;
+    if (streamHttp_) static_cast<httplib::Client*>(streamHttp_)->stop();
+    streamCv_.notify_all();
+}
+
 void BackendClient::StreamLoop() {
     bool first = true;
+    std::string refused;  // a token the server would not open a session for
     while (!stopping_) {
+        std::string token;
+        {
+            std::unique_lock lock(streamMutex_);
+            streamCv_.wait(lock, [&] { return stopping_ || (!streamToken_.empty() && streamToken_ != refused); });
+            if (stopping_) break;
+            token = streamToken_;
+        }
         httplib::Client http(baseUrl_);
         http.set_connection_timeout(5);
         http.set_read_timeout(10);  // the server speaks at least every 2 s
-        auto opened = http.Post("/events/open", "{}", "application/json");
+        auto opened = http.Post("/events/open", {{"Authorization", "Bearer " + token}}, "{}", "application/json");
         Json r = opened && opened->status == 200 ? Json::parse(opened->body, nullptr, false) : Json();
-        if (!r.is_object() || !r.contains("session")) {
+        if (!r.is_object() || !r.contains("session") || !r["session"].is_string()) {
+            if (opened && opened->status == 401) refused = token;
             std::unique_lock lock(streamMutex_);
             streamCv_.wait_for(lock, std::chrono::milliseconds(500), [&] { return stopping_.load(); });
             continue;
@@ -623,18 +657,29 @@ void BackendClient::StreamLoop() {
         {
             std::lock_guard lock(streamMutex_);
             if (stopping_) break;
+            if (streamToken_ != token) continue;  // signed in again meanwhile
             session_ = sid;
             streamHttp_ = &http;
         }
         streamCv_.notify_all();
         if (!first) {
             // A new session after a lost stream: listen again; unchanged views fire nothing.
-            queue_->Post([this] {
-                for (auto& [id, l] : listeners_) SendListen(id);
+            // Listeners of an ended sign-in hear once that it ended, then nothing.
+            queue_->Post([this, token] {
+                for (auto& [id, l] : listeners_) {
+                    if (l->ended) continue;
+                    if (l->token == token) {
+                        SendListen(id);
+                        continue;
+                    }
+                    l->ended = true;
+                    l->handler({DataSnapshot(), TaskError{"not-signed-in", "The session of this listener has ended.", ""}});
+                }
             });
         }
         first = false;
         std::string pending;
+        auto began = std::chrono::steady_clock::now();
         http.Get(("/events/stream?session=" + sid).c_str(), [&](const char* data, size_t len) {
             pending.append(data, len);
             size_t nl;
@@ -643,8 +688,10 @@ void BackendClient::StreamLoop() {
                 pending.erase(0, nl + 1);
                 if (line.empty()) continue;
                 Json ev = Json::parse(line, nullptr, false);
-                if (!ev.is_object() || ev.value("t", "") != "view") continue;
-                ListenerId id = ev.value("id", int64_t(0));
+                if (!ev.is_object() || ev.value("t", Json()) != Json("view") || !ev.value("id", Json()).is_number_integer() ||
+                    !ev.contains("view") || !ev["view"].is_object())
+                    continue;
+                ListenerId id = ev["id"].get<ListenerId>();
                 queue_->Post([this, id, view = std::move(ev["view"])] { OnView(id, view); });
             }
             return !stopping_.load();
@@ -660,16 +707,22 @@ void BackendClient::StreamLoop() {
             closer.Post("/events/close", Json{{"session", sid}}.dump(), "application/json");
             break;
         }
+        // A stream refused at once (the server's caps) is tried again after a pause.
+        if (std::chrono::steady_clock::now() - began < std::chrono::seconds(1)) {
+            std::unique_lock lock(streamMutex_);
+            streamCv_.wait_for(lock, std::chrono::milliseconds(500), [&] { return stopping_ || streamToken_ != token; });
+        }
     }
 }
 
 void BackendClient::OnView(ListenerId id, const Json& view) {
     auto it = listeners_.find(id);
-    if (it == listeners_.end()) return;
+    if (it == listeners_.end() || it->second->ended) return;
     ListenerState& l = *it->second;
     Json value = view.value("value", Json());
     std::vector<std::string> keys;
-    for (const auto& k : view.value("keys", Json::array())) keys.push_back(k.get<std::string>());
+    for (const auto& k : view.value("keys", Json::array()))
+        if (k.is_string()) keys.push_back(k.get<std::string>());
     bool first = !l.haveView;
     Json oldValue = std::move(l.lastValue);
     std::vector<std::string> oldKeys = std::move(l.lastKeys);

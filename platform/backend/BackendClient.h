@@ -197,6 +197,7 @@ private:
     void WorkerLoop(std::latch& ready);
     void StreamLoop();
     void EnsureStream();
+    void SetStreamToken(const std::string& token);
     void SendListen(ListenerId id);
     void OnView(ListenerId id, const Json& view);
     Task<BackendUser> SignInRequest(const std::string& target, const Json& body);
@@ -219,6 +220,7 @@ private:
     std::mutex streamMutex_;
     std::condition_variable streamCv_;
     std::string session_;
+    std::string streamToken_;  // the sign-in the stream belongs to
     std::thread streamThread_;
     void* streamHttp_ = nullptr;  // the stream's connection while it reads
     std::atomic<bool> streamStarted_{false};

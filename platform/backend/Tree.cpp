@@ -4,8 +4,56 @@
 
 namespace tolvan::backend {
 
+bool ValidUtf8(std::string_view s) {
+    size_t i = 0, n = s.size();
+    while (i < n) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        int len;
+        uint32_t cp;
+        if ((c & 0xE0) == 0xC0) len = 2, cp = c & 0x1F;
+        else if ((c & 0xF0) == 0xE0) len = 3, cp = c & 0x0F;
+        else if ((c & 0xF8) == 0xF0) len = 4, cp = c & 0x07;
+        else return false;
+        if (i + len > n) return false;
+        for (int k = 1; k < len; ++k) {
+            unsigned char d = static_cast<unsigned char>(s[i + k]);
+            if ((d & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (d & 0x3F);
+        }
+        static const uint32_t least[5] = {0, 0, 0x80, 0x800, 0x10000};
+        if (cp < least[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+        i += len;
+    }
+    return true;
+}
+
+int JsonNestingDepth(std::string_view text, int limit) {
+    int depth = 0, deepest = 0;
+    bool inString = false, escaped = false;
+    for (char c : text) {
+        if (inString) {
+            if (escaped) escaped = false;
+            else if (c == '\\') escaped = true;
+            else if (c == '"') inString = false;
+            continue;
+        }
+        if (c == '"') inString = true;
+        else if (c == '[' || c == '{') {
+            if (++depth > deepest) {
+                deepest = depth;
+                if (deepest > limit) return limit + 1;
+            }
+        } else if ((c == ']' || c == '}') && depth > 0) --depth;
+    }
+    return deepest;
+}
+
 bool ValidSegment(std::string_view s) {
-    if (s.empty() || s.size() > 768) return false;
+    if (s.empty() || s.size() > 768 || !ValidUtf8(s)) return false;
     for (unsigned char c : s) {
         if (c < 0x20 || c == 0x7F) return false;
         if (c == '.' || c == '$' || c == '#' || c == '[' || c == ']' || c == '/') return false;
@@ -41,7 +89,7 @@ bool ParseStoragePath(std::string_view text, Path& out) {
     while (start <= text.size()) {
         size_t slash = text.find('/', start);
         std::string_view seg = text.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
-        if (seg.empty() || seg.size() > 255 || seg == "." || seg == "..") return false;
+        if (seg.empty() || seg.size() > 255 || seg == "." || seg == ".." || !ValidUtf8(seg)) return false;
         for (unsigned char c : seg)
             if (c < 0x20 || c == 0x7F || c == '\\') return false;
         out.emplace_back(seg);
@@ -215,7 +263,8 @@ bool Query::FromJson(const Json& j, Query& out, std::string* reason) {
         return false;
     };
     if (!j.is_object()) return fail("query must be an object");
-    std::string order = j.value("order", "key");
+    if (j.contains("order") && !j["order"].is_string()) return fail("the ordering must be text");
+    std::string order = j.contains("order") ? j["order"].get<std::string>() : "key";
     if (order == "key") out.order = Order::Key;
     else if (order == "value") out.order = Order::Value;
     else if (order == "child") {

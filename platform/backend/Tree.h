@@ -16,14 +16,21 @@ namespace tolvan::backend {
 using Json = nlohmann::json;
 using Path = std::vector<std::string>;
 
-// A segment is a non-empty key of at most 768 bytes with none of . $ # [ ] / and no
-// control characters.
+// Whether the bytes are well-formed UTF-8 (no overlong forms, surrogates or values past
+// U+10FFFF).
+bool ValidUtf8(std::string_view text);
+// A segment is a non-empty key of at most 768 bytes of UTF-8 with none of . $ # [ ] / and
+// no control characters.
 bool ValidSegment(std::string_view segment);
+// The deepest nesting of arrays and objects in a JSON text, counted without parsing it
+// (brackets inside strings do not count), so a hostile body can be refused before any
+// recursive code sees it. Stops counting past `limit` and returns limit + 1.
+int JsonNestingDepth(std::string_view text, int limit);
 // Splits "a/b/c" into segments; false (and a reason) when any segment is invalid.
 // The empty text is the root.
 bool ParsePath(std::string_view text, Path& out, std::string* reason = nullptr);
-// File paths: segments may hold dots (file names) but are never "." or "..", and hold
-// no control characters; at most 255 bytes each.
+// File paths: segments may hold dots (file names) but are never "." or "..", are UTF-8
+// and hold no control characters or backslashes; at most 255 bytes each.
 bool ParseStoragePath(std::string_view text, Path& out);
 std::string JoinPath(const Path& path);
 bool IsPrefix(const Path& prefix, const Path& path);

@@ -20,14 +20,29 @@ std::shared_ptr<BackendClient> LeaderboardService::Client() {
     return client_ = BackendClient::Create(address.rfind("http://", 0) == 0 ? address : "http://" + address);
 }
 
+// The backend keeps one score per signed-in user: with nobody signed in, the client
+// signs in anonymously first (the player's own account takes over once the profile signs in).
 void LeaderboardService::AddScore(const std::string& name, int score) {
     ++pending_->adds;
-    Client()->AddScoreAsync(name, score).ContinueWithOnMainThread([client = Client(), state = state_, entries = entries_, name, pending = pending_](backend::Task<void> t) {
-        if (!t.IsCompletedSuccessfully()) Log::Warningf("The score of \"{}\" could not be sent: {}", name, t.Error().Message);
-        if (--pending->adds == 0 && pending->loadWaiting) {
-            pending->loadWaiting = false;
-            RequestScores(client, state, entries);
-        }
+    auto client = Client();
+    auto send = [client, state = state_, entries = entries_, name, score, pending = pending_]() {
+        client->AddScoreAsync(name, score).ContinueWithOnMainThread([client, state, entries, name, pending](backend::Task<void> t) {
+            if (!t.IsCompletedSuccessfully()) Log::Warningf("The score of \"{}\" could not be sent: {}", name, t.Error().Message);
+            if (--pending->adds == 0 && pending->loadWaiting) {
+                pending->loadWaiting = false;
+                RequestScores(client, state, entries);
+            }
+        });
+    };
+    if (client->CurrentUser().Valid()) return send();
+    pending_->afterSignIn.push_back(std::move(send));
+    if (pending_->signingIn) return;
+    pending_->signingIn = true;
+    client->SignInAnonymouslyAsync().ContinueWithOnMainThread([pending = pending_](backend::Task<backend::BackendUser>) {
+        pending->signingIn = false;
+        auto waiting = std::move(pending->afterSignIn);
+        pending->afterSignIn.clear();
+        for (auto& f : waiting) f();
     });
 }
 

@@ -3,6 +3,7 @@
 // add a score, load the scores, then list what was loaded from high to low. The address
 // comes from the "LeaderboardServer" setting ("host:port"); empty uses the default backend
 // (the embedded one unless another is configured).
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,6 +40,8 @@ private:
     struct Pending {
         int adds = 0;
         bool loadWaiting = false;
+        bool signingIn = false;                        // one anonymous sign-in for every score waiting
+        std::vector<std::function<void()>> afterSignIn;
     };
     std::shared_ptr<Pending> pending_ = std::make_shared<Pending>();
     std::shared_ptr<backend::BackendClient> client_;

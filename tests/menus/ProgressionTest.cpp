@@ -499,9 +499,15 @@ TEST_F(LeaderboardPanel, ListsTheTopPlayersWithBadgesAndDashesBeyondThem) {
     Serve();
     Settings::SetString("PlayerName", "<b>Me</b> with a very long name indeed");
     Settings::SetInt("Reputation", 1500);
-    client->AddScoreAsync("Top", 100000);
+    // Another player's score: one entry per signed-in user.
+    auto top = backend::BackendClient::Create(server->BaseUrl());
+    auto signedIn = top->SignInAnonymouslyAsync();
+    ASSERT_TRUE(top->PumpUntil([&] { return signedIn.IsCompleted(); }));
+    auto posted = top->AddScoreAsync("Top", 100000);
+    ASSERT_TRUE(top->PumpUntil([&] { return posted.IsCompleted(); }));
+    ASSERT_TRUE(posted.IsCompletedSuccessfully()) << posted.Error().FullText();
+    top->Shutdown();
     Panel(3);
-    client->PumpUntil([&] { return false; }, 0.2);  // let the first score land
     Refresh();
     EXPECT_EQ(board->LeadersCount, 2);
     EXPECT_EQ(board->LeaderNames[0]->text, "Top");

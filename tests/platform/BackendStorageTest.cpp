@@ -61,16 +61,26 @@ TEST_F(BackendStorage, DownloadAddressesChangeWithTheContentAndTheOldOneStops) {
     EXPECT_EQ(now->body, "second");
 }
 
-TEST_F(BackendStorage, TheLeaderboardListsScoresHighToLow) {
-    auto c = NewClient();
-    for (auto [name, score] : std::vector<std::pair<std::string, int>>{{"ann", 30}, {"bo", 50}, {"cy", 30}, {"di", 10}})
+TEST_F(BackendStorage, TheLeaderboardListsOneScorePerSignedInUserHighToLow) {
+    for (auto [name, score] : std::vector<std::pair<std::string, int>>{{"ann", 30}, {"bo", 50}, {"cy", 30}, {"di", 10}}) {
+        auto c = NewClient();
+        Wait(c, c->SignInAnonymouslyAsync());
         ASSERT_TRUE(Wait(c, c->AddScoreAsync(name, score)).IsCompletedSuccessfully());
+    }
+    auto c = clients.back();  // di
     EXPECT_TRUE(Wait(c, c->AddScoreAsync("", 5)).IsFaulted());
-    auto list = Wait(c, c->GetScoresAsync(3)).Result();
-    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(Wait(c, c->AddScoreAsync("di", -1)).Error().Code, "invalid-argument");
+    EXPECT_EQ(Wait(c, c->AddScoreAsync("di", int64_t(1) << 62)).Error().Code, "invalid-argument");
+    ASSERT_TRUE(Wait(c, c->AddScoreAsync("di", 20)).IsCompletedSuccessfully());  // replaces di's 10
+    auto nobody = NewClient();
+    EXPECT_EQ(Wait(nobody, nobody->AddScoreAsync("eve", 99)).Error().Code, "not-signed-in");
+    auto list = Wait(c, c->GetScoresAsync(10)).Result();
+    ASSERT_EQ(list.size(), 4u);
     EXPECT_EQ(list[0].Name, "bo");
     EXPECT_EQ(list[1].Name, "ann");  // ties keep the earlier score first
     EXPECT_EQ(list[2].Name, "cy");
+    EXPECT_EQ(list[3].Name, "di");
+    EXPECT_EQ(list[3].Score, 20);
 }
 
 }  // namespace

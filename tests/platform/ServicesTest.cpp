@@ -92,20 +92,29 @@ TEST_F(LocalVideo, NeverReadyFailsEveryShow) {
 class LeaderboardOverHttp : public backend::testing::BackendFixture {};
 
 TEST_F(LeaderboardOverHttp, ScoresComeBackHighToLow) {
-    auto client = NewClient();
-    LeaderboardService service(client);
-    service.AddScore("Ana", 300);
-    service.AddScore("Bo", 9000);
-    service.AddScore("Cy", -40);
+    // Three players, each signed in anonymously by the service: one score each.
+    std::vector<std::unique_ptr<LeaderboardService>> players;
+    for (auto [name, score] : std::vector<std::pair<std::string, int>>{{"Ana", 300}, {"Bo", 9000}, {"Cy", 40}}) {
+        players.push_back(std::make_unique<LeaderboardService>(NewClient()));
+        players.back()->AddScore(name, score);
+    }
+    auto client = clients.back();
+    LeaderboardService& service = *players.back();
+    service.AddScore("Cy", 45);   // replaces Cy's own score
+    service.AddScore("Cy", -40);  // outside the game's range: refused, and logged
     // A load waits for the scores still being sent.
-    service.LoadScores();
-    ASSERT_TRUE(client->PumpUntil([&] { return service.state() != LeaderboardService::LoadState::Loading; }, 20));
-    ASSERT_EQ(service.state(), LeaderboardService::LoadState::Loaded);
-    auto list = service.ToListHighToLow();
+    for (auto& p : players) p->LoadScores();
+    for (size_t i = 0; i < players.size(); ++i)
+        ASSERT_TRUE(clients[i]->PumpUntil([&] { return players[i]->state() != LeaderboardService::LoadState::Loading; }, 20));
+    players[0]->LoadScores();  // after every score landed
+    ASSERT_TRUE(clients[0]->PumpUntil([&] { return players[0]->state() != LeaderboardService::LoadState::Loading; }, 20));
+    ASSERT_EQ(players[0]->state(), LeaderboardService::LoadState::Loaded);
+    auto list = players[0]->ToListHighToLow();
     ASSERT_EQ(list.size(), 3u);
     EXPECT_EQ(list[0].Name, "Bo");
     EXPECT_EQ(list[1].Score, 300);
-    EXPECT_EQ(list[2].Score, -40);
+    EXPECT_EQ(list[2].Score, 45);
+    EXPECT_TRUE(client->CurrentUser().Valid());
 }
 
 TEST(LeaderboardOffline, AServerThatDoesNotAnswerFailsTheLoad) {

@@ -46,7 +46,10 @@ void PellumManager::OnDestroy() {
 void PellumManager::LoadSettings() {
     if (auto j = tolvan::Resources::LoadJson("Scriptable/PellumSettings.json")) ProfileSettings = PellumSettings::FromJson(*j);
     else Log::Error("Profile: Scriptable/PellumSettings.json is missing; the profile runs on its defaults");
-    PellumSettings& s = ProfileSettings;
+    RefuseLoopingScenes(ProfileSettings);
+}
+
+void PellumManager::RefuseLoopingScenes(PellumSettings& s) {
     // Each log-in would load the log-in scene, whose start logs in again: refused.
     if (s.AutoLoginOnStart && s.AllowToLoadScene && !s.ProfileSceneName.empty() && s.ProfileSceneName == s.LoginSceneName) {
         Log::Errorf("Profile: the scene after a log-in, \"{}\", is the log-in scene; it is not loaded after a log-in", s.ProfileSceneName);

@@ -40,6 +40,8 @@ public:
     void OnDestroy() override;
     void Init();
     void LoadSettings();
+    // Clears a scene after the log-in that is the log-in scene itself, which would reload for ever.
+    static void RefuseLoopingScenes(PellumSettings& s);
     void LoadControllers();
 
     Pellum::ProfileController* PROFILE_CONTROLLER();

@@ -158,6 +158,7 @@ void PellumSolution::OnLoginSuccess(const CallbackLoginMessage& result) {
 void PellumSolution::FinishLogIn(const User& record) {
     PellumManager* m = Manager();
     if (!m) return;
+    Log::Info("Profile: logged in with the saved credentials");
     if (ProfileController* p = m->PROFILE_CONTROLLER()) p->SetCURRENT_USER_DATA(record);
     if (ProfileViewController* v = View()) {
         v->HideLogin();

@@ -118,6 +118,7 @@ void LoginViewController::OnLoginSuccess(const CallbackLoginMessage& result) {
             PellumManager* manager = Manager();
             if (!manager) return;
             if (ProfileController* p = manager->PROFILE_CONTROLLER()) p->SetCURRENT_USER_DATA(record.UserData);
+            tolvan::Log::Info("Profile: logged in from the log-in window");
             if (ProfileViewController* v = View()) {
                 v->HideLogin();
                 v->HideLoading();

@@ -12,6 +12,7 @@
 #include "platform/vehicle/VehicleController.h"
 #include "scenes/MenuScene.h"
 #include "scenes/SceneCatalog.h"
+#include "social/profile/PellumManager.h"
 #include "support/MenuScreens.h"
 #include "support/TestWorld.h"
 
@@ -50,6 +51,23 @@ protected:
         world.StepFrame();
     }
 };
+
+TEST_F(StartupChain, OneProfileManagerComesThroughTheChainAndStaysOneInTheMenu) {
+    Settings::SetInt("SkipIntro", 1);
+    Settings::SetInt("ProfileStatus", 1);
+    Settings::SetString("PlayerName", "Ines");
+    world.LoadSceneNow(scenes::StartScene());
+    ASSERT_TRUE(RunUntil(scenes::kMenuScene, 20));
+    world.StepFrames(3);
+    auto managers = [&] { return world.FindObjectsOfType<Pellum::PellumManager>(true).size(); };
+    EXPECT_EQ(managers(), 1u);
+    auto first = Pellum::PellumManager::Instance();
+    // The menu made again (a log-out reloads it) finds the manager it was handed.
+    world.LoadSceneNow(scenes::kMenuScene);
+    world.StepFrames(3);
+    EXPECT_EQ(managers(), 1u);
+    EXPECT_EQ(Pellum::PellumManager::Instance().get(), first.get());
+}
 
 TEST_F(StartupChain, AFirstStartGoesThroughTheChainToTheProfileAndTheFirstRace) {
     const std::string first = scenes::StartScene();

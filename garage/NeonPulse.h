@@ -17,27 +17,32 @@ struct NeonPulseState {
     tolvan::Color color = tolvan::Color::white();
 };
 
-inline void ShowPulse(tolvan::Material& m, const NeonPulseState& s) {
-    m.SetColor("_Color", tolvan::Color{s.color.r * s.intensity, s.color.g * s.intensity, s.color.b * s.intensity, 1});
+inline void ShowPulse(tolvan::Material& m, float intensity, const tolvan::Color& color) {
+    m.SetColor("_Color", tolvan::Color{color.r * intensity, color.g * intensity, color.b * intensity, 1});
 }
+inline void ShowPulse(tolvan::Material& m, const NeonPulseState& s) { ShowPulse(m, s.intensity, s.color); }
 
-// `state` belongs to the component that runs the routine, and so outlives it, as the world
-// does. `material` gives the material to light at each step.
+// `speed`, `intensity` and `color` belong to the component that runs the routine, and so
+// outlive it, as the world does. `material` gives the material to light at each step.
 using NeonMaterial = std::function<std::shared_ptr<tolvan::Material>()>;
-inline tolvan::Routine NeonPulse(tolvan::World& world, NeonMaterial material, NeonPulseState& state, bool fallFirst) {
-    while (state.speed > 0) {
-        for (int half = 0; half < 2 && state.speed > 0; ++half) {
+inline tolvan::Routine NeonPulse(tolvan::World& world, NeonMaterial material, float& speed, float& intensity,
+                                 const tolvan::Color& color, bool fallFirst) {
+    while (speed > 0) {
+        for (int half = 0; half < 2 && speed > 0; ++half) {
             const bool falling = (half == 0) == fallFirst;
-            state.intensity = falling ? 1.0f : 0.0f;
-            while (state.speed > 0 && (falling ? state.intensity > 0 : state.intensity < 1)) {
-                const float step = world.deltaTime() * state.speed;
-                state.intensity += falling ? -step : step;
-                if (auto m = material()) ShowPulse(*m, state);
+            intensity = falling ? 1.0f : 0.0f;
+            while (speed > 0 && (falling ? intensity > 0 : intensity < 1)) {
+                const float step = world.deltaTime() * speed;
+                intensity += falling ? -step : step;
+                if (auto m = material()) ShowPulse(*m, intensity, color);
                 co_await tolvan::NextFrame();
             }
         }
     }
     co_await tolvan::NextFrame();
+}
+inline tolvan::Routine NeonPulse(tolvan::World& world, NeonMaterial material, NeonPulseState& state, bool fallFirst) {
+    return NeonPulse(world, std::move(material), state.speed, state.intensity, state.color, fallFirst);
 }
 
 }  // namespace Vrak

@@ -41,8 +41,9 @@ void PaintLoader_Net::Start() {
         CarName = identity->CarName;
     }
     if (!neonLoader) neonLoader = GetComponent<LoadNeon>();
+    mobile = true;
     if (IsMultiplayer) {
-        StartCoroutine(SendSequence());
+        StartCoroutine(LoadAndStart());
     } else if (IsSpecialEvent) {
         SpecialEventPaint();
     } else {
@@ -82,7 +83,7 @@ void PaintLoader_Net::PaintStored() {
     UpdateSmokeSE(CarKeys::Read(CarNumber, CarKeys::kSmokeCol, false));
 }
 
-Routine PaintLoader_Net::SendSequence() {
+Routine PaintLoader_Net::LoadAndStart() {
     co_await Wait(0.1f);
     if (!view) view = GetComponent<NetworkView>();
     if (!view) {
@@ -93,21 +94,32 @@ Routine PaintLoader_Net::SendSequence() {
     if (!view->IsMine()) co_return;
     co_await Wait(0.1f);
     if (!BodyParts.empty()) {
-        const CarKeys::Livery livery = CarKeys::ClassifyLivery(CarKeys::Read(CarNumber, CarKeys::kLivery, false));
+        BodyLiveryIndex = CarKeys::Read(CarNumber, CarKeys::kLivery, false);
+        BodyColorIndex = StoredBodyColour();
+        SpecularColorIndex = CarKeys::Read(CarNumber, CarKeys::kSpecCol, false);
+        OpacityValue = CarKeys::Read(CarNumber, CarKeys::kOpacity, false);
+        const CarKeys::Livery livery = CarKeys::ClassifyLivery(BodyLiveryIndex);
         if (livery.kind == CarKeys::LiveryKind::Painted) StartCoroutine(LoadBytesFromAndroid(livery.index));
-        view->RPC("UpdateBody", RpcTarget::AllBuffered, CarKeys::Read(CarNumber, CarKeys::kLivery, false), StoredBodyColour(), CarKeys::Read(CarNumber, CarKeys::kSpecCol, false),
-                  CarKeys::Read(CarNumber, CarKeys::kOpacity, false));
+        view->RPC("UpdateBody", RpcTarget::AllBuffered, BodyLiveryIndex, BodyColorIndex, SpecularColorIndex, OpacityValue);
     }
     co_await Wait(0.2f);
-    if (GlassPart)
-        view->RPC("UpdateGlass", RpcTarget::AllBuffered, CarKeys::Read(CarNumber, CarKeys::kGlassCol, false),
-                  CarKeys::Read(CarNumber, CarKeys::kGlassDecal, false));
+    if (GlassPart) {
+        GlassColorIndex = CarKeys::Read(CarNumber, CarKeys::kGlassCol, false);
+        GlassLiveryIndex = CarKeys::Read(CarNumber, CarKeys::kGlassDecal, false);
+        view->RPC("UpdateGlass", RpcTarget::AllBuffered, GlassColorIndex, GlassLiveryIndex);
+    }
     co_await Wait(0.1f);
-    if (!WheelParts.empty()) view->RPC("UpdateWheel", RpcTarget::AllBuffered, CarKeys::Read(CarNumber, CarKeys::kWheelCol, false));
+    if (!WheelParts.empty()) {
+        WheelColorIndex = CarKeys::Read(CarNumber, CarKeys::kWheelCol, false);
+        view->RPC("UpdateWheel", RpcTarget::AllBuffered, WheelColorIndex);
+    }
     co_await Wait(0.1f);
-    if (projector)
-        view->RPC("UpdateNeon", RpcTarget::AllBuffered, CarKeys::Read(CarNumber, CarKeys::kNeonCol, false),
-                  CarKeys::Read(CarNumber, CarKeys::kPulseSpeed, false), CarKeys::Read(CarNumber, CarKeys::kNeonShape, false));
+    if (projector) {
+        neonIndex = CarKeys::Read(CarNumber, CarKeys::kNeonCol, false);
+        shapeIndex = CarKeys::Read(CarNumber, CarKeys::kNeonShape, false);
+        const float speed = CarKeys::Read(CarNumber, CarKeys::kPulseSpeed, false);
+        view->RPC("UpdateNeon", RpcTarget::AllBuffered, neonIndex, speed, shapeIndex);
+    }
     co_await Wait(0.1f);
     view->RPC("UpdateSmoke", RpcTarget::AllBuffered, CarKeys::Read(CarNumber, CarKeys::kSmokeCol, false));
 }
@@ -252,8 +264,10 @@ void PaintLoader_Net::ApplyNeon(int colour, float speed, int shape) {
     }
     // One material for the car's neon, and one pulse at a time.
     if (!neonMaterial_) {
-        auto* renderer = projector->GetComponent<MeshRenderer>();
-        if (renderer) neonMaterial_ = renderer->material();
+        if (auto* renderer = projector->GetComponent<MeshRenderer>()) {
+            if (!renderer->material()) renderer->SetMaterial(std::make_shared<Material>(NeonShader));
+            neonMaterial_ = renderer->material();
+        }
     }
     if (pulseRoutine_) {
         StopCoroutine(pulseRoutine_);
@@ -273,11 +287,12 @@ void PaintLoader_Net::ApplyNeon(int colour, float speed, int shape) {
         projector->SetActive(false);
         if (Shadow) Shadow->SetActive(true);
     }
-    pulse.speed = speed;
-    pulse.intensity = 1;
+    PulseSpeed = speed;
+    Nintensity = 1;
     if (speed > 0 && neonMaterial_) {
-        pulse.color = c;
-        pulseRoutine_ = StartCoroutine(Vrak::NeonPulse(gameObject().world(), [m = neonMaterial_] { return m; }, pulse, false));
+        pulseColor = c;
+        pulseRoutine_ = StartCoroutine(
+            Vrak::NeonPulse(gameObject().world(), [m = neonMaterial_] { return m; }, PulseSpeed, Nintensity, pulseColor, false));
     }
 }
 
@@ -299,10 +314,12 @@ Routine PaintLoader_Net::LoadBytesFromAndroid(int slot) {
         Log::Warningf("Car \"{}\": painted livery \"{}\" cannot be read; no livery is sent", name(), file);
         co_return;
     }
-    const Texture2D& picture = *loaded;
+    TextureToSend = std::move(loaded);
     co_await Wait(1.0f);
     // Only a picture the others can decode goes out.
-    _bites = picture.EncodeToPNG();
+    if (!TextureToSend) co_return;
+    _bites = TextureToSend->EncodeToPNG();
+    TextureToSend = nullptr;
     if (_bites.empty() || static_cast<int>(_bites.size()) > kMaxLiveryBytes) {
         Log::Warningf("Car \"{}\": painted livery \"{}\" could not be encoded for the room; no livery is sent", name(),
                       file);

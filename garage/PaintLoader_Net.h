@@ -19,6 +19,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Texture.h"
+#include "platform/render/Texture2D.h"
 
 class LoadNeon;
 
@@ -31,6 +32,8 @@ public:
     tolvan::Ref<tolvan::NetworkView> view;
     bool IsMultiplayer = false;
     bool IsSpecialEvent = false;
+    bool mobile = false;               // set at start: the painted livery is read from the device's pictures
+    std::string NeonShader = "Neon";   // of the projector's material when the model gives it none
     std::vector<tolvan::Ref<tolvan::MeshRenderer>> BodyParts;
     std::vector<int> BodyIndex;
     tolvan::Ref<tolvan::MeshRenderer> GlassPart;
@@ -40,15 +43,11 @@ public:
     tolvan::Ref<tolvan::SceneObject> projector;  // the neon glow under the car
     std::shared_ptr<tolvan::Texture> rustyColor;
     TextureList BodyLivery;
+    int BodyLiveryIndex = 0;  // the owner's stored paint, read as it is sent
     std::vector<tolvan::Color> BodyColors;
-    std::vector<tolvan::Color> GlassColor;
-    TextureList GlassLivery;
-    TextureList NeonTXT;
-    std::shared_ptr<tolvan::Texture> NeonFallOff;
-    tolvan::Ref<tolvan::SceneObject> Shadow;
-    tolvan::Ref<LoadNeon> neonLoader;
-    int SmokeColor = 0;  // the tyre smoke colour in force
-    Vrak::NeonPulseState pulse;
+    int BodyColorIndex = 0;
+    int SpecularColorIndex = 0;
+    float OpacityValue = 0;
 
     // Delays before a received message paints, seconds.
     static constexpr float kBodyDelay = 0.5f, kGlassDelay = 0.3f, kWheelDelay = 0.2f, kNeonDelay = 0.1f, kSmokeDelay = 0.1f;
@@ -71,14 +70,32 @@ public:
 
     tolvan::Bytes _bites;
     tolvan::Bytes _ReceivedBites;
+    std::shared_ptr<tolvan::Texture2D> TextureToSend;
     std::shared_ptr<tolvan::Texture> TextureReceived;
+    std::vector<tolvan::Color> GlassColor;
+    int GlassColorIndex = 0;
+    TextureList GlassLivery;
+    int GlassLiveryIndex = 0;
+    int WheelColorIndex = 0;
+    int neonIndex = 0;
+    int shapeIndex = 0;
+    TextureList NeonTXT;
+    std::shared_ptr<tolvan::Texture> NeonFallOff;
+    tolvan::Ref<tolvan::SceneObject> Shadow;
+    float PulseSpeed = 0;  // the neon's pulse in force on this car
+    tolvan::Ref<LoadNeon> neonLoader;
     int SendedChunk = 0;
     std::map<int, TransmissionData> clientTransmissionData;
     std::vector<int> serverTransmissionIds;
+    float Nintensity = 1;
+    tolvan::Color pulseColor = tolvan::Color::white();
+    int SmokeColor = 0;  // the tyre smoke colour in force
 
     PaintLoader_Net();
     void Start() override;
     void Update() override;
+    // The owner's sending sequence online.
+    tolvan::Routine LoadAndStart();
 
     tolvan::Routine LoadBytesFromAndroid(int slot);
     tolvan::Routine SendBytesToClientsRoutine(int transmissionId, tolvan::Bytes data);
@@ -103,7 +120,7 @@ public:
     void UpdateSmokeSE(int smo);
 
     const std::vector<tolvan::Color>& NeonPalette() const;
-    bool neonPulsing() const { return static_cast<bool>(pulseRoutine_) && pulse.speed > 0; }
+    bool neonPulsing() const { return static_cast<bool>(pulseRoutine_) && PulseSpeed > 0; }
     std::shared_ptr<tolvan::Material> neonMaterial() const { return neonMaterial_; }
 
     static void BindMethods(tolvan::MethodTable<PaintLoader_Net>& t) {
@@ -119,7 +136,6 @@ public:
 private:
     enum class Livery { Keep, Clear, Rust, Preset };
     bool FromOwner(const char* message, const tolvan::MessageInfo& info);
-    tolvan::Routine SendSequence();
     tolvan::Routine After(float seconds, std::function<void()> paint);
     void PaintStored();
     int StoredBodyColour() const;

@@ -80,8 +80,9 @@ Routine LeaderBoard::RefreshLeadrBoard() {
                     SetText(LeaderReps[i], FormatN0(entries[i].Score, NumberCulture::Device()) + "R");
                 SetRepImage(static_cast<int>(i), entries[i].Score);
             } else {
+                // A row past the last entry names no one and shows no score.
                 SetText(LeaderNames[i], "- - -");
-                if (i < LeaderReps.size()) SetText(LeaderReps[i], "- - -");
+                if (i < LeaderReps.size()) SetText(LeaderReps[i], "");
             }
         }
     }

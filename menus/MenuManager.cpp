@@ -174,6 +174,8 @@ void MenuManager::Start() {
         StartCoroutine(ScreenFadeOut(0.5f));
     }
     SetMPrep();
+    // Debt shows red from the visit's set-up; a cheat's change only rewrites the text.
+    if (MultiplayerREP && Keys::Get(Keys::kReputation) < 0) MultiplayerREP->color = kNegativeReputation;
     Keys::Set(Keys::kEntryFee, 0);
     Keys::Set(Keys::kSER, 0);
     Keys::Set(Keys::kCoverRace, 0);
@@ -249,7 +251,6 @@ void MenuManager::SetMPrep() {
     if (!MultiplayerREP) return;
     const int reputation = Keys::Get(Keys::kReputation);
     MultiplayerREP->text = FormatN0(reputation, NumberCulture::Device()) + "R";
-    if (reputation < 0) MultiplayerREP->color = kNegativeReputation;
 }
 
 void MenuManager::UpdateUI() {

@@ -12,4 +12,9 @@ namespace tolvan::scenes {
 
 void AddMusic(World& world, Scene& scene, Vrak::Music::Place place);
 
+// The run's one song chooser (made once, kept across loads): the game's tracks by name,
+// silent until its own volume is raised; while it is heard the music player is muted, so
+// one track plays at a time.
+Vrak::MusicSelector2& AddSongSelector(World& world, Scene& scene);
+
 }  // namespace tolvan::scenes

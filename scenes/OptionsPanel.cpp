@@ -8,7 +8,9 @@
 #include "menus/OptionsForAndroid.h"
 #include "menus/resolutioneDPI.h"
 #include "platform/audio/AudioSource.h"
+#include "online/ShowAndJoinRoom.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Dropdown.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
@@ -18,6 +20,7 @@
 #include "platform/ui/ToggleGroup.h"
 #include "world/CameraLoadOptions.h"
 #include "world/ChangePlace.h"
+#include "scenes/MusicPlayer.h"
 #include "scenes/UiKit.h"
 
 namespace tolvan::scenes {
@@ -87,6 +90,17 @@ struct Rows {
         SceneObject& r = Row(caption);
         return MakeSlider(r, "Slider", kRight, {-8, 0}, 230, lo, hi);
     }
+    Dropdown& DropRow(const std::string& caption, std::initializer_list<const char*> choices) {
+        SceneObject& r = Row(caption);
+        Image& face = Picture(r, "Drop", kRight, {0, 0}, {234, 42}, "Button", kUiButton);
+        face.raycastTarget = true;
+        auto& drop = face.gameObject().AddComponent<Dropdown>();
+        Tint(drop);
+        drop.captionText = Label(face.gameObject(), "Label", kCentre, {0, 0}, {220, 42}, 22, TextAnchor::MiddleCenter);
+        for (const char* choice : choices) drop.options.push_back({choice, {}});
+        drop.RefreshShownValue();
+        return drop;
+    }
     Toggle& ToggleRow(const std::string& caption) {
         SceneObject& r = Row(caption);
         Image& box = Picture(r, "Toggle", kRight, {-60, 0}, {48, 42}, "Button", kUiButton);
@@ -103,11 +117,9 @@ struct Rows {
 class ExtraLabels : public Component {
 public:
     Ref<OptionsForAndroid> options;
-    Ref<Text> help, fullScreen;
+    Ref<Text> fullScreen;
     void LateUpdate() override {
         if (!options) return;
-        static const char* helpNames[] = {"Off", "Low", "High"};
-        if (help) help->text = helpNames[std::clamp(options->helpValue, 0, 2)];
         if (fullScreen) fullScreen->text = OptionsForAndroid::OnOff(options->FullScreen);
     }
 };
@@ -127,7 +139,12 @@ void BuildOptionsPanel(SceneObject& settingsPanel, OptionsForAndroid& options) {
     Image& screen = Picture(settingsPanel, "Options Screen", kCentre, {0, 0}, {1180, 640}, "Panel", Color{0.06f, 0.07f, 0.1f, 1});
     screen.raycastTarget = true;
     SceneObject& root = screen.gameObject();
-    open.onClick.AddListener([r = Ref<SceneObject>(root)] { if (r) r->SetActive(true); });
+    // Over the settings panel's other buttons, which later builders add.
+    open.onClick.AddListener([r = Ref<SceneObject>(root)] {
+        if (!r) return;
+        r->transform().SetAsLastSibling();
+        r->SetActive(true);
+    });
     Label(root, "Title", kTopLeft, {30, -14}, {300, 44}, 30, TextAnchor::MiddleLeft, "OPTIONS", kUiAccent);
 
     const char* tabNames[] = {"GRAPHICS", "GAME", "ONLINE", "DATA"};
@@ -173,9 +190,10 @@ void BuildOptionsPanel(SceneObject& settingsPanel, OptionsForAndroid& options) {
     Slider& alpha = m.SliderRow("DASHBOARD OPACITY", 0.1f, 1);
     alpha.onValueChanged.AddListener(options, "SetAlphaUI");
     options.UIalphaSlider = alpha;
-    Ref<Text> helpText;
-    m.Stepper("DRIVING HELP", helpText, [o] { if (o) o->SelectHelper(o->helpValue <= 0 ? OptionsForAndroid::kHighestHelp : o->helpValue - 1); },
-              [o] { if (o) o->SelectHelper(o->helpValue >= OptionsForAndroid::kHighestHelp ? 0 : o->helpValue + 1); });
+    Dropdown& help = m.DropRow("DRIVING HELP", {"Off", "Low", "High"});
+    help.SetValueWithoutNotify(options.helpValue);
+    help.onValueChanged.AddListener([o](int i) { if (o) o->SelectHelper(i); });
+    options.HelpDrop = help;
     Toggle& arrow = m.ToggleRow("DIRECTION ARROW");
     arrow.onValueChanged.AddListener(options, "ChangeArrowHelper");
     options.ArrowToggle = arrow;
@@ -188,8 +206,17 @@ void BuildOptionsPanel(SceneObject& settingsPanel, OptionsForAndroid& options) {
     m.Switch("FULL SCREEN", fullScreenText, call(&OptionsForAndroid::ChangeFullScreen));
     auto& extra = tabs[1]->AddComponent<ExtraLabels>();
     extra.options = options;
-    extra.help = helpText;
     extra.fullScreen = fullScreenText;
+    // The song chooser: the one music player falls quiet while its songs are heard.
+    Vrak::MusicSelector2& songs = AddSongSelector(root.world(), root.scene());
+    Ref<Vrak::MusicSelector2> chooser = songs;
+    m.Stepper("SONG", songs.SongNameText, [chooser] { if (chooser) chooser->PreviousSong(); },
+              [chooser] { if (chooser) chooser->NextSong(); });
+    auto& section = tabs[1]->AddComponent<Vrak::MusicSelectorChangeSection>();
+    section.Section = "Tuning";
+    Slider& songVolume = m.SliderRow("SONG VOLUME", 0, 1);
+    songVolume.SetValueWithoutNotify(Vrak::Keys::Get(Vrak::Keys::kMusicVolume));
+    songVolume.onValueChanged.AddListener(section, "ChangeVolume");
 
     // Online.
     Rows n{*tabs[2]};
@@ -202,6 +229,14 @@ void BuildOptionsPanel(SceneObject& settingsPanel, OptionsForAndroid& options) {
     options.MultiplayerAllert = online.gameObject();
     Image& badge = Picture(*tabs[2], "Reputation Badge", kTopLeft, {30, -20 - 54 * 4}, {48, 48}, "Badge2");
     options.RepImage = badge;
+    // Shown only on an online visit: the room list, which the menu's online mode keeps connected.
+    SceneObject& raceButtons = Place(*tabs[2], "Online Race Buttons", kTopLeft, {560, -20}, {500, 48}).gameObject();
+    OptionButton(raceButtons, "Rooms Button", kLeft, {0, 0}, {300, 48}, "ONLINE ROOMS", [o] {
+        if (!o || !o->ShowAndJoin) return;
+        if (o->ShowAndJoin->RoomUI) o->ShowAndJoin->RoomUI->SetActive(true);
+        o->ShowAndJoin->ShowAndRefreshList();
+    }, kUiPrimary);
+    options.MultiplayerRaceButtons = raceButtons;
     for (int i = 0; i < 9; ++i) options.reps[static_cast<size_t>(i)] = SpriteSheet::Get(kUiSheet, "Badge" + std::to_string(i));
 
     // Data: the resolution panel and the clear-data confirmation.

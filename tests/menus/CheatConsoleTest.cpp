@@ -139,6 +139,7 @@ TEST_F(Console, MoneyAndReputationShowAtOnce) {
     EXPECT_EQ(Vrak::PlayerData::currency, 1000);
     Type("Qfm_-2500");
     EXPECT_EQ(hub->MultiplayerREP->text, "-2,500R");
+    EXPECT_GT(hub->MultiplayerREP->color.g, 0.9f) << "the debt turns red on the next visit, not at once";
 }
 
 TEST_F(Console, TheGatedCodesNeedTheSwitch) {

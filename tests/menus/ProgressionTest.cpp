@@ -517,6 +517,8 @@ TEST_F(LeaderboardPanel, ListsTheTopPlayersWithBadgesAndDashesBeyondThem) {
     EXPECT_FALSE(board->LeaderNames[1]->supportRichText);
     EXPECT_EQ(board->RepImage[1]->sprite.name, "Badge4");
     EXPECT_EQ(board->LeaderNames[2]->text, "- - -");
+    EXPECT_EQ(board->LeaderReps[2]->text, "") << "no score past the last entry";
+    EXPECT_EQ(board->RepImage[2]->sprite.name, board->AlphaUI.name);
 }
 
 TEST_F(LeaderboardPanel, AServiceThatDoesNotAnswerSaysSoOnEveryRow) {

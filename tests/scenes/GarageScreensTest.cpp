@@ -13,6 +13,9 @@
 #include "menus/LoadREP.h"
 #include "menus/MenuManager.h"
 #include "menus/Music.h"
+#include "menus/OptionsForAndroid.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/ui/Dropdown.h"
 #include "menus/Quit.h"
 #include "platform/assets/Resources.h"
 #include "platform/input/Input.h"
@@ -194,6 +197,28 @@ TEST_F(GarageScreens, TheShippedMenuFillsEveryShopListAndPlacesItsComponents) {
         auto* rep = world.FindObjectOfType<Vrak::LoadREP>(true);
         return rep && rep->LoadPannel && rep->loadingBar && !rep->LoadPannel->activeSelf() && rep->RepGoal > 0;
     };
+    auto* options = hub->OptionsScript.get();
+    auto onlineButtons = [&] {
+        return options && options->MultiplayerRaceButtons &&
+               options->MultiplayerRaceButtons->activeSelf() == options->Multiplayer &&
+               options->MultiplayerRaceButtons->transform().Find("Rooms Button");
+    };
+    auto* songs = world.FindObjectOfType<Vrak::MusicSelector2>(true);
+    auto songChooser = [&] {
+        return songs && songs->Source && songs->Source->volume == 0 && songs->TuningMusic.size() == 2 &&
+               songs->SongNameText && world.FindObjectOfType<Vrak::MusicSelectorChangeSection>(true);
+    };
+    // One track at a time: the music player is muted only while the chosen songs are heard.
+    auto oneTrack = [&] {
+        auto* music = Vrak::Music::instance.get();
+        if (!songs || !music || !music->Source || music->Source->mute) return false;
+        world.FindObjectOfType<Vrak::MusicSelectorChangeSection>(true)->ChangeVolume(0.5f);
+        world.StepFrame();
+        const bool quiet = music->Source->mute;
+        world.FindObjectOfType<Vrak::MusicSelectorChangeSection>(true)->ChangeVolume(0);
+        world.StepFrame();
+        return quiet && !music->Source->mute;
+    };
     struct Case {
         const char* what;
         bool holds;
@@ -217,6 +242,10 @@ TEST_F(GarageScreens, TheShippedMenuFillsEveryShopListAndPlacesItsComponents) {
         {"loading panel: two jingles", jingle()},
         {"main screen: F10 quits", quitKey()},
         {"main screen: the cover offer, hidden below its goal", coverOffer()},
+        {"options: the driving-help chooser", options && options->HelpDrop && options->HelpDrop->options.size() == 3},
+        {"options: online-only race buttons", onlineButtons()},
+        {"options: the song chooser, silent at first", songChooser()},
+        {"options: the song chooser silences the music player", oneTrack()},
     };
     for (const Case& c : cases) EXPECT_TRUE(c.holds) << c.what;
 }

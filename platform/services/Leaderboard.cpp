@@ -28,22 +28,35 @@ void LeaderboardService::AddScore(const std::string& name, int score) {
     auto send = [client, state = state_, entries = entries_, name, score, pending = pending_]() {
         client->AddScoreAsync(name, score).ContinueWithOnMainThread([client, state, entries, name, pending](backend::Task<void> t) {
             if (!t.IsCompletedSuccessfully()) Log::Warningf("The score of \"{}\" could not be sent: {}", name, t.Error().Message);
+            pending->sending = false;
+            SendNext(pending);
             if (--pending->adds == 0 && pending->loadWaiting) {
                 pending->loadWaiting = false;
                 RequestScores(client, state, entries);
             }
         });
     };
-    if (client->CurrentUser().Valid()) return send();
+    if (client->CurrentUser().Valid()) {
+        pending_->toSend.push_back(std::move(send));
+        return SendNext(pending_);
+    }
     pending_->afterSignIn.push_back(std::move(send));
     if (pending_->signingIn) return;
     pending_->signingIn = true;
     client->SignInAnonymouslyAsync().ContinueWithOnMainThread([pending = pending_](backend::Task<backend::BackendUser>) {
         pending->signingIn = false;
-        auto waiting = std::move(pending->afterSignIn);
+        for (auto& f : pending->afterSignIn) pending->toSend.push_back(std::move(f));
         pending->afterSignIn.clear();
-        for (auto& f : waiting) f();
+        SendNext(pending);
     });
+}
+
+void LeaderboardService::SendNext(const std::shared_ptr<Pending>& pending) {
+    if (pending->sending || pending->toSend.empty()) return;
+    pending->sending = true;
+    std::function<void()> next = std::move(pending->toSend.front());
+    pending->toSend.pop_front();
+    next();
 }
 
 void LeaderboardService::LoadScores() {

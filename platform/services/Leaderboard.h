@@ -3,6 +3,7 @@
 // add a score, load the scores, then list what was loaded from high to low. The address
 // comes from the "LeaderboardServer" setting ("host:port"); empty uses the default backend
 // (the embedded one unless another is configured).
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -42,7 +43,12 @@ private:
         bool loadWaiting = false;
         bool signingIn = false;                        // one anonymous sign-in for every score waiting
         std::vector<std::function<void()>> afterSignIn;
+        // Scores go one at a time, in the order given: the client sends requests side by
+        // side, and a player's older score must never land after a newer one.
+        std::deque<std::function<void()>> toSend;
+        bool sending = false;
     };
+    static void SendNext(const std::shared_ptr<Pending>& pending);
     std::shared_ptr<Pending> pending_ = std::make_shared<Pending>();
     std::shared_ptr<backend::BackendClient> client_;
     std::shared_ptr<LoadState> state_ = std::make_shared<LoadState>(LoadState::Idle);

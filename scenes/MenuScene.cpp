@@ -375,8 +375,12 @@ void BuildCanvas(World& world, Scene& scene, MenuManager& hub, Vrak::MenuCamera&
 
     // ---- Loading.
     SceneObject& loading = Stretched(root, "Loading Panel");
-    Image& loadingBack = Picture(loading, "Back", kBottom, {0, 30}, {520, 90}, "Panel", kPanel);
-    Label(loadingBack.gameObject(), "Text", kCentre, {0, 0}, {500, 90}, 40, TextAnchor::MiddleCenter, "LOADING...", kUiAccent);
+    Image& loadingBack = Picture(loading, "Back", kBottom, {0, 30}, {760, 90}, "Panel", kPanel);
+    // "LOADING...", "CONNECTING..." or the notice of a race that went offline, on one line.
+    hub.LoadingText = Label(loadingBack.gameObject(), "Text", kCentre, {0, 0}, {730, 90}, 40, TextAnchor::MiddleCenter,
+                            MenuManager::kLoadingText, kUiAccent);
+    hub.LoadingText->bestFit = true;
+    hub.LoadingText->resizeTextMinSize = 18;
     hub.loadingPanel = loading;
 
     // The keyboard and controller's focus frame, and the fade over everything.

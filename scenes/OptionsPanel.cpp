@@ -122,9 +122,10 @@ void BuildOptionsPanel(SceneObject& settingsPanel, OptionsForAndroid& options) {
         };
     };
 
-    // The screen over the whole menu, opened from a button of the settings panel.
+    // The screen over the whole menu below its top bar (the settings panel sits 20 below the
+    // middle), opened from a button of the settings panel.
     Button& open = OptionButton(settingsPanel, "Options Button", kTopRight, {-16, -16}, {170, 44}, "OPTIONS", {});
-    Image& screen = Picture(settingsPanel, "Options Screen", kCentre, {0, 0}, {1180, 640}, "Panel", Color{0.06f, 0.07f, 0.1f, 1});
+    Image& screen = Picture(settingsPanel, "Options Screen", kCentre, {0, -14}, {1180, 620}, "Panel", Color{0.06f, 0.07f, 0.1f, 1});
     screen.raycastTarget = true;
     SceneObject& root = screen.gameObject();
     open.onClick.AddListener([r = Ref<SceneObject>(root)] { if (r) r->SetActive(true); });

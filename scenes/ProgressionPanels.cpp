@@ -49,7 +49,7 @@ void BuildJackpot(SceneObject& canvas, SceneObject& hubObject, const Json& data)
     source.playOnAwake = false;
     pot.Source = source;
     pot.clips = {AudioClip::Load("UiClick"), AudioClip::Load("UiPurchase")};
-    SceneObject& window = Panel(canvas, "Jackpot", kCentre, {0, 0}, {760, 420}, kPanel);
+    SceneObject& window = Panel(canvas, "Jackpot", kCentre, {0, 30}, {760, 400}, kPanel);
     Label(window, "Title", kTop, {0, -16}, {700, 50}, 36, "DAILY JACKPOT", kUiAccent);
     Label(window, "Hint", kTop, {0, -64}, {700, 30}, 20, "Pick a card to win today's prize", kUiMuted);
     const int cards = 3;

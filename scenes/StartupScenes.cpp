@@ -182,7 +182,7 @@ void BuildIntro(World& world, Scene& scene, const Chain& chain) {
     box.raycastTarget = true;
     auto& toggle = box.gameObject().AddComponent<Toggle>();
     toggle.graphic = Picture(box.gameObject(), "Check", kCentre, {0, 0}, {30, 30}, "Star");
-    Label(intro, "Skip Intro Label", kBottomRight, {-80, 40}, {320, 44}, 22, "Skip the intro next time", kUiMuted)
+    Label(intro, "Skip Intro Label", kBottomRight, {-96, 40}, {320, 44}, 22, "Skip the intro next time", kUiMuted)
         .alignment = TextAnchor::MiddleRight;
     auto& sw = box.gameObject().AddComponent<Vrak::SkipVideo>();
     sw.SceneToSkip = false;

@@ -23,6 +23,15 @@ void PreIntroScript::Start() {
         if (auto* controller = car->GetComponent<VehicleController>()) controller->canControl = false;
     }
     async = LoadExistingSceneAsync(livello);
+    if (async && ShowSeconds > 0) {
+        async->allowSceneActivation = false;
+        StartCoroutine(HoldForTheShow());
+    }
+}
+
+Routine PreIntroScript::HoldForTheShow() {
+    co_await Wait(ShowSeconds);
+    if (async) async->allowSceneActivation = true;
 }
 
 Routine PreIntroScript::LoadScene() {

@@ -65,6 +65,7 @@ Text& Label(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 offs
     t.color = color;
     t.raycastTarget = false;
     t.horizontalOverflow = HorizontalWrapMode::Overflow;
+    t.outlineWidth = 2;  // readable over a white kerb or the sky
     return t;
 }
 

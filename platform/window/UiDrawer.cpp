@@ -136,6 +136,14 @@ void DrawText(ImDrawList* draw, const Text& text, int screenHeight) {
         ImVec2 at = TopLeft(run.rect, screenHeight);
         at.x += (run.rect.width - measured.x) * align;
         at.y += (run.rect.height - measured.y) * 0.5f;
+        if (text.outlineWidth > 0) {
+            Color edge = text.outlineColor;
+            edge.a *= run.color.a;
+            const float w = text.outlineWidth;
+            for (const ImVec2 d : {ImVec2{-w, 0}, ImVec2{w, 0}, ImVec2{0, -w}, ImVec2{0, w}, ImVec2{-w, -w}, ImVec2{w, w},
+                                   ImVec2{-w, w}, ImVec2{w, -w}})
+                draw->AddText(font, run.pixelSize, {at.x + d.x, at.y + d.y}, ToImColor(edge), run.text.c_str());
+        }
         draw->AddText(font, run.pixelSize, at, ToImColor(run.color), run.text.c_str());
         if (run.underline)
             draw->AddLine({at.x, at.y + measured.y}, {at.x + measured.x, at.y + measured.y}, ToImColor(run.color),

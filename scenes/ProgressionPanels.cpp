@@ -97,7 +97,8 @@ void BuildInvitation(SceneObject& canvas, SceneObject& hubObject, MenuManager& h
 }
 
 void BuildLeaderboard(SceneObject& canvas, MenuManager& hub) {
-    SceneObject& window = Panel(canvas, "Leaderboard", kCentre, {0, 0}, {640, 560}, kPanel);
+    // Opaque: the showroom behind it would show through its rows.
+    SceneObject& window = Panel(canvas, "Leaderboard", kCentre, {0, -30}, {640, 560}, Color{0.06f, 0.07f, 0.1f, 0.98f});
     auto& board = window.AddComponent<Vrak::LeaderBoard>();
     Label(window, "Title", kTop, {0, -14}, {600, 48}, 32, "TOP DRIVERS", kUiAccent);
     for (int b = 0; b < 9; ++b) board.reps[static_cast<size_t>(b)] = SpriteSheet::Get(kUiSheet, "Badge" + std::to_string(b));
@@ -107,7 +108,11 @@ void BuildLeaderboard(SceneObject& canvas, MenuManager& hub) {
                                .gameObject();
         Label(row, "Place", kLeft, {0, 0}, {40, 44}, 22, std::to_string(i + 1), kUiMuted);
         board.RepImage.push_back(Picture(row, "Badge", kLeft, {46, 0}, {36, 36}, "Badge3"));
-        board.LeaderNames.push_back(Label(row, "Name", kLeft, {92, 0}, {320, 44}, 22, TextAnchor::MiddleLeft, "", Color::white()));
+        Text& name = Label(row, "Name", kLeft, {92, 0}, {320, 44}, 22, TextAnchor::MiddleLeft, "", Color::white());
+        name.bestFit = true;  // the notice of an empty or unreachable board fits its row
+        name.resizeTextMinSize = 14;
+        name.resizeTextMaxSize = 22;
+        board.LeaderNames.push_back(name);
         board.LeaderReps.push_back(Label(row, "Reputation", kRight, {0, 0}, {160, 44}, 22, TextAnchor::MiddleRight, "", kUiAccent));
     }
     MakeButton(window, "Refresh", kBottom, {-110, 20}, {200, 56}, "REFRESH", [b = Ref<Vrak::LeaderBoard>(board)] {

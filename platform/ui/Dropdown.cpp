@@ -68,7 +68,6 @@ void Dropdown::Show() {
     layer.sortingOrder = kListSortingOrder;
     list.gameObject().AddComponent<Image>();  // the background takes presses between rows
 
-    Color labelColor = captionText ? captionText->color : Color{0.2f, 0.2f, 0.2f, 1};
     for (int i = 0; i < count; ++i) {
         RectTransform& row = RectTransform::Create(list.gameObject(), "Item " + std::to_string(i) + ": " + options[i].text);
         row.anchorMin = {0, 1};
@@ -77,7 +76,7 @@ void Dropdown::Show() {
         row.anchoredPosition = {0, -itemHeight * i};
         row.sizeDelta = {0, itemHeight};
         Image& background = row.gameObject().AddComponent<Image>();
-        background.color = i == value_ ? Color{0.8f, 0.8f, 0.8f, 1} : Color::white();
+        background.color = i == value_ ? selectedItemColor : itemColor;
         DropdownItem& item = row.gameObject().AddComponent<DropdownItem>();
         item.dropdown = this;
         item.index = i;
@@ -88,7 +87,7 @@ void Dropdown::Show() {
         label.text = options[i].text;
         label.fontSize = itemFontSize;
         label.alignment = TextAnchor::MiddleLeft;
-        label.color = labelColor;
+        label.color = itemTextColor;
         label.raycastTarget = false;
     }
     list_ = &list.gameObject();

@@ -511,13 +511,26 @@ TEST_F(LeaderboardPanel, ListsTheTopPlayersWithBadgesAndDashesBeyondThem) {
     EXPECT_FALSE(board->LeaderNames[1]->supportRichText);
     EXPECT_EQ(board->RepImage[1]->sprite.name, "Badge4");
     EXPECT_EQ(board->LeaderNames[2]->text, "- - -");
+    EXPECT_EQ(board->LeaderReps[2]->text, "");
+    EXPECT_FALSE(board->RepImage[2]->enabled()) << "no badge: not a blank white square";
 }
 
-TEST_F(LeaderboardPanel, AServiceThatDoesNotAnswerSaysSoOnEveryRow) {
+TEST_F(LeaderboardPanel, AServiceThatDoesNotAnswerSaysSoOnce) {
     client = backend::BackendClient::Create("http://127.0.0.1:1");
     Panel(2);
     Refresh();
-    for (auto& row : board->LeaderNames) EXPECT_EQ(row->text, "Unable to connect. Please refresh.");
+    EXPECT_EQ(board->LeaderNames[0]->text, Vrak::LeaderBoard::kNoConnectionText);
+    EXPECT_EQ(board->LeaderNames[1]->text, "");
+    for (auto& badge : board->RepImage) EXPECT_FALSE(badge->enabled());
+}
+
+TEST_F(LeaderboardPanel, AnEmptyBoardSaysItIsEmptyNotUnreachable) {
+    Serve();
+    Settings::SetInt("Reputation", 0);  // nothing to submit
+    Panel(2);
+    Refresh();
+    EXPECT_EQ(board->LeadersCount, 0);
+    EXPECT_EQ(board->LeaderNames[0]->text, Vrak::LeaderBoard::kEmptyBoardText);
 }
 
 }  // namespace

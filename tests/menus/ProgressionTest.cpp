@@ -380,6 +380,11 @@ TEST_F(AdGate, OffersOncePerDateWhileTheNetworkIsThere) {
     ad->ShowRewardedVideo();
     videos->Answer(Ads::ShowResult::Finished);
     EXPECT_EQ(Stored("Currency"), 10500);
+    world->StepFrame();
+    EXPECT_EQ(ad->MainText->text, "VIDEO COMPLETED: +10,000 GAME MONEY!") << "the reward is said on screen";
+    EXPECT_TRUE(gate->UI->activeSelf());
+    EXPECT_FALSE(ad->WatchButton->activeSelf());
+    world->StepSeconds(ad->RewardNoticeSeconds);
     EXPECT_EQ(SceneAfter(), "Profile");
 
     EXPECT_FALSE(Start());  // watched today

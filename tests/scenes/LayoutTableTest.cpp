@@ -92,6 +92,8 @@ TEST_F(MenuLayout, EveryMenuAndGarageScreenReadsCleanly) {
          {"Top Bar/Settings Button", "Settings Panel/Options Button", "Settings Panel/Options Screen/ONLINE Tab Button"}},
         {"options, data",
          {"Top Bar/Settings Button", "Settings Panel/Options Button", "Settings Panel/Options Screen/DATA Tab Button"}},
+        {"options, saved",
+         {"Top Bar/Settings Button", "Settings Panel/Options Button", "Settings Panel/Options Screen/Save Button"}},
         {"leaderboard", {"Top Bar/Settings Button", "Settings Panel/Leaderboard Button"}},
         {"laser race", {"Main Panel/Laser Race Button"}},
         {"credits", {"Top Bar/Credits Button"}},

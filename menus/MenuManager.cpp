@@ -37,6 +37,9 @@ Ref<MenuManager> MenuManager::instance;
 namespace {
 
 constexpr std::string_view kSelectedVehicle = "SelectedVehicle";
+// The track last raced (beyond Part 2.102, whose hub forgets it with the visit): the track
+// panel opens on it again when the race comes back to the menu.
+constexpr std::string_view kSelectedTrack = "SelectedTrack";
 constexpr std::string_view kMasterVolume = "MasterVolume";
 constexpr std::string_view kVibration = "Vibration";
 constexpr std::string_view kMobileControlType = "MobileControlType";
@@ -157,6 +160,8 @@ void MenuManager::Start() {
     PlayerData::LoadCurrency();
     vehicleIndex = Settings::GetInt(kSelectedVehicle, 0);
     if (!InRange(menuVehicles, vehicleIndex)) vehicleIndex = 0;
+    trackIndex = Settings::GetInt(kSelectedTrack, 0);
+    if (!InRange(menuTracks, trackIndex)) trackIndex = 0;
     if (masterVolume) {
         masterVolume->SetValueWithoutNotify(Settings::GetFloat(kMasterVolume, 1.0f));
         AudioListener::volume = masterVolume->value();
@@ -705,6 +710,7 @@ void MenuManager::Play() {
     }
     state = State::Loading;
     UpdateUI();
+    Settings::SetInt(kSelectedTrack, trackIndex);
     Keys::Set(Keys::kPlayerVehicle, menuVehicles[static_cast<size_t>(vehicleIndex)].resourceName);
     Keys::Set(Keys::kRaceType, t.raceType);
     Keys::Set(Keys::kAiDifficulty, t.aiDifficulty);

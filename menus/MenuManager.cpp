@@ -749,6 +749,7 @@ Routine MenuManager::OnlineLaunch(std::string scene, bool race) {
     // The room list connects on its first enabled frame and joins the lobby; until it lists
     // the rooms there is nothing to join, and a room created now would be refused.
     if (!net.InLobby()) SetLoadingText(kConnectingText);
+    if (net.InRoom()) net.LeaveRoom();  // still in the last race's room: back to the lobby first
     auto deadline = Clock::now() + wait;
     while (!net.InLobby() && Clock::now() < deadline) {
         if (net.State() == ClientState::Idle) RoomNames::ConnectIfIdle(net);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/Keys.h"
+#include "platform/net/Network.h"
 #include "platform/assets/Resources.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/vehicle/VehicleCamera.h"
@@ -88,6 +89,9 @@ void RaceManager::Start() {
             if (RaceUI::instance->WaitingForPlayerTXT) RaceUI::instance->WaitingForPlayerTXT->gameObject().SetActive(true);
         }
         SwitchRaceState(RaceState::Null);
+        // The menu joins (or makes) the room before it loads the track (issue 30): a room
+        // already joined when the scene starts is set up now, as its join would have been.
+        if (NetworkSystem::ClientOf(gameObject().world()).InRoom()) OnJoinedRoom();
         return;
     }
     SwitchRaceState(RaceState::Null);

@@ -97,8 +97,9 @@ void BuildInvitation(SceneObject& canvas, SceneObject& hubObject, MenuManager& h
 }
 
 void BuildLeaderboard(SceneObject& canvas, MenuManager& hub) {
-    // Opaque: the showroom behind it would show through its rows.
-    SceneObject& window = Panel(canvas, "Leaderboard", kCentre, {0, -30}, {640, 560}, Color{0.06f, 0.07f, 0.1f, 0.98f});
+    // Opaque: the settings panel and the showroom behind it would show through its rows (a
+    // window drawn at 0.98 shows more of what lies under it than that says).
+    SceneObject& window = Panel(canvas, "Leaderboard", kCentre, {0, -30}, {640, 560}, Color{0.06f, 0.07f, 0.1f, 1});
     auto& board = window.AddComponent<Vrak::LeaderBoard>();
     Label(window, "Title", kTop, {0, -14}, {600, 48}, 32, "TOP DRIVERS", kUiAccent);
     for (int b = 0; b < 9; ++b) board.reps[static_cast<size_t>(b)] = SpriteSheet::Get(kUiSheet, "Badge" + std::to_string(b));

@@ -14,7 +14,7 @@
 namespace tolvan::scenes {
 
 namespace {
-const Color kWindow{0.05f, 0.06f, 0.09f, 0.97f};
+const Color kWindow{0.05f, 0.06f, 0.09f, 1};  // opaque: the hub's buttons must not show through
 const Color kRow{0.18f, 0.22f, 0.32f, 1};
 
 Text& Caption(SceneObject& parent, const std::string& text, Vec2 size, int fontSize) {

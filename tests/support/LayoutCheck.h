@@ -122,7 +122,7 @@ inline std::vector<std::string> LayoutProblems(World& world, float tolerance = 2
             bool holds = false;
             for (size_t k = i + 1; k < drawn.size() && !holds; ++k) holds = drawn[k]->gameObject().transform().IsChildOf(o.transform());
             const Rect r = g.rectTransform()->ScreenRect();
-            if (holds && (r.width < screen.x * 0.95f || r.height < screen.y * 0.95f)) add(o, r, "window", i, g.color.a > 0.9f);
+            if (holds && (r.width < screen.x * 0.95f || r.height < screen.y * 0.95f)) add(o, r, "window", i, g.color.a >= 0.99f);
         }
     }
     // What an opaque window drawn later covers whole is out of sight, not in the way.

@@ -146,7 +146,8 @@ public:
     }
 
 private:
-    const std::string& Word(size_t i) const { return t_[i].quoted ? empty_ : t_[i].text; }
+    // The plain word at i; empty past the end of the line ("tap" alone) or for a quoted token.
+    const std::string& Word(size_t i) const { return i < t_.size() && !t_[i].quoted ? t_[i].text : empty_; }
     static bool Fail(std::string& error, std::string what) {
         error = std::move(what);
         return false;

@@ -126,6 +126,8 @@ int main(int argc, char** argv) {
     Vrak::Keys::Set(Vrak::Keys::kMultiplayer, raceOptions.online ? 1 : 0);
     QualitySettings::SetNames({"Low", "Medium", "High", "Extreme"});
     app::ApplyStoredQuality();
+    // The embedded room server makes a visit online only when the player asked for it.
+    Network::SetEmbeddedRoomServiceWanted(raceOptions.online);
     if (raceOptions.online) Vrak::Keys::Set(Vrak::Keys::kAutoMultiplayer, 1);
     else if (options.headless) Network::SetReachabilityOverride(NetworkReachability::NotReachable);
     if (sceneName.empty()) sceneName = scenes::StartScene();

@@ -14,7 +14,12 @@ void Advertise::Start() {
     if (LoadText) LoadText->text = " ";
 }
 
+std::string Advertise::RewardNotice(int money) {
+    return "VIDEO COMPLETED: +" + FormatN0(money, NumberCulture::Device()) + " GAME MONEY!";
+}
+
 void Advertise::Update() {
+    if (rewarded) return;  // the notice of the reward stays as it is
     const bool ready = Ads::IsReady();
     if (WatchButton) WatchButton->SetActive(ready);
     if (LoadText) LoadText->text = ready ? "" : "LOADING";
@@ -42,11 +47,13 @@ void Advertise::HandleShowResult(Ads::ShowResult result) {
             Log::Info("Video completed - Offer a reward to the player");
             PlayerData::AddCurrency(MoneyToAdd);
             Money = PlayerData::currency;
-            if (auto* gate = GetComponent<SkipAdvertise>()) {
-                if (gate->UI) gate->UI->SetActive(false);
-                gate->SaveDayADV();
-            }
-            break;
+            if (auto* gate = GetComponent<SkipAdvertise>()) gate->SaveDayADV();
+            rewarded = true;
+            if (MainText) MainText->text = RewardNotice(MoneyToAdd);
+            if (LoadText) LoadText->text = "";
+            if (WatchButton) WatchButton->SetActive(false);
+            StartCoroutine(MoveOnAfterTheNotice());
+            return;
         default:
             return;
     }
@@ -54,5 +61,11 @@ void Advertise::HandleShowResult(Ads::ShowResult result) {
 }
 
 void Advertise::SkipButton() { async = LoadExistingSceneAsync(livello); }
+
+Routine Advertise::MoveOnAfterTheNotice() {
+    co_await WaitRealtime(RewardNoticeSeconds);
+    if (auto* gate = GetComponent<SkipAdvertise>(); gate && gate->UI) gate->UI->SetActive(false);
+    async = LoadExistingSceneAsync(livello);
+}
 
 }  // namespace Vrak

@@ -41,7 +41,16 @@ void LeaderBoard::StartLeaderBoard() {
 
 void LeaderBoard::SetRepImage(int b, int rep) {
     if (b < 0 || b >= static_cast<int>(RepImage.size()) || !RepImage[static_cast<size_t>(b)]) return;
-    RepImage[static_cast<size_t>(b)]->sprite = reps[static_cast<size_t>(OptionsForAndroid::BadgeFor(rep))];
+    Image& badge = *RepImage[static_cast<size_t>(b)];
+    badge.sprite = reps[static_cast<size_t>(OptionsForAndroid::BadgeFor(rep))];
+    badge.SetEnabled(true);
+}
+
+void LeaderBoard::ClearRepImage(size_t b) {
+    if (b >= RepImage.size() || !RepImage[b]) return;
+    RepImage[b]->sprite = AlphaUI;
+    // Without a transparent picture an image draws a white square: no badge is drawn at all.
+    RepImage[b]->SetEnabled(!AlphaUI.empty());
 }
 
 Routine LeaderBoard::RefreshLeadrBoard() {
@@ -49,7 +58,7 @@ Routine LeaderBoard::RefreshLeadrBoard() {
     for (size_t i = 0; i < LeaderNames.size(); ++i) {
         SetText(LeaderNames[i], "Loading...");
         if (i < LeaderReps.size()) SetText(LeaderReps[i], "");
-        if (i < RepImage.size() && RepImage[i]) RepImage[i]->sprite = AlphaUI;
+        ClearRepImage(i);
     }
     if (!dl) dl = std::make_shared<LeaderboardService>();
     totalScore = NextSubmission(Keys::Get(Keys::kReputation));
@@ -68,7 +77,14 @@ Routine LeaderBoard::RefreshLeadrBoard() {
     LeadersCount = static_cast<int>(entries.size());
 
     if (entries.empty()) {
-        for (auto& name : LeaderNames) SetText(name, "Unable to connect. Please refresh.");
+        // Said once, on the first row, and only what is known: a board that answered with no
+        // one on it is empty, not unreachable (the Part shows the connection notice for both).
+        const bool answered = dl->state() == LeaderboardService::LoadState::Loaded;
+        for (size_t i = 0; i < LeaderNames.size(); ++i) {
+            SetText(LeaderNames[i], i > 0 ? "" : answered ? kEmptyBoardText : kNoConnectionText);
+            if (i < LeaderReps.size()) SetText(LeaderReps[i], "");
+            ClearRepImage(i);
+        }
     } else {
         for (size_t i = 0; i < LeaderNames.size(); ++i) {
             if (i < entries.size()) {
@@ -83,6 +99,7 @@ Routine LeaderBoard::RefreshLeadrBoard() {
                 // A row past the last entry names no one and shows no score.
                 SetText(LeaderNames[i], "- - -");
                 if (i < LeaderReps.size()) SetText(LeaderReps[i], "");
+                ClearRepImage(i);
             }
         }
     }

@@ -29,10 +29,13 @@ public:
     static constexpr const char* kPrevRep = "Pr3vR3p";
     static constexpr int kLargestStep = 4999;   // the most one refresh may add to the submitted score
     static constexpr size_t kNameLength = 20;   // code points shown of a listed name
+    static constexpr const char* kNoConnectionText = "Unable to connect. Please refresh.";
+    static constexpr const char* kEmptyBoardText = "No drivers on the board yet.";
 
     void OnDisable() override { refreshing_ = false; }  // a stopped refresh must not block the next
     void StartLeaderBoard();
     void SetRepImage(int b, int rep);
+    void ClearRepImage(size_t b);  // row b without a badge
     // The score a refresh submits at this reputation (0: none), storing what it submits.
     static int NextSubmission(int reputation);
     bool Refreshing() const { return refreshing_; }

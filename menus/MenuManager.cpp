@@ -1,6 +1,7 @@
 #include "menus/MenuManager.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <set>
 
@@ -15,6 +16,8 @@
 #include "menus/MenuCamera.h"
 #include "menus/OptionsForAndroid.h"
 #include "menus/PlayerNames.h"
+#include "online/RoomNames.h"
+#include "online/ShowAndJoinRoom.h"
 #include "platform/assets/AssetCache.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/engine/Application.h"
@@ -34,6 +37,9 @@ Ref<MenuManager> MenuManager::instance;
 namespace {
 
 constexpr std::string_view kSelectedVehicle = "SelectedVehicle";
+// The track last raced (beyond Part 2.102, whose hub forgets it with the visit): the track
+// panel opens on it again when the race comes back to the menu.
+constexpr std::string_view kSelectedTrack = "SelectedTrack";
 constexpr std::string_view kMasterVolume = "MasterVolume";
 constexpr std::string_view kVibration = "Vibration";
 constexpr std::string_view kMobileControlType = "MobileControlType";
@@ -154,6 +160,8 @@ void MenuManager::Start() {
     PlayerData::LoadCurrency();
     vehicleIndex = Settings::GetInt(kSelectedVehicle, 0);
     if (!InRange(menuVehicles, vehicleIndex)) vehicleIndex = 0;
+    trackIndex = Settings::GetInt(kSelectedTrack, 0);
+    if (!InRange(menuTracks, trackIndex)) trackIndex = 0;
     if (masterVolume) {
         masterVolume->SetValueWithoutNotify(Settings::GetFloat(kMasterVolume, 1.0f));
         AudioListener::volume = masterVolume->value();
@@ -711,6 +719,7 @@ void MenuManager::Play() {
     }
     state = State::Loading;
     UpdateUI();
+    Settings::SetInt(kSelectedTrack, trackIndex);
     Keys::Set(Keys::kPlayerVehicle, menuVehicles[static_cast<size_t>(vehicleIndex)].resourceName);
     Keys::Set(Keys::kRaceType, t.raceType);
     Keys::Set(Keys::kAiDifficulty, t.aiDifficulty);
@@ -721,18 +730,7 @@ void MenuManager::Play() {
         StartCoroutine(LoadScene());
         return;
     }
-    const auto rooms = ListedRoomNames();
-    if (const std::string* room = FindRoomOf(t.sceneName, rooms)) {
-        Network::JoinRoom(*room);
-        StartCoroutine(LoadGenericSceneMultiplayer(t.sceneName));
-        return;
-    }
-    RoomOptions options;
-    options.maxPlayers = kMaxRoomPlayers;
-    Network::CreateRoom(RaceRoomName(t.sceneName, Settings::GetString(Keys::kRaceType.name), Settings::GetInt(Keys::kLaps.name),
-                                     Keys::Get(Keys::kPlayerName)),
-                        options);
-    StartCoroutine(LoadSceneMultiplayer());
+    StartCoroutine(OnlineLaunch(t.sceneName, true));
 }
 
 void MenuManager::StartScene(const std::string& scene) {
@@ -744,15 +742,70 @@ void MenuManager::StartScene(const std::string& scene) {
         StartCoroutine(LoadGenericScene(scene));
         return;
     }
-    const auto rooms = ListedRoomNames();
-    if (const std::string* room = FindRoomOf(scene, rooms)) {
-        Network::JoinRoom(*room);
-    } else {
+    StartCoroutine(OnlineLaunch(scene, false));
+}
+
+void MenuManager::SetLoadingText(const std::string& text) {
+    if (LoadingText) LoadingText->text = text;
+}
+
+Routine MenuManager::OnlineLaunch(std::string scene, bool race) {
+    using Clock = std::chrono::steady_clock;
+    const auto wait = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(std::max(0.0f, ConnectWait)));
+    state = State::Loading;
+    UpdateUI();
+    NetClient& net = Network::Client();
+    // The room list connects on its first enabled frame and joins the lobby; until it lists
+    // the rooms there is nothing to join, and a room created now would be refused.
+    if (!net.InLobby()) SetLoadingText(kConnectingText);
+    if (net.InRoom()) net.LeaveRoom();  // still in the last race's room: back to the lobby first
+    auto deadline = Clock::now() + wait;
+    while (!net.InLobby() && Clock::now() < deadline) {
+        if (net.State() == ClientState::Idle) RoomNames::ConnectIfIdle(net);
+        else if (net.State() == ClientState::ConnectedToMaster) net.JoinLobby();
+        co_await NextFrame();
+    }
+    bool inRoom = false;
+    if (net.InLobby()) {
+        const auto rooms = ListedRoomNames();
+        const std::string* listed = FindRoomOf(scene, rooms);
+        const std::string join = listed ? *listed : std::string();
         RoomOptions options;
         options.maxPlayers = kMaxRoomPlayers;
-        Network::CreateRoom(scene + " | " + Keys::Get(Keys::kPlayerName), options);
+        const std::string create =
+            race ? RaceRoomName(scene, Settings::GetString(Keys::kRaceType.name), Settings::GetInt(Keys::kLaps.name),
+                                Keys::Get(Keys::kPlayerName))
+                 : scene + " | " + Keys::Get(Keys::kPlayerName);
+        // A listed room that has filled or closed meanwhile: a room of our own instead.
+        for (int attempt = join.empty() ? 1 : 0; attempt < 2 && !inRoom; ++attempt) {
+            if (!net.InLobby() && !net.IsConnectedAndReady()) break;
+            const bool sent = attempt == 0 ? net.JoinRoom(join) : net.CreateRoom(create, options);
+            if (!sent) break;
+            deadline = Clock::now() + wait;
+            while (!net.InRoom() && net.State() == ClientState::Joining && Clock::now() < deadline) co_await NextFrame();
+            inRoom = net.InRoom();
+        }
     }
-    StartCoroutine(LoadGenericSceneMultiplayer(scene));
+    if (inRoom) {
+        SetLoadingText(kLoadingText);
+        if (race) StartCoroutine(LoadSceneMultiplayer());
+        else StartCoroutine(LoadGenericSceneMultiplayer(scene));
+        co_return;
+    }
+    // Never an empty track: the race is run offline, against the computer drivers.
+    Log::Warningf("The room service at {} did not answer within {} s: \"{}\" is offline", net.ServerAddress().empty() ? "(none)" : net.ServerAddress(),
+                  ConnectWait, scene);
+    fellBackOffline = true;
+    if (OptionsScript) {
+        if (OptionsScript->ShowAndJoin) OptionsScript->ShowAndJoin->SetEnabled(false);
+        OptionsScript->Multiplayer = false;
+    }
+    if (net.State() != ClientState::Idle) net.Disconnect();
+    Keys::Set(Keys::kMultiplayer, 0);
+    SetLoadingText(kOfflineNotice);
+    co_await WaitRealtime(OfflineNoticeSeconds);
+    if (race) StartCoroutine(LoadScene());
+    else StartCoroutine(LoadGenericScene(scene));
 }
 
 void MenuManager::StartARoom(const std::string& scene) {

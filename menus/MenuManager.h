@@ -218,6 +218,20 @@ public:
 
     int reviewRequests = 0;  // how many times the store's review prompt was asked for
 
+    // ---- An online launch waits for the room service (beyond the Part, which starts the
+    // networked load at once and leaves a player whose join failed on an empty track)
+    // The loading panel's line: what the launch is waiting for, or why it went offline.
+    Ref<Text> LoadingText;
+    // Wall-clock seconds an online launch waits for the room list, then again for its room,
+    // before it runs the race (or scene) offline.
+    float ConnectWait = 6;
+    // How long the loading panel shows the notice of an offline fall-back before the load.
+    float OfflineNoticeSeconds = 2.5f;
+    bool fellBackOffline = false;  // the last online launch ran offline
+    static constexpr const char* kConnectingText = "CONNECTING...";
+    static constexpr const char* kLoadingText = "LOADING...";
+    static constexpr const char* kOfflineNotice = "NO ROOM SERVICE: RACING THE COMPUTER DRIVERS";
+
     static void BindMethods(MethodTable<MenuManager>& t) {
         t.Bind("VehicleSelect", &MenuManager::VehicleSelect);
         t.Bind("TrackSelect", &MenuManager::TrackSelect);
@@ -263,6 +277,10 @@ private:
     // The common steps of every launch; false when the scene does not exist.
     bool BeginLoad(const std::string& scene);
     Routine WaitForLoad();
+    // Waits for the room list, joins or creates the room (a race room when `race`), then
+    // the networked load; a service that does not answer in time gives the offline load.
+    Routine OnlineLaunch(std::string scene, bool race);
+    void SetLoadingText(const std::string& text);
     void LerpStats();
     bool recordsChecked_ = false;
 };

@@ -156,7 +156,7 @@ void OptionsForAndroid::ApplyResolution() {
 }
 
 void OptionsForAndroid::CheckInternetConnectionVOID() {
-    const bool reachable = Network::Reachability() != NetworkReachability::NotReachable;
+    const bool reachable = Network::RoomServiceReachability() != NetworkReachability::NotReachable;
     if (AutoMultiplayer && reachable) {
         Keys::Set(Keys::kMultiplayer, 1);
         Multiplayer = true;

@@ -4,6 +4,7 @@
 #include "menus/SkipAdvertise.h"
 #include "platform/vehicle/VehicleController.h"
 #include "race/DataLoader.h"
+#include "race/PlayerControl.h"
 
 namespace Vrak {
 
@@ -21,8 +22,20 @@ void PreIntroScript::Start() {
     if (SceneObject* car = Instantiate(path, at, facing)) {
         showcaseCar = *car;
         if (auto* controller = car->GetComponent<VehicleController>()) controller->canControl = false;
+        // A car on show, not in a race: no player input (which would look for the race's
+        // input manager, absent here, and log an error on every start).
+        if (auto* input = car->GetComponent<PlayerControl>()) input->SetEnabled(false);
     }
     async = LoadExistingSceneAsync(livello);
+    if (async && ShowSeconds > 0) {
+        async->allowSceneActivation = false;
+        StartCoroutine(HoldForTheShow());
+    }
+}
+
+Routine PreIntroScript::HoldForTheShow() {
+    co_await Wait(ShowSeconds);
+    if (async) async->allowSceneActivation = true;
 }
 
 Routine PreIntroScript::LoadScene() {

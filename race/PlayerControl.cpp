@@ -93,6 +93,7 @@ void PlayerControl::MobileControl() {
 }
 
 void PlayerControl::SendInputs(float accel, float brake, float steer, float handbrake, bool nitro) {
+    if (!sendsDrivingInputs) return;
     if (brake > 0) accel = 0;
     if (Car_Controller* car = car_controller.get()) {
         car->motorInput = accel;

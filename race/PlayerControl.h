@@ -23,6 +23,9 @@ public:
     Ref<VehicleController> vehicle_controller;
     MobileSteerType mobileSteerType = MobileSteerType::TiltToSteer;
     bool autoAcceleration = false;
+    // Off while something else drives the car (the command line's autopilot): the keys and
+    // buttons still pause and respawn, but no input reaches the car from here.
+    bool sendsDrivingInputs = true;
 
     void Awake() override;
     void Start() override;

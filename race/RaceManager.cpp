@@ -89,7 +89,8 @@ void RaceManager::Start() {
             if (RaceUI::instance->WaitingForPlayerTXT) RaceUI::instance->WaitingForPlayerTXT->gameObject().SetActive(true);
         }
         SwitchRaceState(RaceState::Null);
-        // Loaded after the room was joined (the race-room transit): this is the joining.
+        // Loaded after the room was joined (the menu's online race, the race-room transit): a
+        // room already joined when the scene starts is set up now, as its join would have been.
         if (NetworkSystem::ClientOf(gameObject().world()).InRoom()) OnJoinedRoom();
         return;
     }

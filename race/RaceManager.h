@@ -175,6 +175,7 @@ public:
     }
 
 private:
+    bool preferencesShared_ = false;  // the master shared the race settings of this scene
     Routine EndRaceRoutine();
     void TickElimination();
     bool IsLocalPlayer(const SceneObject& car) const;

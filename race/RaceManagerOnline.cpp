@@ -57,7 +57,8 @@ Routine RaceManager::JoinCheck() {
 }
 
 void RaceManager::OnJoinedRoom() {
-    if (Keys::Get(Keys::kMultiplayer) != 1 || !Net(*this).IsMasterClient()) return;
+    if (Keys::Get(Keys::kMultiplayer) != 1 || !Net(*this).IsMasterClient() || preferencesShared_) return;
+    preferencesShared_ = true;  // once: the join held back for the load may still arrive
     if (auto* loader = GetComponent<DataLoader>()) loader->LoadRacePreferencesMultiplayer();
 }
 

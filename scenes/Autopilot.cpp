@@ -42,7 +42,8 @@ float WheelSpin(const VehicleController& car, bool braking) {
 }  // namespace
 
 void Autopilot::Start() {
-    if (auto* input = GetComponent<Vrak::PlayerControl>()) input->SetEnabled(false);
+    // The autopilot drives; the player's keys still pause (Escape) and respawn (Return).
+    if (auto* input = GetComponent<Vrak::PlayerControl>()) input->sendsDrivingInputs = false;
     // A drift set-up slides: take the corners slower so the racing line holds.
     if (auto* race = Vrak::RaceManager::instance.get(); race && race->_raceType == Vrak::RaceType::Drift) {
         cornerGrip *= 0.6f;

@@ -61,6 +61,7 @@ struct City {
     float pitch() const { return block + street; }
     float streetLine(int i) const { return -half() + street * 0.5f + i * pitch(); }
     float blockCentre(int i) const { return -half() + street + block * 0.5f + i * pitch(); }
+    float boundaryGap = 40, boundaryHeight = 4, boundaryThickness = 2;  // the wall round the city, past the ring road
     float ring() const { return half() + ringGap + ringWidth * 0.5f; }  // the ring road's centre line
     float outer() const { return ring() + ringWidth * 0.5f; }
 };
@@ -350,6 +351,21 @@ void BuildFreeRoamScene(World& world, Scene& scene, const Json& j) {
         const float h = 6 + static_cast<float>(t % 4);
         Visual(world, scene, "Tree", Mesh::Cube({3, h, 3}), Color{0.16f, 0.36f + 0.04f * static_cast<float>(t % 3), 0.17f, 1})
             .transform().SetPosition(at + Vec3(0, h * 0.5f, 0));
+    }
+
+    // The city's boundary: a concrete wall round it all, past the trees, that a car cannot
+    // leave by, so the streets do not go on into an endless empty plain.
+    {
+        SceneObject& boundary = world.CreateObject("City Boundary", scene);
+        const float edge = c.outer() + c.boundaryGap;
+        const float span = 2 * edge + c.boundaryThickness;
+        const Vec3 along{span, c.boundaryHeight, c.boundaryThickness};
+        const Color concrete{0.55f, 0.55f, 0.53f, 1};
+        const float y = c.boundaryHeight * 0.5f;
+        Box(world, scene, "North Wall", {0, y, edge}, along, concrete, 0, &boundary.transform());
+        Box(world, scene, "South Wall", {0, y, -edge}, along, concrete, 0, &boundary.transform());
+        Box(world, scene, "East Wall", {edge, y, 0}, along, concrete, 90, &boundary.transform());
+        Box(world, scene, "West Wall", {-edge, y, 0}, along, concrete, 90, &boundary.transform());
     }
 
     // The loop the autopilot drives.

@@ -312,7 +312,7 @@ void BuildGaragePanels(World& world, MenuManager& hub, const Json& data) {
 
     // The garage menu: a button for each shop.
     if (SceneObject* note = FindChild(tuning, "Note")) note->SetActive(false);
-    if (auto* rt = tuning.GetComponent<RectTransform>()) rt->sizeDelta = {1000, 236};
+    if (auto* rt = tuning.GetComponent<RectTransform>()) rt->sizeDelta = {1000, 290};
     Button& openPerf = MakeButton(tuning, "Performance Button", kBottom, {-375, 88}, {230, 60}, "PERFORMANCE",
                                   call(p, &VrakPerformanceTuning::OpenPerformanceTuning), kUiPrimary);
     Button& openBody = MakeButton(tuning, "Body Kit Button", kBottom, {-125, 88}, {230, 60}, "BODY KIT",
@@ -326,12 +326,12 @@ void BuildGaragePanels(World& world, MenuManager& hub, const Json& data) {
     Button* toGarage = nullptr;
     if (hub.customizePanel) {
         if (SceneObject* note = FindChild(*hub.customizePanel, "Note")) note->SetActive(false);
-        toGarage = &MakeButton(*hub.customizePanel, "Garage Button", kTop, {0, -62}, {300, 56}, "PARTS AND TUNING",
+        toGarage = &MakeButton(*hub.customizePanel, "Garage Button", kTop, {0, -80}, {300, 56}, "PARTS AND TUNING",
                                call(h, &MenuManager::Back), kUiPrimary);
     }
 
     // ---- The performance shop's panel.
-    Image& perfBack = Picture(*canvas, "Performance Tuning", kBottom, {0, 24}, {760, 230}, "Panel", kPanel);
+    Image& perfBack = Picture(*canvas, "Performance Tuning", kBottom, {0, 24}, {760, 260}, "Panel", kPanel);
     perfBack.raycastTarget = true;
     SceneObject& perfPanel = perfBack.gameObject();
     perf.PerformanceTuning = perfPanel;
@@ -339,10 +339,10 @@ void BuildGaragePanels(World& world, MenuManager& hub, const Json& data) {
     Button& catPrev = Arrow(perfPanel, "Previous Category", kTop, {-230, -62}, false, call(p, &VrakPerformanceTuning::PreviousCategory));
     Text& upgradeName = Label(perfPanel, "Category", kTop, {0, -62}, {400, 40}, 28);
     Button& catNext = Arrow(perfPanel, "Next Category", kTop, {230, -62}, true, call(p, &VrakPerformanceTuning::NextCategory));
-    Button& lvPrev = Arrow(perfPanel, "Previous Level", kTop, {-230, -116}, false, call(p, &VrakPerformanceTuning::PreviousLevel));
+    Button& lvPrev = Arrow(perfPanel, "Previous Level", kTop, {-200, -116}, false, call(p, &VrakPerformanceTuning::PreviousLevel));
     perf.LevelText = Label(perfPanel, "Level", kTop, {0, -116}, {300, 40}, 26, "", Color::white());
-    Button& lvNext = Arrow(perfPanel, "Next Level", kTop, {230, -116}, true, call(p, &VrakPerformanceTuning::NextLevel));
-    perf.PerformancePrice = Label(perfPanel, "Price", kTop, {280, -116}, {160, 40}, 24, "", kUiAccent);
+    Button& lvNext = Arrow(perfPanel, "Next Level", kTop, {200, -116}, true, call(p, &VrakPerformanceTuning::NextLevel));
+    perf.PerformancePrice = Label(perfPanel, "Price", kTop, {305, -116}, {140, 40}, 24, "", kUiAccent);
     Button& perfBuy = MakeButton(perfPanel, "Buy Button", kBottom, {-120, 18}, {220, 56}, "BUY", call(p, &VrakPerformanceTuning::BuyPerformance), kUiPrimary);
     Button& perfFit = MakeButton(perfPanel, "Fit Button", kBottom, {-120, 18}, {220, 56}, "FIT", call(p, &VrakPerformanceTuning::FitPerformance), kUiPrimary);
     Button& perfClose = MakeButton(perfPanel, "Close Button", kBottom, {140, 18}, {220, 56}, "BACK", call(p, &VrakPerformanceTuning::ClosePerformanceTuning));
@@ -360,7 +360,7 @@ void BuildGaragePanels(World& world, MenuManager& hub, const Json& data) {
     perfPanel.SetActive(false);
 
     // ---- The body-kit shop's panel.
-    Image& bodyBack = Picture(*canvas, "Body Tuning", kBottom, {0, 24}, {760, 230}, "Panel", kPanel);
+    Image& bodyBack = Picture(*canvas, "Body Tuning", kBottom, {0, 24}, {760, 260}, "Panel", kPanel);
     bodyBack.raycastTarget = true;
     SceneObject& bodyPanel = bodyBack.gameObject();
     body.BodyTuningMenu = bodyPanel;
@@ -368,10 +368,10 @@ void BuildGaragePanels(World& world, MenuManager& hub, const Json& data) {
     Button& partCatPrev = Arrow(bodyPanel, "Previous Category", kTop, {-230, -62}, false, call(b, &VrakBodyTuning::PreviousTuningCategory));
     Text& partName = Label(bodyPanel, "Category", kTop, {0, -62}, {400, 40}, 28);
     Button& partCatNext = Arrow(bodyPanel, "Next Category", kTop, {230, -62}, true, call(b, &VrakBodyTuning::NextTuningCategory));
-    Button& partPrev = Arrow(bodyPanel, "Previous Part", kTop, {-230, -116}, false, call(b, &VrakBodyTuning::PreviousTuningPart));
+    Button& partPrev = Arrow(bodyPanel, "Previous Part", kTop, {-200, -116}, false, call(b, &VrakBodyTuning::PreviousTuningPart));
     Text& partNumber = Label(bodyPanel, "Part", kTop, {0, -116}, {300, 40}, 26);
-    Button& partNext = Arrow(bodyPanel, "Next Part", kTop, {230, -116}, true, call(b, &VrakBodyTuning::NextTuningPart));
-    body.PartPrice = Label(bodyPanel, "Price", kTop, {290, -116}, {170, 40}, 24, "", kUiAccent);
+    Button& partNext = Arrow(bodyPanel, "Next Part", kTop, {200, -116}, true, call(b, &VrakBodyTuning::NextTuningPart));
+    body.PartPrice = Label(bodyPanel, "Price", kTop, {305, -116}, {140, 40}, 24, "", kUiAccent);
     Button& bodyBuy = MakeButton(bodyPanel, "Buy Button", kBottom, {-240, 18}, {200, 56}, "BUY", call(b, &VrakBodyTuning::BuyPart), kUiPrimary);
     Button& bodyFit = MakeButton(bodyPanel, "Fit Button", kBottom, {-240, 18}, {200, 56}, "FIT", call(b, &VrakBodyTuning::SelectTuningPart), kUiPrimary);
     Button& bodyUndo = MakeButton(bodyPanel, "Undo Button", kBottom, {0, 18}, {200, 56}, "UNDO", call(b, &VrakBodyTuning::Back));
@@ -400,7 +400,7 @@ void BuildGaragePanels(World& world, MenuManager& hub, const Json& data) {
         stance.MainMenu = hub.mainPanel;
         stance.TuningMenu = hub.TuningMenu;
         stance.CarStats = hub.vehicleStats;
-        Image& stanceBack = Picture(*canvas, "Details Tuning", kBottom, {0, 24}, {760, 250}, "Panel", kPanel);
+        Image& stanceBack = Picture(*canvas, "Details Tuning", kBottom, {0, 24}, {860, 290}, "Panel", kPanel);
         stanceBack.raycastTarget = true;
         SceneObject& panel = stanceBack.gameObject();
         stance.DetailsTuningMenu = panel;

@@ -330,11 +330,11 @@ void BuildCanvas(World& world, Scene& scene, MenuManager& hub, Vrak::MenuCamera&
     hub.buyTrackButton = HubButton(tracks, "Buy Track Button", kBottom, {40, trackY}, {360, 66}, "BUY TRACK", hub, "Buy", kUiPrimary, "Cart");
 
     // ---- Customisation and the garage's menu.
-    SceneObject& custom = Panel(root, "Customize Panel", kBottom, {0, 24}, {620, 190}, kPanel);
+    SceneObject& custom = Panel(root, "Customize Panel", kBottom, {0, 24}, {620, 236}, kPanel);
     hub.customizePanel = custom;
     Label(custom, "Title", kTop, {0, -12}, {560, 40}, 30, TextAnchor::UpperCenter, "CUSTOMIZE", kUiAccent);
     hub.cart = Picture(custom, "Cart", kTopLeft, {24, -14}, {40, 40}, "Cart", kUiAccent);
-    Label(custom, "Note", kTop, {0, -60}, {560, 50}, 20, TextAnchor::UpperCenter, "Paint, parts and stance come with the garage.", kUiMuted);
+    Label(custom, "Note", kTop, {0, -54}, {560, 30}, 20, TextAnchor::UpperCenter, "Paint, parts and stance come with the garage.", kUiMuted);
     HubButton(custom, "Back Button", kBottom, {-150, 18}, {200, 60}, "BACK", hub, "Back");
     hub.buy = HubButton(custom, "Buy Button", kBottom, {110, 18}, {240, 60}, "BUY", hub, "Buy", kUiPrimary, "Cart");
     hub.apply = MakeButton(custom, "Apply Button", kBottom, {110, 18}, {240, 60}, "APPLY", {}, kUiPrimary);
@@ -351,7 +351,7 @@ void BuildCanvas(World& world, Scene& scene, MenuManager& hub, Vrak::MenuCamera&
     tuning.SetActive(false);
 
     // ---- Settings.
-    SceneObject& settings = Panel(root, "Settings Panel", kCentre, {0, 0}, {600, 420}, kPanel);
+    SceneObject& settings = Panel(root, "Settings Panel", kCentre, {0, -20}, {600, 480}, kPanel);
     hub.settingsPanel = settings;
     Label(settings, "Title", kTop, {0, -18}, {560, 44}, 32, TextAnchor::UpperCenter, "SETTINGS", kUiAccent);
     Label(settings, "Volume Label", kTopLeft, {36, -96}, {200, 40}, 22, TextAnchor::MiddleLeft, "VOLUME");
@@ -410,8 +410,12 @@ void BuildCanvas(World& world, Scene& scene, MenuManager& hub, Vrak::MenuCamera&
 
     // ---- Loading.
     SceneObject& loading = Stretched(root, "Loading Panel");
-    Image& loadingBack = Picture(loading, "Back", kBottom, {0, 30}, {520, 90}, "Panel", kPanel);
-    Label(loadingBack.gameObject(), "Text", kCentre, {0, 0}, {500, 90}, 40, TextAnchor::MiddleCenter, "LOADING...", kUiAccent);
+    Image& loadingBack = Picture(loading, "Back", kBottom, {0, 30}, {760, 90}, "Panel", kPanel);
+    // "LOADING...", "CONNECTING..." or the notice of a race that went offline, on one line.
+    hub.LoadingText = Label(loadingBack.gameObject(), "Text", kCentre, {0, 0}, {730, 90}, 40, TextAnchor::MiddleCenter,
+                            MenuManager::kLoadingText, kUiAccent);
+    hub.LoadingText->bestFit = true;
+    hub.LoadingText->resizeTextMinSize = 18;
     hub.loadingPanel = loading;
     // Its jingle plays as the panel first shows, that is on a load.
     auto& jingle = loading.AddComponent<Vrak::LoadVolumeLoading>();
@@ -670,6 +674,9 @@ void BuildMenuScene(World& world, Scene& scene) {
     }
     BuildGaragePanels(world, hub, data);
     BuildProgressionPanels(world, hub, data);
+    // The options screen opens over the whole settings panel, the leaderboard button included.
+    if (hub.settingsPanel)
+        if (Transform* screen = hub.settingsPanel->transform().Find("Options Screen")) screen->SetAsLastSibling();
     BuildLaserPanels(world, hub);
     BuildPainterPanels(world, hub, data);
     if (SceneObject* canvasObject = world.Find("Menu UI")) BuildCreditsPanel(world, hub, *canvasObject);

@@ -26,6 +26,25 @@
 namespace tolvan::scenes {
 namespace {
 
+// A word that shows for a moment after its button did its work ("SAVED").
+class FlashNotice : public Component {
+public:
+    Ref<SceneObject> label;
+    float seconds = 2;
+    void Flash() {
+        left_ = seconds;
+        if (label) label->SetActive(true);
+    }
+    void Update() override {
+        if (left_ <= 0) return;
+        left_ -= Time::unscaledDeltaTime();
+        if (left_ <= 0 && label) label->SetActive(false);
+    }
+
+private:
+    float left_ = 0;
+};
+
 using Vrak::OptionsForAndroid;
 
 const Vec2 kTopLeft{0, 1}, kTop{0.5f, 1}, kTopRight{1, 1}, kLeft{0, 0.5f}, kCentre{0.5f, 0.5f}, kRight{1, 0.5f}, kBottom{0.5f, 0};
@@ -134,9 +153,10 @@ void BuildOptionsPanel(SceneObject& settingsPanel, OptionsForAndroid& options) {
         };
     };
 
-    // The screen over the whole menu, opened from a button of the settings panel.
+    // The screen over the whole menu below its top bar (the settings panel sits 20 below the
+    // middle), opened from a button of the settings panel.
     Button& open = OptionButton(settingsPanel, "Options Button", kTopRight, {-16, -16}, {170, 44}, "OPTIONS", {});
-    Image& screen = Picture(settingsPanel, "Options Screen", kCentre, {0, 0}, {1180, 640}, "Panel", Color{0.06f, 0.07f, 0.1f, 1});
+    Image& screen = Picture(settingsPanel, "Options Screen", kCentre, {0, -14}, {1180, 620}, "Panel", Color{0.06f, 0.07f, 0.1f, 1});
     screen.raycastTarget = true;
     SceneObject& root = screen.gameObject();
     // Over the settings panel's other buttons, which later builders add.
@@ -281,7 +301,17 @@ void BuildOptionsPanel(SceneObject& settingsPanel, OptionsForAndroid& options) {
     OptionButton(data, "Clear Data", kTopLeft, {30, -190}, {300, 52}, "CLEAR SAVED DATA", [c] { if (c) c->Click(); },
                Color{0.45f, 0.14f, 0.14f, 1});
 
-    OptionButton(root, "Save Button", kBottom, {-140, 22}, {240, 56}, "SAVE", call(&OptionsForAndroid::Save), kUiPrimary);
+    // SAVE stores the three sliders (Part 2.105) and says so beside itself.
+    Text& saved = Label(root, "Saved Notice", kBottom, {-390, 22}, {220, 56}, 24, TextAnchor::MiddleRight, "SAVED", kUiAccent);
+    saved.gameObject().SetActive(false);
+    auto& notice = root.AddComponent<FlashNotice>();
+    notice.label = saved.gameObject();
+    OptionButton(root, "Save Button", kBottom, {-140, 22}, {240, 56}, "SAVE",
+                 [o, n = Ref<FlashNotice>(notice)] {
+                     if (o) o->Save();
+                     if (n) n->Flash();
+                 },
+                 kUiPrimary);
     OptionButton(root, "Back Button", kBottom, {140, 22}, {240, 56}, "BACK", [r = Ref<SceneObject>(root)] { if (r) r->SetActive(false); });
 
     options.SetMenuOption(0);

@@ -49,7 +49,7 @@ void BuildJackpot(SceneObject& canvas, SceneObject& hubObject, const Json& data)
     source.playOnAwake = false;
     pot.Source = source;
     pot.clips = {AudioClip::Load("UiClick"), AudioClip::Load("UiPurchase")};
-    SceneObject& window = Panel(canvas, "Jackpot", kCentre, {0, 0}, {760, 420}, kPanel);
+    SceneObject& window = Panel(canvas, "Jackpot", kCentre, {0, 30}, {760, 400}, kPanel);
     Label(window, "Title", kTop, {0, -16}, {700, 50}, 36, "DAILY JACKPOT", kUiAccent);
     Label(window, "Hint", kTop, {0, -64}, {700, 30}, 20, "Pick a card to win today's prize", kUiMuted);
     const int cards = 3;
@@ -97,7 +97,9 @@ void BuildInvitation(SceneObject& canvas, SceneObject& hubObject, MenuManager& h
 }
 
 void BuildLeaderboard(SceneObject& canvas, MenuManager& hub) {
-    SceneObject& window = Panel(canvas, "Leaderboard", kCentre, {0, 0}, {640, 560}, kPanel);
+    // Opaque: the settings panel and the showroom behind it would show through its rows (a
+    // window drawn at 0.98 shows more of what lies under it than that says).
+    SceneObject& window = Panel(canvas, "Leaderboard", kCentre, {0, -30}, {640, 560}, Color{0.06f, 0.07f, 0.1f, 1});
     auto& board = window.AddComponent<Vrak::LeaderBoard>();
     Label(window, "Title", kTop, {0, -14}, {600, 48}, 32, "TOP DRIVERS", kUiAccent);
     for (int b = 0; b < 9; ++b) board.reps[static_cast<size_t>(b)] = SpriteSheet::Get(kUiSheet, "Badge" + std::to_string(b));
@@ -107,7 +109,11 @@ void BuildLeaderboard(SceneObject& canvas, MenuManager& hub) {
                                .gameObject();
         Label(row, "Place", kLeft, {0, 0}, {40, 44}, 22, std::to_string(i + 1), kUiMuted);
         board.RepImage.push_back(Picture(row, "Badge", kLeft, {46, 0}, {36, 36}, "Badge3"));
-        board.LeaderNames.push_back(Label(row, "Name", kLeft, {92, 0}, {320, 44}, 22, TextAnchor::MiddleLeft, "", Color::white()));
+        Text& name = Label(row, "Name", kLeft, {92, 0}, {320, 44}, 22, TextAnchor::MiddleLeft, "", Color::white());
+        name.bestFit = true;  // the notice of an empty or unreachable board fits its row
+        name.resizeTextMinSize = 14;
+        name.resizeTextMaxSize = 22;
+        board.LeaderNames.push_back(name);
         board.LeaderReps.push_back(Label(row, "Reputation", kRight, {0, 0}, {160, 44}, 22, TextAnchor::MiddleRight, "", kUiAccent));
     }
     MakeButton(window, "Refresh", kBottom, {-110, 20}, {200, 56}, "REFRESH", [b = Ref<Vrak::LeaderBoard>(board)] {

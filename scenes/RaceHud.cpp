@@ -65,6 +65,7 @@ Text& Label(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 offs
     t.color = color;
     t.raycastTarget = false;
     t.horizontalOverflow = HorizontalWrapMode::Overflow;
+    t.outlineWidth = 2;  // readable over a white kerb or the sky
     return t;
 }
 
@@ -293,6 +294,9 @@ void BuildRaceHud(World& world, Scene& scene) {
     auto& follower = mapCameraObject.AddComponent<Vrak::MinimapFollowTarget>();
 
     BuildRacePanel(canvas, ui);
+    // The minimap belongs to the racing screen: it goes with it, so neither the results, the
+    // pause panel nor the replay's controls lie under it.
+    if (ui.racePanel) minimap.transform().SetParent(&ui.racePanel->transform(), false);
 
     // The starting grid.
     SceneObject& grid = Panel(canvas, "Starting Grid Panel", {1300, 860});
@@ -377,6 +381,7 @@ void BuildRaceHud(World& world, Scene& scene) {
     totaled.TotaledText =
         Label(canvas, "Totaled Text", kCentre, {0, 0}, {1400, 200}, 140, TextAnchor::MiddleCenter, "TOTALED", {1, 0.2f, 0.1f, 1})
             .gameObject();
+    totaled.TotaledText->SetActive(false);  // shown by a wreck only, never while the race loads
     totaled.anim = canvas.AddComponent<Animator>();
     totaled.source = canvas.AddComponent<AudioSource>();
     totaled.DestroyedClip = AudioClip::Load("Wrecked");

@@ -14,7 +14,7 @@
 namespace tolvan::scenes {
 
 namespace {
-const Color kWindow{0.05f, 0.06f, 0.09f, 0.97f};
+const Color kWindow{0.05f, 0.06f, 0.09f, 1};  // opaque: the hub's buttons must not show through
 const Color kRow{0.18f, 0.22f, 0.32f, 1};
 
 Text& Caption(SceneObject& parent, const std::string& text, Vec2 size, int fontSize) {
@@ -31,7 +31,7 @@ Text& Caption(SceneObject& parent, const std::string& text, Vec2 size, int fontS
 
 ShowAndJoinRoom& BuildRoomList(World& world, Scene&, SceneObject& parent) {
     World::AwakeBatch batch(world);
-    SceneObject& window = Place(parent, "Room List", {0.5f, 0.5f}, {0, 0}, {1100, 660}).gameObject();
+    SceneObject& window = Place(parent, "Room List", {0.5f, 0.5f}, {0, -34}, {1100, 620}).gameObject();
     Image& back = window.AddComponent<Image>();
     back.color = kWindow;
     auto& list = window.AddComponent<ShowAndJoinRoom>();

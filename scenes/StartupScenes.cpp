@@ -1,5 +1,7 @@
 #include "scenes/StartupScenes.h"
 
+#include "platform/physics/BoxCollider.h"
+
 #include <functional>
 #include <memory>
 #include <vector>
@@ -184,7 +186,7 @@ void BuildIntro(World& world, Scene& scene, const Chain& chain) {
     box.raycastTarget = true;
     auto& toggle = box.gameObject().AddComponent<Toggle>();
     toggle.graphic = Picture(box.gameObject(), "Check", kCentre, {0, 0}, {30, 30}, "Star");
-    Label(intro, "Skip Intro Label", kBottomRight, {-80, 40}, {320, 44}, 22, "Skip the intro next time", kUiMuted)
+    Label(intro, "Skip Intro Label", kBottomRight, {-96, 40}, {320, 44}, 22, "Skip the intro next time", kUiMuted)
         .alignment = TextAnchor::MiddleRight;
     auto& sw = box.gameObject().AddComponent<Vrak::SkipVideo>();
     sw.SceneToSkip = false;
@@ -213,6 +215,11 @@ void BuildShowcase(World& world, Scene& scene, const Chain& chain) {
     auto material = std::make_shared<Material>("Standard");
     material->SetColor(Color{0.12f, 0.13f, 0.15f, 1});
     floor.AddComponent<MeshRenderer>().SetSharedMaterial(material);
+    // The floor holds the car up: the showcase stands on it for a few seconds.
+    floor.SetTag("Ground");
+    SceneObject& slab = floor.CreateChild("Slab");
+    slab.transform().SetLocalPosition({0, -0.5f, 0});
+    slab.AddComponent<BoxCollider>().SetSize({60, 1, 60});
     MakeCamera(world, scene, {4.5f, 1.6f, -5.5f}, {0, 0.6f, 0});
     SceneObject& spawn = world.CreateObject("Car Spawn Point", scene);
     spawn.transform().SetPosition({0, 0.6f, 0});

@@ -3,15 +3,18 @@
 namespace tolvan {
 
 namespace {
-AxisBinding KeyAxis(std::string name, KeyCode negative, KeyCode positive, KeyCode altNegative, KeyCode altPositive) {
+// Keys ramp an axis toward its target at `sensitivity` per second and back to 0 at
+// `gravity`; with snap, reversing jumps to 0 first.
+AxisBinding KeyAxis(std::string name, KeyCode negative, KeyCode positive, KeyCode altNegative, KeyCode altPositive,
+                    float sensitivity, float gravity) {
     AxisBinding b;
     b.name = std::move(name);
     b.negativeButton = negative;
     b.positiveButton = positive;
     b.altNegativeButton = altNegative;
     b.altPositiveButton = altPositive;
-    b.gravity = 3;
-    b.sensitivity = 3;
+    b.gravity = gravity;
+    b.sensitivity = sensitivity;
     b.snap = true;
     return b;
 }
@@ -49,8 +52,10 @@ std::vector<AxisBinding> DefaultAxisBindings() {
     constexpr float kStickDead = 0.19f;  // a worn stick rests a little off centre
     constexpr float kTriggerDead = 0.01f;
     return {
-        KeyAxis("Horizontal", KeyCode::LeftArrow, KeyCode::RightArrow, KeyCode::A, KeyCode::D),
-        KeyAxis("Vertical", KeyCode::DownArrow, KeyCode::UpArrow, KeyCode::S, KeyCode::W),
+        // Steering: full lock in 0.5 s and centred in 0.2 s, so a short tap steers a little.
+        KeyAxis("Horizontal", KeyCode::LeftArrow, KeyCode::RightArrow, KeyCode::A, KeyCode::D, 2, 5),
+        // Throttle and brake: full in a third of a second.
+        KeyAxis("Vertical", KeyCode::DownArrow, KeyCode::UpArrow, KeyCode::S, KeyCode::W, 3, 3),
         Pad("Horizontal", GamepadAxis::LeftX, kStickDead),
         Pad("Vertical", GamepadAxis::LeftY, kStickDead),
         Button("Fire1", KeyCode::LeftControl, KeyCode::Mouse0),

@@ -16,6 +16,8 @@ constexpr auto kProbeEvery = std::chrono::seconds(5);
 constexpr enet_uint32 kAnswerWithinMs = 400;
 
 struct State {
+    bool embeddedWanted = false;
+    bool toldNoService = false;
     std::optional<NetworkReachability> forced;
     std::optional<NetworkReachability> last;
     Clock::time_point probedAt{};
@@ -49,7 +51,12 @@ bool Answers(const std::string& host, uint16_t port) {
 NetworkReachability Probe() {
     const char* configured = std::getenv("TOLVAN_ROOMS");
     if (!configured || !*configured) {
-        // The embedded server serves this machine; a port held by another copy of the game serves it too.
+        if (!S().embeddedWanted) {
+            if (!S().toldNoService) Log::Info("No room service is named ($TOLVAN_ROOMS): races are offline");
+            S().toldNoService = true;
+            return NetworkReachability::NotReachable;
+        }
+        // Asked for: the embedded server serves this machine; a port held by another copy of the game serves it too.
         if (!EmbeddedRoomServer::Running()) EmbeddedRoomServer::Start();
         return NetworkReachability::ReachableViaLocalAreaNetwork;
     }
@@ -66,6 +73,17 @@ NetworkReachability Probe() {
 }  // namespace
 
 NetworkReachability Reachability() {
+    if (S().forced) return *S().forced;
+    return NetworkReachability::ReachableViaLocalAreaNetwork;
+}
+
+void SetEmbeddedRoomServiceWanted(bool wanted) {
+    S().embeddedWanted = wanted;
+    S().last.reset();
+}
+bool EmbeddedRoomServiceWanted() { return S().embeddedWanted; }
+
+NetworkReachability RoomServiceReachability() {
     State& s = S();
     if (s.forced) return *s.forced;
     const auto now = Clock::now();

@@ -68,9 +68,6 @@ void Dropdown::Show() {
     layer.sortingOrder = kListSortingOrder;
     list.gameObject().AddComponent<Image>();  // the background takes presses between rows
 
-    // The rows are light, so a light caption colour (white on a dark face) would vanish on them.
-    Color labelColor = captionText ? captionText->color : Color{0.2f, 0.2f, 0.2f, 1};
-    if (0.3f * labelColor.r + 0.59f * labelColor.g + 0.11f * labelColor.b > 0.6f) labelColor = Color{0.12f, 0.12f, 0.15f, 1};
     for (int i = 0; i < count; ++i) {
         RectTransform& row = RectTransform::Create(list.gameObject(), "Item " + std::to_string(i) + ": " + options[i].text);
         row.anchorMin = {0, 1};
@@ -79,7 +76,7 @@ void Dropdown::Show() {
         row.anchoredPosition = {0, -itemHeight * i};
         row.sizeDelta = {0, itemHeight};
         Image& background = row.gameObject().AddComponent<Image>();
-        background.color = i == value_ ? Color{0.8f, 0.8f, 0.8f, 1} : Color::white();
+        background.color = i == value_ ? selectedItemColor : itemColor;
         DropdownItem& item = row.gameObject().AddComponent<DropdownItem>();
         item.dropdown = this;
         item.index = i;
@@ -90,7 +87,7 @@ void Dropdown::Show() {
         label.text = options[i].text;
         label.fontSize = itemFontSize;
         label.alignment = TextAnchor::MiddleLeft;
-        label.color = labelColor;
+        label.color = itemTextColor;
         label.raycastTarget = false;
     }
     list_ = &list.gameObject();

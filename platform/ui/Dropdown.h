@@ -27,6 +27,11 @@ public:
     Ref<Image> captionImage;
     float itemHeight = 40;  // of each row of the open list, in canvas units
     int itemFontSize = 24;
+    // The open list's look: its rows and their text in colours of their own, so a light
+    // caption over a dark face does not turn into light text on the list's light rows.
+    Color itemColor = Color::white();
+    Color selectedItemColor{0.8f, 0.8f, 0.8f, 1};
+    Color itemTextColor{0.12f, 0.12f, 0.14f, 1};
     UiEvent<int> onValueChanged;
 
     void Awake() override;

@@ -39,6 +39,10 @@ public:
     bool bestFit = false;  // shrinks or grows the size, within the two limits, to fill the rect
     int resizeTextMinSize = 10;
     int resizeTextMaxSize = 40;
+    // A dark edge round the letters, in pixels (0 for none), so a label stays readable over
+    // any picture: the HUD's texts over a white kerb or a bright sky.
+    float outlineWidth = 0;
+    Color outlineColor{0, 0, 0, 0.85f};
 
     Text() { color = Color{50 / 255.0f, 50 / 255.0f, 50 / 255.0f, 1}; }
 

@@ -360,7 +360,9 @@ bool BuildVehicle(SceneObject& root, const Json& definition) {
     const Vec3 hood = ReadVec3(cameraDef.value("hood", Json()), {0, 0.75f, 0.4f});
     root.CreateChild("HoodCamera").transform().SetLocalPosition(hood);
     SceneObject& wheelCam = root.CreateChild("WheelCamera");
-    wheelCam.transform().SetLocalPosition({-frontTrack - 0.15f, mountY, frontZ - radius - 0.3f});
+    // Low beside the left front wheel, just ahead of it and clear of the body and its kits,
+    // so the road ahead fills the view rather than the wheel and the wing behind it.
+    wheelCam.transform().SetLocalPosition({-frontTrack - 0.6f, mountY + 0.2f, frontZ + radius + 0.4f});
     SceneObject& rear = root.CreateChild("RearCamera");
     rear.transform().SetLocalPosition({0, hood.y, hood.z - 0.6f});
     rear.transform().SetLocalRotation(Euler(0, 180, 0));

@@ -21,6 +21,7 @@ constexpr float kLimiterCut = 1.05f;    // the limiter cuts the fuel at this sha
 constexpr float kLimiterHold = 0.1f;    // seconds the fuel stays cut
 constexpr float kRevUpRate = 6000;      // rpm per second with the clutch open
 constexpr float kRevDownRate = 3500;
+constexpr float kLaunchGrip = 0.9f;    // traction control's drive limit, as a share of the force the tyre holds
 constexpr float kFollowRate = 25000;    // rpm per second the engine follows the wheels
 constexpr float kRearBrakeShare = 0.7f;
 constexpr float kEngineBraking = 0.08f;  // share of the engine torque that holds a coasting car
@@ -349,7 +350,19 @@ void VehicleController::WheelForces(float drive, float stop, float handbrake, fl
         if (!wc) continue;
         const bool front = i < 2;
         const bool isDriven = Driven(driveType, front);
-        wc->motorTorque = isDriven ? perWheel : 0.0f;
+        float torque = isDriven ? perWheel : 0.0f;
+        // Traction control also keeps the drive within what the tyre can put down on its
+        // load: just under its peak while it grips, and under what a spinning tyre holds
+        // once it spins, so the wheel comes back to grip. A launch at full throttle then
+        // pulls away instead of spinning the tyres at half their grip for seconds.
+        WheelHit hit;
+        if (useTCS && isDriven && direction == 1 && torque > 0 && wc->GetGroundHit(hit) && hit.force > 0) {
+            const auto& curve = wc->forwardFriction;
+            const bool spinningUp = -hit.forwardSlip > curve.extremumSlip;
+            const float share = spinningUp ? std::min(curve.asymptoteValue, curve.extremumValue) : curve.extremumValue;
+            torque = std::min(torque, kLaunchGrip * hit.force * share * curve.stiffness * wc->radius);
+        }
+        wc->motorTorque = torque;
         float b = stop * brakeTorque * (front ? 1.0f : kRearBrakeShare);
         if (isDriven) b += engineHold;
         float grip = sidewaysStiffness_[i];

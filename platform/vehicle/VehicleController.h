@@ -172,7 +172,8 @@ public:
     // Reading.
     float torqueAt(float rpm) const;  // N m at full throttle
     float gearRatio(int gear) const;
-    float steerLimit() const;  // degrees at the current speed
+    float steerLimit() const;
+    float tractionCut() const { return tractionCut_; }  // the share of torque traction control takes now
     float NoSNormalized() const { return NoS / 100.0f; }
     float rpmNormalized() const { return maxEngineRPM > 0 ? engineRPM / maxEngineRPM : 0; }
     std::string_view speedUnitName() const;

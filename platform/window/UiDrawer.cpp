@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 #include <imgui.h>
 
+#include <cmath>
 #include <map>
 #include <memory>
 
@@ -11,8 +12,11 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/RawImage.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/Utf8.h"
 #include "platform/window/ImGuiRenderer.h"
 
 namespace tolvan {
@@ -125,18 +129,53 @@ void DrawImage(ImDrawList* draw, const Image& image, int screenHeight) {
     DrawPart(draw, id, size, part, shown, screenHeight, color);
 }
 
+// The text cursor of a field being typed into: a thin bar after the caret's character,
+// blinking twice a second.
+void DrawCaret(ImDrawList* draw, ImVec2 at, float height, Color color) {
+    if (std::fmod(ImGui::GetTime(), 1.0) >= 0.5) return;
+    draw->AddRectFilled({at.x, at.y}, {at.x + std::max(2.0f, height / 14), at.y + height}, ToImColor(color));
+}
+
 void DrawText(ImDrawList* draw, const Text& text, int screenHeight) {
     // Runs are laid out in a fixed-advance model; the real face is narrower or wider, so
     // each run is moved within its box by the label's alignment.
     const float align = AnchorFactors(text.alignment).x;
-    for (const TextDrawRun& run : text.DrawRuns()) {
+    const InputField* field = text.GetComponentInParent<InputField>();
+    int caret = field && field->isFocused() && field->textComponent.get() == &text ? field->caretPosition() : -1;
+    const auto runs = text.DrawRuns();
+    if (caret >= 0 && runs.empty()) {
+        const Rect r = text.screenRect();
+        const float h = static_cast<float>(text.fontSize) * std::fabs(FrameOf(text.gameObject()).scale.y);
+        const ImVec2 top = TopLeft(r, screenHeight);
+        DrawCaret(draw, {top.x + (r.width - 2) * align, top.y + (r.height - h) * 0.5f}, h, text.color);
+    }
+    for (const TextDrawRun& run : runs) {
         if (run.color.a <= 0 || run.text.empty()) continue;
         ImFont* font = gl::UiFont(run.pixelSize, run.bold);
         const ImVec2 measured = font->CalcTextSizeA(run.pixelSize, FLT_MAX, 0, run.text.c_str());
         ImVec2 at = TopLeft(run.rect, screenHeight);
         at.x += (run.rect.width - measured.x) * align;
         at.y += (run.rect.height - measured.y) * 0.5f;
+        if (text.outlineWidth > 0) {
+            Color edge = text.outlineColor;
+            edge.a *= run.color.a;
+            const float w = text.outlineWidth;
+            for (const ImVec2 d : {ImVec2{-w, 0}, ImVec2{w, 0}, ImVec2{0, -w}, ImVec2{0, w}, ImVec2{-w, -w}, ImVec2{w, w},
+                                   ImVec2{-w, w}, ImVec2{w, -w}})
+                draw->AddText(font, run.pixelSize, {at.x + d.x, at.y + d.y}, ToImColor(edge), run.text.c_str());
+        }
         draw->AddText(font, run.pixelSize, at, ToImColor(run.color), run.text.c_str());
+        if (caret >= 0) {
+            const std::u32string cps = utf8::Decode(run.text);
+            if (caret <= static_cast<int>(cps.size())) {
+                const std::string before = utf8::Encode(std::u32string_view(cps).substr(0, static_cast<size_t>(caret)));
+                const float x = font->CalcTextSizeA(run.pixelSize, FLT_MAX, 0, before.c_str()).x;
+                DrawCaret(draw, {at.x + x, at.y}, measured.y, run.color);
+                caret = -1;
+            } else {
+                caret -= static_cast<int>(cps.size());
+            }
+        }
         if (run.underline)
             draw->AddLine({at.x, at.y + measured.y}, {at.x + measured.x, at.y + measured.y}, ToImColor(run.color),
                           std::max(1.0f, run.pixelSize / 14));

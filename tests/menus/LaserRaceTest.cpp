@@ -210,10 +210,12 @@ TEST_F(DecalUnlock, TheExactPriceBuysItForTheShownCarOnly) {
     EXPECT_EQ(Vrak::PlayerData::currency, 0);
     EXPECT_EQ(Settings::GetInt("DecalsUnlock_0", 0), 1);
     EXPECT_FALSE(Shown(hub->promptPanel));
-    EXPECT_FALSE(Shown(editor)) << "the purchase does not open the editor";
+    EXPECT_TRUE(Shown(editor)) << "bought, it opens at once: no second press";
+    for (const auto& bar : {topBar, moneyBox, paintPanel}) EXPECT_FALSE(Shown(bar)) << bar->name();
 
+    editor->SetActive(false);
     hub->StartCustomDecal();
-    EXPECT_TRUE(Shown(editor));
+    EXPECT_TRUE(Shown(editor)) << "and on every later press, without a prompt";
     EXPECT_FALSE(Shown(hub->promptPanel));
     for (const auto& bar : {topBar, moneyBox, paintPanel}) EXPECT_FALSE(Shown(bar)) << bar->name();
 

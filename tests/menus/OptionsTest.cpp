@@ -3,7 +3,12 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <atomic>
+#include <cstdlib>
 #include <limits>
+#include <memory>
+#include <optional>
+#include <thread>
 
 #include "common/OptionKeys.h"
 #include "menus/ClearData.h"
@@ -12,6 +17,7 @@
 #include "menus/resolutioneDPI.h"
 #include "platform/engine/Application.h"
 #include "platform/net/Reachability.h"
+#include "platform/net/RoomServer.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/render/Screen.h"
 #include "platform/vehicle/VehicleSettings.h"
@@ -319,3 +325,67 @@ TEST(ClearDataAction, DeletesEveryKeyButNoFileAndQuits) {
 }
 
 }  // namespace
+
+// ---- Which room service makes a menu visit online (issue 30, a decision on Part 2.105)
+
+class RoomServiceReachability : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Log::SetQuiet(true);
+        const char* was = std::getenv("TOLVAN_ROOMS");
+        saved = was ? std::optional<std::string>(was) : std::nullopt;
+        unsetenv("TOLVAN_ROOMS");
+        Network::SetReachabilityOverride(std::nullopt);
+    }
+    void TearDown() override {
+        if (saved) setenv("TOLVAN_ROOMS", saved->c_str(), 1);
+        else unsetenv("TOLVAN_ROOMS");
+        Network::SetEmbeddedRoomServiceWanted(false);
+        Network::SetReachabilityOverride(NetworkReachability::NotReachable);
+        Log::SetQuiet(false);
+    }
+    static bool Online() { return Network::RoomServiceReachability() != NetworkReachability::NotReachable; }
+    std::optional<std::string> saved;
+};
+
+TEST_F(RoomServiceReachability, NoServiceNamedIsOfflineAndOnlineAsksForTheEmbeddedOne) {
+    Network::SetEmbeddedRoomServiceWanted(false);
+    EXPECT_FALSE(Online()) << "the embedded server alone, which nobody else can join, is no reason to be online";
+    EXPECT_NE(Network::Reachability(), NetworkReachability::NotReachable) << "the device's own network is another matter";
+    Network::SetEmbeddedRoomServiceWanted(true);  // tolvan --online
+    EXPECT_TRUE(Online());
+}
+
+TEST_F(RoomServiceReachability, ANamedServiceCountsWhileItAnswers) {
+    RoomServerOptions o;
+    o.port = 0;
+    auto server = std::make_unique<RoomServer>(o);
+    ASSERT_TRUE(server->Start());
+    const uint16_t port = server->port();
+    std::atomic<bool> stop{false};
+    std::thread pump([&] {
+        while (!stop) server->Service(5);
+    });
+    setenv("TOLVAN_ROOMS", ("127.0.0.1:" + std::to_string(port)).c_str(), 1);
+    Network::SetEmbeddedRoomServiceWanted(false);  // a named service needs no --online
+    EXPECT_TRUE(Online());
+    stop = true;
+    pump.join();
+    server.reset();
+    Network::SetReachabilityOverride(std::nullopt);  // probe again now
+    EXPECT_FALSE(Online()) << "the named service is down";
+    Network::SetEmbeddedRoomServiceWanted(true);
+    EXPECT_FALSE(Online()) << "a named service that is down is not replaced by the embedded one";
+}
+
+TEST_F(RoomServiceReachability, TheMenuVisitFollowsTheDecision) {
+    tolvan::testing::TestWorld world;
+    Screen::SetDisplay(1280, 720, 96);
+    Network::SetEmbeddedRoomServiceWanted(false);
+    SceneObject& o = world.CreateObject("Menu Manager");
+    auto& options = o.AddComponent<OptionsForAndroid>();
+    world.StepSeconds(0.3);
+    EXPECT_FALSE(options.Multiplayer) << "a new player's first visit races the computer drivers";
+    EXPECT_EQ(Settings::GetInt("Multiplayer"), 0);
+    Screen::Reset();
+}

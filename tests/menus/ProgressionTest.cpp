@@ -380,6 +380,11 @@ TEST_F(AdGate, OffersOncePerDateWhileTheNetworkIsThere) {
     ad->ShowRewardedVideo();
     videos->Answer(Ads::ShowResult::Finished);
     EXPECT_EQ(Stored("Currency"), 10500);
+    world->StepFrame();
+    EXPECT_EQ(ad->MainText->text, "VIDEO COMPLETED: +10,000 GAME MONEY!") << "the reward is said on screen";
+    EXPECT_TRUE(gate->UI->activeSelf());
+    EXPECT_FALSE(ad->WatchButton->activeSelf());
+    world->StepSeconds(ad->RewardNoticeSeconds);
     EXPECT_EQ(SceneAfter(), "Profile");
 
     EXPECT_FALSE(Start());  // watched today
@@ -517,15 +522,26 @@ TEST_F(LeaderboardPanel, ListsTheTopPlayersWithBadgesAndDashesBeyondThem) {
     EXPECT_FALSE(board->LeaderNames[1]->supportRichText);
     EXPECT_EQ(board->RepImage[1]->sprite.name, "Badge4");
     EXPECT_EQ(board->LeaderNames[2]->text, "- - -");
-    EXPECT_EQ(board->LeaderReps[2]->text, "") << "no score past the last entry";
-    EXPECT_EQ(board->RepImage[2]->sprite.name, board->AlphaUI.name);
+    EXPECT_EQ(board->LeaderReps[2]->text, "");
+    EXPECT_FALSE(board->RepImage[2]->enabled()) << "no badge: not a blank white square";
 }
 
-TEST_F(LeaderboardPanel, AServiceThatDoesNotAnswerSaysSoOnEveryRow) {
+TEST_F(LeaderboardPanel, AServiceThatDoesNotAnswerSaysSoOnce) {
     client = backend::BackendClient::Create("http://127.0.0.1:1");
     Panel(2);
     Refresh();
-    for (auto& row : board->LeaderNames) EXPECT_EQ(row->text, "Unable to connect. Please refresh.");
+    EXPECT_EQ(board->LeaderNames[0]->text, Vrak::LeaderBoard::kNoConnectionText);
+    EXPECT_EQ(board->LeaderNames[1]->text, "");
+    for (auto& badge : board->RepImage) EXPECT_FALSE(badge->enabled());
+}
+
+TEST_F(LeaderboardPanel, AnEmptyBoardSaysItIsEmptyNotUnreachable) {
+    Serve();
+    Settings::SetInt("Reputation", 0);  // nothing to submit
+    Panel(2);
+    Refresh();
+    EXPECT_EQ(board->LeadersCount, 0);
+    EXPECT_EQ(board->LeaderNames[0]->text, Vrak::LeaderBoard::kEmptyBoardText);
 }
 
 }  // namespace

@@ -121,6 +121,22 @@ TEST_F(Launch, PlayWritesValueNamesAndLoadsTheTrack) {
     EXPECT_EQ(world.activeScene().name(), "TestOval");
 }
 
+TEST_F(Launch, TheNextVisitOpensTheTrackPanelOnTheTrackRaced) {
+    World::RegisterScene("TestRing", [](World&, Scene&) {});
+    Build();
+    hub->menuTracks[1].unlocked = true;
+    Visit();
+    hub->TrackSelect();
+    hub->NextArrow();
+    ASSERT_EQ(hub->trackIndex, 1);
+    hub->Play();
+    EXPECT_EQ(Settings::GetInt("SelectedTrack", -1), 1);
+    for (int k = 0; k < 10; ++k) world.StepFrame();
+    Build();  // the menu again, after the race
+    Visit();
+    EXPECT_EQ(hub->trackIndex, 1) << "not the first track";
+}
+
 TEST_F(Launch, ATrackWhoseSceneDoesNotExistStaysOnThePanel) {
     Build();
     hub->menuTracks[0].sceneName = "NoSuchScene";

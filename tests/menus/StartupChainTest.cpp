@@ -101,7 +101,8 @@ TEST_F(Chain, TheShowcaseCarStandsStillAndAMissingOneFallsBack) {
         EXPECT_EQ(log.Contains("does not exist"), car == "NoSuchCar");
         EXPECT_EQ(Settings::GetInt("SER", 0), 1);
         EXPECT_EQ(Settings::GetInt("Multiplayer", -1), 0);
-        EXPECT_EQ(SceneAfter(), "Next");
+        EXPECT_NE(SceneAfter(intro.ShowSeconds - 0.5), "Next") << "the car stands for its show first";
+        EXPECT_EQ(SceneAfter(1), "Next") << "then the loaded scene takes over";
     }
 }
 

@@ -133,9 +133,10 @@ protected:
 };
 
 TEST_F(KeyboardAxis, RampsUpBySensitivityAndFallsBackByGravity) {
-    in.PressKey(KeyCode::RightArrow);
+    probe.axis = "Vertical";
+    in.PressKey(KeyCode::UpArrow);
     world.StepFrames(5);
-    in.ReleaseKey(KeyCode::RightArrow);
+    in.ReleaseKey(KeyCode::UpArrow);
     world.StepFrames(5);
     EXPECT_TRUE(Near(probe.values, {0.3f, 0.6f, 0.9f, 1, 1, 0.7f, 0.4f, 0.1f, 0, 0}));
 }
@@ -150,12 +151,13 @@ TEST_F(KeyboardAxis, RawReadsTheKeysWithoutRamp) {
 }
 
 TEST_F(KeyboardAxis, TurningTheOtherWaySnapsThroughZero) {
-    in.PressKey(KeyCode::RightArrow);
+    probe.axis = "Vertical";
+    in.PressKey(KeyCode::UpArrow);
     world.StepFrames(4);
-    in.ReleaseKey(KeyCode::RightArrow);
-    in.PressKey(KeyCode::LeftArrow);
+    in.ReleaseKey(KeyCode::UpArrow);
+    in.PressKey(KeyCode::DownArrow);
     world.StepFrames(2);
-    in.ReleaseKey(KeyCode::LeftArrow);
+    in.ReleaseKey(KeyCode::DownArrow);
     world.StepFrames(3);
     EXPECT_TRUE(Near(probe.values, {0.3f, 0.6f, 0.9f, 1, -0.3f, -0.6f, -0.3f, 0, 0}));
 }
@@ -175,6 +177,46 @@ TEST_F(KeyboardAxis, WithoutSnapTheOtherWayRampsDownThroughZero) {
     in.PressKey(KeyCode::LeftArrow);
     world.StepFrames(3);
     EXPECT_TRUE(Near(probe.values, {0.3f, 0.6f, 0.9f, 1, 0.7f, 0.4f, 0.1f}));
+}
+
+// The keys' axes of the input configuration: how fast each moves toward a held key
+// (sensitivity), falls back once it is let go (gravity), and whether reversing jumps to 0.
+TEST(KeyAxes, TheConfigurationRampsEachKeyAxis) {
+    struct Case {
+        const char* name;
+        float sensitivity, gravity;
+        bool snap;
+    } cases[] = {
+        // Steering: full lock in half a second, centred again in a fifth, so a tap steers a
+        // little and a held key a lot.
+        {"Horizontal", 2, 5, true},
+        // Throttle and brake: full in a third of a second, released as fast.
+        {"Vertical", 3, 3, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int keyEntries = 0;
+        for (const AxisBinding& b : DefaultAxisBindings()) {
+            if (b.name != c.name || b.source != AxisSource::Keys) continue;
+            ++keyEntries;
+            EXPECT_FLOAT_EQ(b.sensitivity, c.sensitivity);
+            EXPECT_FLOAT_EQ(b.gravity, c.gravity);
+            EXPECT_EQ(b.snap, c.snap);
+        }
+        EXPECT_EQ(keyEntries, 1);
+    }
+}
+
+TEST_F(KeyboardAxis, SteeringRampsToFullLockInHalfASecondAndCentresInAFifth) {
+    in.PressKey(KeyCode::LeftArrow);
+    world.StepFrames(6);
+    in.ReleaseKey(KeyCode::LeftArrow);
+    in.PressKey(KeyCode::D);
+    world.StepFrames(2);
+    in.ReleaseKey(KeyCode::D);
+    world.StepFrames(2);
+    EXPECT_TRUE(Near(probe.values, {-0.2f, -0.4f, -0.6f, -0.8f, -1, -1, 0.2f, 0.4f, 0, 0}))
+        << "the other way snaps through 0; let go, it centres at 5 per second";
 }
 
 TEST_F(KeyboardAxis, FramesNobodyReadStillRamp) {
@@ -211,12 +253,12 @@ TEST_F(InputTest, GamepadAxesAreRawWithADeadZoneAndShareTheirStick) {
 
 TEST_F(InputTest, TheStrongestOfSeveralEntriesWins) {
     TestWorld world{0.1f};
-    in.SetGamepadAxis(GamepadAxis::LeftX, -0.4f);
+    in.SetGamepadAxis(GamepadAxis::LeftX, -0.3f);
     in.PressKey(KeyCode::RightArrow);
     world.StepFrame();
-    EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), -0.4f) << "stick -0.4 beats the keys' first 0.3";
+    EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), -0.3f) << "stick -0.3 beats the keys' first 0.2";
     world.StepFrame();
-    EXPECT_NEAR(Input::GetAxis("Horizontal"), 0.6f, 1e-4f);
+    EXPECT_NEAR(Input::GetAxis("Horizontal"), 0.4f, 1e-4f);
 }
 
 TEST_F(InputTest, TriggersReadAloneAndAsOneAxis) {

@@ -432,6 +432,22 @@ TEST_F(UiDropdown, ClickOpensTheListAndAnItemPicksItsOption) {
     EXPECT_EQ(frontClicks + backClicks, 0) << "the list took the click";
 }
 
+TEST_F(UiDropdown, AWhiteCaptionStillGivesReadableRows) {
+    caption->color = Color::white();  // a light caption on a dark face, as the game's screens have
+    UiInput::Click({200, 820});
+    ASSERT_TRUE(dropdown->IsExpanded());
+    auto luminance = [](Color c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; };
+    int rows = 0;
+    for (Text* label : dropdown->gameObject().GetComponentsInChildren<Text>()) {
+        if (label == caption) continue;
+        const Image* row = label->transform().parent()->gameObject().GetComponent<Image>();
+        ASSERT_TRUE(row);
+        EXPECT_GT(std::fabs(luminance(row->color) - luminance(label->color)), 0.5f) << label->text << ": white on white";
+        ++rows;
+    }
+    EXPECT_EQ(rows, 3);
+}
+
 TEST_F(UiDropdown, ListDrawsOverLaterWidgetsAndClosesOnAClickElsewhere) {
     RectTransform& later = Place(canvasObject, "Later", {0, 700}, {400, 60});
     later.gameObject().AddComponent<Image>();

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/SceneObject.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputState.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/vehicle/VehicleCamera.h"
@@ -67,6 +69,25 @@ TEST_F(VehicleCameraTest, ChangingTheViewCyclesAndStoresTheStep) {
         EXPECT_EQ(camera.cameraMode, view);
         EXPECT_EQ(Settings::GetInt("Camera", -1), stored) << static_cast<int>(view);
     }
+}
+
+TEST_F(VehicleCameraTest, TheVKeyChangesTheViewAsTheReadmeSays) {
+    Input::state().Reset();
+    camera.SetPlayerCar(&FullCar());
+    world.StepFrame();
+    const Mode before = camera.cameraMode;
+    Input::state().PressKey(KeyCode::V);
+    world.StepFrame();
+    Input::state().ReleaseKey(KeyCode::V);
+    world.StepFrame();
+    EXPECT_NE(camera.cameraMode, before);
+    const Mode after = camera.cameraMode;
+    Input::state().PressKey(KeyCode::C);  // C is the race camera's look-back key, not a change
+    world.StepFrame();
+    Input::state().ReleaseKey(KeyCode::C);
+    world.StepFrame();
+    EXPECT_EQ(camera.cameraMode, after);
+    Input::state().Reset();
 }
 
 TEST_F(VehicleCameraTest, TheCycleSkipsViewsTheCarAndSceneDoNotOffer) {

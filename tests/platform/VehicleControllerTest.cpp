@@ -174,6 +174,24 @@ TEST_F(Driving, SteeringTurnsTheCarAndNarrowsWithSpeed) {
     EXPECT_GE(car.steerLimit(), car.highspeedsteerAngle);
 }
 
+TEST_F(Driving, FullThrottleFromRestPullsAwayWithoutSpinningTheTyresForSeconds) {
+    Ground();
+    VehicleController& car = Car();
+    Settle(car);
+    car.gasInput = 1;
+    double to38 = -1;
+    float worstSpinLate = 0;
+    Steps(6.0, [&, t = 0.0]() mutable {
+        t += 0.02;
+        if (to38 < 0 && car.speed >= 38) to38 = t;
+        WheelHit hit;
+        if (t > 1.2 && car.RearLeftWheel->collider()->GetGroundHit(hit)) worstSpinLate = std::max(worstSpinLate, -hit.forwardSlip);
+    });
+    ASSERT_GT(to38, 0);
+    EXPECT_LT(to38, 3.0) << "0 to 38 km/h; with the tyres spinning at half grip it took 4.2 s";
+    EXPECT_LT(worstSpinLate, 1.0f) << "traction control brings the driven wheels back to grip";
+}
+
 TEST_F(Driving, SetSteeringAngleKeepsTheModelsHighSpeedShare) {
     Ground();
     VehicleController& car = Car();

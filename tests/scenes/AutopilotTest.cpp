@@ -103,3 +103,47 @@ TEST(AutopilotLine, StaysInsideTheRoadAndEasesTheBends) {
 }
 
 }  // namespace
+
+// ---- On a shipped track
+
+#include "common/Keys.h"
+#include "platform/assets/Resources.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputState.h"
+#include "race/PlayerControl.h"
+#include "race/RaceManager.h"
+#include "scenes/SceneCatalog.h"
+
+namespace {
+
+// With --autopilot the autopilot drives, and the player's Escape still pauses the race.
+TEST(AutopilotOnATrack, EscapeStillPausesTheRace) {
+    Log::SetQuiet(true);
+    Resources::Initialise();
+    scenes::RegisterAll();
+    Input::state().Reset();
+    tolvan::testing::TestWorld world(1.0f / 60.0f);
+    world.System<scenes::AutopilotDriver>();
+    Vrak::Keys::Set(Vrak::Keys::kRaceType, Vrak::RaceType::Circuit);
+    Vrak::Keys::Set(Vrak::Keys::kLaps, 1);
+    world.LoadSceneNow("Ovalis");
+    Vrak::RaceManager* race = nullptr;
+    for (int i = 0; i < 60 * 15 && !(race && race->raceStarted); ++i) {
+        world.StepFrame();
+        race = Vrak::RaceManager::instance.get();
+    }
+    ASSERT_TRUE(race && race->raceStarted);
+    world.StepSeconds(1);
+    auto* control = race->_PlayerCar->GetComponent<Vrak::PlayerControl>();
+    ASSERT_TRUE(control && control->isActiveAndEnabled());
+    EXPECT_FALSE(control->sendsDrivingInputs) << "the autopilot drives";
+    Input::state().PressKey(KeyCode::Escape);
+    world.StepFrame();
+    Input::state().ReleaseKey(KeyCode::Escape);
+    world.StepFrames(2);
+    EXPECT_EQ(race->_raceState, Vrak::RaceState::Paused);
+    Input::state().Reset();
+    Log::SetQuiet(false);
+}
+
+}  // namespace

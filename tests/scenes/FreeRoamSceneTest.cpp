@@ -110,3 +110,21 @@ TEST_F(FreeRoamCity, TheAutopilotDrivesRoundTheLoopWithoutLeavingTheRoad) {
 }
 
 }  // namespace
+
+namespace {
+
+// Driving off the city meets its boundary wall in every direction, not an endless plain.
+TEST_F(FreeRoamCity, AWallRoundTheCityKeepsTheCarsIn) {
+    const Vec3 ways[] = {{1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, -1}, {0.7071f, 0, 0.7071f}, {-0.7071f, 0, -0.7071f}};
+    for (Vec3 way : ways) {
+        // From the ring road's outer edge, low, outward: the first thing met is the wall.
+        RaycastHit hit;
+        const float from = std::fabs(way.x) > 0.9f || std::fabs(way.z) > 0.9f ? 240.0f : 340.0f;  // past the lamps
+        ASSERT_TRUE(Physics::Raycast(way * from + Vec3(0, 1, 0), way, hit, 2000)) << way.x << "," << way.z;
+        ASSERT_TRUE(hit.collider);
+        EXPECT_NE(hit.collider->gameObject().name().find("Wall"), std::string::npos) << hit.collider->gameObject().name();
+        EXPECT_LT(hit.distance, 200) << "the city ends close to its ring road";
+    }
+}
+
+}  // namespace

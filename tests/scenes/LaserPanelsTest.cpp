@@ -111,8 +111,7 @@ TEST_F(LaserPanels, TheLiveryEditorIsBoughtInThePaintShop) {
     Tap("Prompt Panel/Box/Accept Button");
     EXPECT_EQ(Settings::GetInt("Currency"), 20000);
     EXPECT_EQ(Settings::GetInt("DecalsUnlock_0"), 1);
-    Tap("Paint Tuning/Livery Editor Button");
-    EXPECT_TRUE(hub->DecalSystemUI->activeInHierarchy());
+    EXPECT_TRUE(hub->DecalSystemUI->activeInHierarchy()) << "the bought editor opens at once";
     EXPECT_FALSE(Widget("Top Bar"));
     EXPECT_FALSE(Widget("Paint Tuning"));
 }

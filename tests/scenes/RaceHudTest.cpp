@@ -111,7 +111,8 @@ TEST_F(HudRace, TheMinimapCameraFollowsThePlayersCar) {
     world.StepSeconds(0.5);
     ASSERT_TRUE(track.race->MiniMapCam);
     EXPECT_EQ(track.race->MiniMapCam->target.get(), &track.Player()->gameObject());
-    EXPECT_TRUE(Shown(ui->MiniMapObj));
+    ASSERT_TRUE(ui->MiniMapObj);
+    EXPECT_TRUE(ui->MiniMapObj->activeSelf()) << "switched on; it shows with the racing screen";
     EXPECT_EQ(ui->MiniMapMat->GetTexture("_MainTex"), ui->MiniMapTexture);
 }
 

@@ -97,6 +97,17 @@ TEST_F(StartupChain, AFirstStartGoesThroughTheChainToTheProfileAndTheFirstRace) 
     EXPECT_TRUE(Vrak::MenuManager::instance);
 }
 
+// Every start goes through these screens: they print errors only for real errors (the
+// showcase car once looked up the race's input manager outside any race).
+TEST_F(StartupChain, AFirstStartLogsNoErrorOrWarningOnTheWayToTheProfile) {
+    LogCapture log;
+    world.LoadSceneNow(scenes::StartScene());
+    ASSERT_TRUE(RunUntil("Profile", 30));
+    world.StepSeconds(1);
+    for (const LogLine& line : log.lines())
+        EXPECT_TRUE(line.level != LogLevel::Error && line.level != LogLevel::Warning) << line.text;
+}
+
 TEST_F(StartupChain, TheShowcaseCarIsAStandingPlayerCar) {
     world.LoadSceneNow("Showcase");
     world.StepFrame();

@@ -73,6 +73,8 @@ def highlight(shot):
 
 # The road from the car to the horizon, where a wet road mirrors the lamps ahead.
 ROAD_AHEAD = (150, 150, 1150, 720)
+# The city's street from below the buildings' lit windows to the frame's foot.
+STREET = (150, 220, 1150, 720)
 
 
 def wet_highlights(dry, wet):
@@ -110,13 +112,16 @@ def main():
         failures.append("the wet road's highlights do not outshine the dry road's")
 
     city = shots["city-night"]
-    street = road_values(city)
+    cx0, cy0, cx1, cy1 = CAR
+    x0, y0, x1, y1 = STREET
+    street = [city.luma(x, y) for y in range(y0, y1, 2) for x in range(x0, x1, 2)
+              if not (cx0 <= x < cx1 and cy0 <= y < cy1)]
     dark = percentile(street, 0.5)
     lit = sum(1 for v in street if v > max(3 * dark, dark + 40)) / len(street)
     print(f"city at night: street median {dark:.0f}, lit share {lit:.3f}")
     if dark > 40:
         failures.append("the city's streets are not dark at night")
-    if lit < 0.004:  # one lamp's pool beside the car covers about half a percent of the band
+    if lit < 0.02:  # the pools of the lamps ahead cover several percent of the street
         failures.append("no lamp pools light the city's streets")
     for f in failures:
         print("check_weather_shots:", f, file=sys.stderr)

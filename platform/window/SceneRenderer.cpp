@@ -167,6 +167,12 @@ float Shadow() {
         float o = uShadowTexel * 0.75;
         lit = 0.25 * (texture(uShadowMap, p + vec3(-o, -o, 0.0)) + texture(uShadowMap, p + vec3(o, -o, 0.0)) +
                       texture(uShadowMap, p + vec3(-o, o, 0.0)) + texture(uShadowMap, p + vec3(o, o, 0.0)));
+        if (uShadowTaps >= 8) {
+            // A soft light's wider penumbra: four more taps further out on the axes.
+            float w = uShadowTexel * 2.5;
+            lit = 0.5 * lit + 0.125 * (texture(uShadowMap, p + vec3(-w, 0.0, 0.0)) + texture(uShadowMap, p + vec3(w, 0.0, 0.0)) +
+                                       texture(uShadowMap, p + vec3(0.0, -w, 0.0)) + texture(uShadowMap, p + vec3(0.0, w, 0.0)));
+        }
     }
     // Fades out towards the map's edges so its end is not seen as a line.
     vec2 edge = min(p.xy, 1.0 - p.xy);
@@ -908,7 +914,8 @@ bool SceneRenderer::ShadowPass(World& world, const View& view, const Lighting& l
     glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
     const Mat4 bias = glm::translate(Mat4(1.0f), Vec3(0.5f)) * glm::scale(Mat4(1.0f), Vec3(0.5f));
     shadowMatrix_ = bias * lightViewProjection;
-    shadowTaps_ = level.taps;
+    // A soft light (the weather's sun and moon) blurs its edges at every level that has shadows.
+    shadowTaps_ = lighting.softShadows ? 8 : level.taps;
     shadowTexel_ = 1.0f / static_cast<float>(level.size);
     return true;
 }

@@ -235,6 +235,7 @@ void BuildFreeRoamScene(World& world, Scene& scene, const Json& j) {
     auto& camera = cameraObject.AddComponent<Camera>();
     camera.farClipPlane = 1300;
     camera.backgroundColor = RenderSettings::fogColor;
+    camera.cullingMask = kWorldViewMask;
     cameraObject.AddComponent<AudioListener>();
     auto& follow = cameraObject.AddComponent<VehicleCamera>();
     cameraObject.transform().SetPosition({-c.ring() - 30, 40, -60});
@@ -419,6 +420,7 @@ void BuildFreeRoamScene(World& world, Scene& scene, const Json& j) {
     Camera& mirrorCamera = mirror.AddComponent<Camera>();
     mirrorCamera.targetTexture = std::make_shared<RenderTexture>(256, 256, 16);
     mirrorCamera.depth = -5;
+    mirrorCamera.cullingMask = kWorldViewMask;
     mirror.SetActive(false);
 
     // The meet markers in two squares, shown by the win count.

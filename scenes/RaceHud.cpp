@@ -154,8 +154,10 @@ SceneObject* FindMainCamera(const Scene& scene) {
 }  // namespace
 
 void RegisterMarkerTemplates() {
+    Layers::Define(kMinimapLayer, "Minimap");
     auto pointer = [](Color color) {
         return [color](SceneObject& root) {
+            root.SetLayer(kMinimapLayer);
             root.AddComponent<Vrak::RacerPointer>();
             root.AddComponent<MeshFilter>().sharedMesh = Mesh::Cube({6, 0.5f, 9});
             auto material = std::make_shared<Material>("Unlit/Color");

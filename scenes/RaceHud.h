@@ -15,6 +15,10 @@ namespace tolvan::scenes {
 inline const std::string kPlayerPointer = "Markers/PlayerPointer";
 inline const std::string kOpponentPointer = "Markers/OpponentPointer";
 inline const std::string kNameTag = "Markers/RacerName";
+// The map pointers hover 25 m over the cars on a layer of their own: the minimap camera draws
+// it, every camera of the world view leaves it out.
+inline constexpr int kMinimapLayer = 9;
+inline constexpr int kWorldViewMask = ~(1 << kMinimapLayer);
 void RegisterMarkerTemplates();
 
 // Call after the scene's race session exists, so the minimap and markers reach it too.

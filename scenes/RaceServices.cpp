@@ -13,6 +13,7 @@
 #include "race/RaceUI.h"
 #include "race/ReplayManager.h"
 #include "race/SoundManager.h"
+#include "scenes/RaceHud.h"
 #include "scenes/TrackGeometry.h"
 
 namespace tolvan::scenes {
@@ -35,6 +36,7 @@ Camera& RigCamera(SceneObject& object) {
     Camera& camera = object.AddComponent<Camera>();
     camera.farClipPlane = 1300;
     camera.backgroundColor = RenderSettings::fogColor;
+    camera.cullingMask = kWorldViewMask;
     return camera;
 }
 

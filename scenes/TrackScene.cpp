@@ -158,6 +158,7 @@ void BuildTrackScene(World& world, Scene& scene, const Json& t) {
     auto& camera = cameraObject.AddComponent<Camera>();
     camera.farClipPlane = 1300;
     camera.backgroundColor = RenderSettings::fogColor;
+    camera.cullingMask = kWorldViewMask;
     cameraObject.AddComponent<VehicleCamera>();  // follows the player's car once it is spawned
     TrackFrame start = track.At(0);
     cameraObject.transform().SetPosition(start.position - start.forward * 25.0f + Vec3(0, 10, 0));
@@ -201,7 +202,7 @@ void BuildTrackScene(World& world, Scene& scene, const Json& t) {
         water.transform().SetPosition(at);
         water.SetLayer(4);
         water.GetComponent<MeshRenderer>()->sharedMaterial()->SetTexture("_ReflectionTex", nullptr);
-        water.AddComponent<Vrak::Reflection>();
+        water.AddComponent<Vrak::Reflection>().m_ReflectLayers = kWorldViewMask;
     }
 
     // Racing lines, grids, finish and gates.

@@ -2,7 +2,8 @@
 """Checks the weather shots of weather_shots.sh: Ovalis by day, at dusk, at night and in the
 rain, and the city at night. Pixel statistics over regions of the frame, not golden images:
 the sky's brightness falls from day to dusk to night, rain streaks show only in the rain, the
-wet road's highlights outshine the dry road's, and lamps light pools on the city's dark streets.
+wet road's highlights outshine the dry road's (the two night shots are seeded alike), and
+lamps light pools on the city's dark streets.
   check_weather_shots.py DIR
 """
 import os
@@ -70,6 +71,22 @@ def highlight(shot):
     return percentile(values, 0.995) - percentile(values, 0.5)
 
 
+# The road from the car to the horizon, where a wet road mirrors the lamps ahead.
+ROAD_AHEAD = (150, 150, 1150, 720)
+# The city's street from below the buildings' lit windows to the frame's foot.
+STREET = (150, 220, 1150, 720)
+
+
+def wet_highlights(dry, wet):
+    """Share of the road ahead, car left out, where the wet shot outshines the dry one by more
+    than 25 levels: the lamps' streaks. The two shots are seeded alike, so nothing else moves."""
+    cx0, cy0, cx1, cy1 = CAR
+    x0, y0, x1, y1 = ROAD_AHEAD
+    points = [(x, y) for y in range(y0, y1, 2) for x in range(x0, x1, 2)
+              if not (cx0 <= x < cx1 and cy0 <= y < cy1)]
+    return sum(1 for x, y in points if wet.luma(x, y) - dry.luma(x, y) > 25) / len(points)
+
+
 def main():
     folder = sys.argv[1]
     shots = {name: Shot(os.path.join(folder, name + ".png"))
@@ -81,26 +98,30 @@ def main():
     dry, wet = highlight(shots["ovalis-2"]), highlight(shots["ovalis-2-wet"])
     print("sky brightness day, dusk, night, rain:", [round(v) for v in sky])
     print("streak pixels over the grass:", rain)
-    print(f"night road highlight above its median: dry {dry:.0f}, wet {wet:.0f}")
+    streaked = wet_highlights(shots["ovalis-2"], shots["ovalis-2-wet"])
+    print(f"night road highlight above its median: dry {dry:.0f}, wet {wet:.0f}; wet streak share {streaked:.4f}")
     if not sky[0] > sky[1] + 10 > sky[2] + 20:
         failures.append("the sky does not darken from day to dusk to night")
     if sky[2] > 30:
         failures.append("the night sky is not dark")
     if rain[3] < 60 or max(rain[:3]) * 4 > rain[3]:
         failures.append("rain streaks do not show in the rain only")
-    # Reported, not yet required: the wet night road mirrors a black sky and the lamps stand
-    # beside it, so its highlights do not yet stand out.
-    if not wet > 1.3 * max(dry, 1):
-        print("check_weather_shots: note: the wet road's highlights do not outshine the dry road's")
+    # The kerbs are the brightest of either road, so the percentiles barely move; the streaks
+    # are told apart pixel by pixel. One lamp's streak covers about half a percent.
+    if streaked < 0.003:
+        failures.append("the wet road's highlights do not outshine the dry road's")
 
     city = shots["city-night"]
-    street = road_values(city)
+    cx0, cy0, cx1, cy1 = CAR
+    x0, y0, x1, y1 = STREET
+    street = [city.luma(x, y) for y in range(y0, y1, 2) for x in range(x0, x1, 2)
+              if not (cx0 <= x < cx1 and cy0 <= y < cy1)]
     dark = percentile(street, 0.5)
     lit = sum(1 for v in street if v > max(3 * dark, dark + 40)) / len(street)
     print(f"city at night: street median {dark:.0f}, lit share {lit:.3f}")
     if dark > 40:
         failures.append("the city's streets are not dark at night")
-    if lit < 0.004:  # one lamp's pool beside the car covers about half a percent of the band
+    if lit < 0.02:  # the pools of the lamps ahead cover several percent of the street
         failures.append("no lamp pools light the city's streets")
     for f in failures:
         print("check_weather_shots:", f, file=sys.stderr)

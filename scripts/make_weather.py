@@ -149,7 +149,8 @@ def scene_data(scene, city):
         "scene": scene,
         # Sun per state: high by day, low and orange at dusk, a pale moon at night, grey in rain.
         "rotation": [[50, yaw, 0], [8, yaw - 40, 0], [40, yaw + 120, 0], [60, yaw, 0]],
-        "colors": [rgba(1, 0.96, 0.88), rgba(1, 0.58, 0.3), rgba(0.42, 0.5, 0.8), rgba(0.62, 0.66, 0.72)],
+        # The moon is dim beside the lamps, so its shadows stay faint.
+        "colors": [rgba(1, 0.96, 0.88), rgba(1, 0.58, 0.3), rgba(0.26, 0.31, 0.5), rgba(0.62, 0.66, 0.72)],
         "SunIntensity": [1.2, 1.4, 1.1, 1.2],
         # The sky gradient: zenith, horizon, below the horizon.
         "skies": [
@@ -173,7 +174,7 @@ def scene_data(scene, city):
             {"name": "Rain", "ambient": rgba(0.4, 0.43, 0.47), "fog": rgba(0.48, 0.51, 0.55), "fogStart": 20, "fogEnd": 420,
              "lights": [{"name": "Tunnel Lamp", "color": rgba(1, 0.9, 0.7), "intensity": 1.6, "on": True}]},
         ],
-        "nightLamps": {"spacing": 30 if city else 45, "color": rgba(1, 0.82, 0.5), "range": 22, "intensity": 2.2,
+        "nightLamps": {"spacing": 30 if city else 45, "color": rgba(1, 0.82, 0.5), "range": 22, "intensity": 3.0,
                        "height": 7},
         "lightBeams": {"color": rgba(1, 0.85, 0.55, 0.16)},
         "signs": 4 if city else 2,

@@ -19,13 +19,13 @@ shoot() {  # NAME SCENE STATE [OPTIONS...]
 }
 pids=()
 for state in 0 1 2 3; do
-  shoot "ovalis-$state" Ovalis "$state" &
+  shoot "ovalis-$state" Ovalis "$state" --seed 39 &
   pids+=($!)
 done
-# The same night with reflections on: its roads are wet.
-shoot ovalis-2-wet Ovalis 2 --set Reflection=1 &
+# The same night, seeded alike, with reflections on: its roads are wet.
+shoot ovalis-2-wet Ovalis 2 --seed 39 --set Reflection=1 &
 pids+=($!)
-shoot city-night FreeRoaming 2 &
+shoot city-night FreeRoaming 2 --seed 39 &
 pids+=($!)
 for pid in "${pids[@]}"; do wait "$pid"; done
 python3 scripts/check_weather_shots.py "$out"

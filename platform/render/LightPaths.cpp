@@ -16,6 +16,11 @@ float LightImportance(const Light& light, Vec3 lightPosition, Vec3 centre, float
            (1 + away * away);
 }
 
+int PixelLightBudget(int pixelLightCount, float radius, int wideCount) {
+    if (pixelLightCount <= 0) return 0;
+    return radius >= kWideMeshRadius ? std::max(pixelLightCount, wideCount) : pixelLightCount;
+}
+
 std::vector<LightPath> ChooseLightPaths(const std::vector<LightCandidate>& lights, int pixelLightCount,
                                         int maxPixelLights, int maxVertexLights) {
     std::vector<LightPath> paths(lights.size(), LightPath::Off);

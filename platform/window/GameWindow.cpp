@@ -46,6 +46,7 @@ gl::Lighting SceneLighting(World& world) {
             l.sunColor = light->color;
             l.sunIntensity = light->intensity;
             l.sunShadows = light->shadows != LightShadows::None;
+            l.softShadows = light->shadows == LightShadows::Soft;
             break;
         }
     l.ambient = RenderSettings::ambientLight;

@@ -22,8 +22,10 @@
 
 namespace tolvan::gl {
 namespace {
-constexpr int kMaxPixelLights = 8;
+constexpr int kMaxPixelLights = 12;
 constexpr int kMaxVertexLights = 4;
+// Per-pixel lights a road or the ground may take, whatever the level's count for objects.
+constexpr int kWideMeshPixelLights = 12;
 
 // A point or spot light as the shaders read it: position and range, colour times intensity
 // and the cone's outer cosine (below -1: a point light), the cone's axis and inner cosine.
@@ -35,6 +37,17 @@ float Reach(vec3 world, vec4 pos, vec4 color, vec4 dir, out vec3 L) {
     float r = clamp(1.0 - (dist * dist) / (pos.w * pos.w), 0.0, 1.0);
     float a = r * r;
     if (color.w > -1.5) a *= smoothstep(color.w, dir.w, dot(-L, dir.xyz));
+    return a;
+}
+// How much of a light a wet surface mirrors: a lamp's glowing head is seen from well outside
+// the cone it lights and from further than it lights, so cone and reach are widened.
+float Glare(vec3 world, vec4 pos, vec4 color, vec4 dir, out vec3 L) {
+    vec3 d = pos.xyz - world;
+    float dist = length(d);
+    L = d / max(dist, 0.0001);
+    float reach = pos.w * 1.8;
+    float a = clamp(1.0 - (dist * dist) / (reach * reach), 0.0, 1.0);
+    if (color.w > -1.5) a *= smoothstep(color.w - 0.6, color.w, dot(-L, dir.xyz));
     return a;
 }
 )";
@@ -128,9 +141,9 @@ uniform vec3 uSkyHorizon;
 uniform vec3 uSkyGround;
 uniform float uTime;
 uniform int uPixelCount;
-uniform vec4 uPixelPos[8];
-uniform vec4 uPixelColor[8];
-uniform vec4 uPixelDir[8];
+uniform vec4 uPixelPos[12];
+uniform vec4 uPixelColor[12];
+uniform vec4 uPixelDir[12];
 uniform sampler2DShadow uShadowMap;
 uniform int uShadowTaps;
 uniform float uShadowTexel;
@@ -154,11 +167,30 @@ float Shadow() {
         float o = uShadowTexel * 0.75;
         lit = 0.25 * (texture(uShadowMap, p + vec3(-o, -o, 0.0)) + texture(uShadowMap, p + vec3(o, -o, 0.0)) +
                       texture(uShadowMap, p + vec3(-o, o, 0.0)) + texture(uShadowMap, p + vec3(o, o, 0.0)));
+        if (uShadowTaps >= 8) {
+            // A soft light's wider penumbra: four more taps further out on the axes.
+            float w = uShadowTexel * 2.5;
+            lit = 0.5 * lit + 0.125 * (texture(uShadowMap, p + vec3(-w, 0.0, 0.0)) + texture(uShadowMap, p + vec3(w, 0.0, 0.0)) +
+                                       texture(uShadowMap, p + vec3(0.0, -w, 0.0)) + texture(uShadowMap, p + vec3(0.0, w, 0.0)));
+        }
     }
     // Fades out towards the map's edges so its end is not seen as a line.
     vec2 edge = min(p.xy, 1.0 - p.xy);
     float fade = clamp(min(edge.x, edge.y) * 12.0, 0.0, 1.0);
     return mix(1.0, lit, fade);
+}
+// A light mirrored by a wet surface: a highlight stretched along the surface towards the eye
+// and narrow across it, as the lamps of a wet street at night draw long streaks.
+float Streak(vec3 n, vec3 v, vec3 L) {
+    vec3 h = normalize(v + L);
+    vec3 along = v - n * dot(v, n);
+    float len = length(along);
+    if (len < 1e-4) return pow(max(dot(n, h), 0.0), 200.0);
+    along /= len;
+    vec3 across = cross(n, along);
+    float hn = max(dot(h, n), 0.05);
+    float ta = dot(h, along) / hn / 0.55, tb = dot(h, across) / hn / 0.07;
+    return exp(-(ta * ta + tb * tb));
 }
 // A normal map's direction turned into the surface's frame, built from the screen-space
 // change of place and texture coordinates, so no tangents need storing.
@@ -223,6 +255,10 @@ void main() {
     vec3 light = uAmbient + uSunColor * max(sunFacing, 0.0) * shadow + vVertexLight;
     vec3 spec = vec3(0.0);
     bool shiny = dot(uHighlightColor, uHighlightColor) > 0.0;
+    // Wet road: what the "_Reflection" mask marks mirrors the sun or moon and the lamps.
+    float wet = uKind == 1 ? mask : 0.0;
+    vec3 streaks = vec3(0.0);
+    if (wet > 0.0 && sunFacing > 0.0) streaks += uSunColor * shadow * Streak(n, v, -uSunDirection);
     // Normalised so a tighter highlight is also a brighter one.
     float norm = (uShininess + 8.0) / 25.0;
     if (shiny && sunFacing > 0.0)
@@ -231,6 +267,11 @@ void main() {
         vec3 L;
         float a = Reach(vWorld, uPixelPos[i], uPixelColor[i], uPixelDir[i], L);
         float facing = dot(n, L);
+        if (wet > 0.0) {
+            vec3 G;
+            float g = Glare(vWorld, uPixelPos[i], uPixelColor[i], uPixelDir[i], G);
+            if (g > 0.0 && dot(n, G) > 0.0) streaks += uPixelColor[i].rgb * g * Streak(n, v, G);
+        }
         if (a <= 0.0 || facing <= 0.0) continue;
         light += uPixelColor[i].rgb * a * facing;
         if (shiny) spec += uPixelColor[i].rgb * a * pow(max(dot(n, normalize(v + L)), 0.0), uShininess);
@@ -244,6 +285,9 @@ void main() {
     }
     float highlight = uHasMask != 0 && uKind == 1 ? 0.25 + 1.25 * mask : 1.0;
     lit += uHighlightColor * spec * norm * highlight;
+    // The streaks break up over the tarmac's grain, as on a real wet road.
+    float grain = uDetailMode == 1 ? texture(uDetail, vUv * uDetailUv.xy + uDetailUv.zw).r * 2.0 : 1.0;
+    lit += streaks * wet * 0.9 * clamp(grain, 0.3, 1.7);
     // An emission map says where the surface glows; without one all of it does.
     lit += uEmission * (uHasEmissionMap != 0 ? texture(uEmissionMap, uv).rgb : vec3(1.0));
     if (uFog != 0) {
@@ -696,7 +740,8 @@ void SceneRenderer::SetLights(const std::vector<SceneLight>& lights, int layer, 
         candidates.push_back({l.renderMode, importance});
         which.push_back(i);
     }
-    const auto paths = ChooseLightPaths(candidates, QualitySettings::pixelLightCount(), kMaxPixelLights, kMaxVertexLights);
+    const int budget = PixelLightBudget(QualitySettings::pixelLightCount(), radius, kWideMeshPixelLights);
+    const auto paths = ChooseLightPaths(candidates, budget, kMaxPixelLights, kMaxVertexLights);
     Vec4 pos[2][kMaxPixelLights], colour[2][kMaxPixelLights], dir[2][kMaxPixelLights];
     int count[2] = {0, 0};
     for (size_t k = 0; k < paths.size(); ++k) {
@@ -869,7 +914,8 @@ bool SceneRenderer::ShadowPass(World& world, const View& view, const Lighting& l
     glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
     const Mat4 bias = glm::translate(Mat4(1.0f), Vec3(0.5f)) * glm::scale(Mat4(1.0f), Vec3(0.5f));
     shadowMatrix_ = bias * lightViewProjection;
-    shadowTaps_ = level.taps;
+    // A soft light (the weather's sun and moon) blurs its edges at every level that has shadows.
+    shadowTaps_ = lighting.softShadows ? 8 : level.taps;
     shadowTexel_ = 1.0f / static_cast<float>(level.size);
     return true;
 }
@@ -918,13 +964,17 @@ void SceneRenderer::Draw(World& world, const View& view, const Lighting& lightin
     const float drawDistance = view.farClip * quality.drawDistance;
     const float fraction = world.fixedStepFraction();
 
+    const Mat4 cameraToWorld = glm::inverse(view.view);
+    const Vec3 ahead = -Normalized(Vec3(cameraToWorld[2]));
+    const Vec3 focus = view.eye + ahead * 15.0f;  // a little way ahead of the eye
     std::vector<SceneLight> lights;
     for (Light* light : world.FindObjectsOfType<Light>()) {
         if (!light->isActiveAndEnabled() || light->type == LightType::Directional) continue;
-        lights.push_back({light, light->transform().position(), light->transform().forward()});
+        const Vec3 at = light->transform().position();
+        // A light whose reach lies wholly behind the eye lights nothing in view.
+        if (Dot(at - view.eye, ahead) < -light->range) continue;
+        lights.push_back({light, at, light->transform().forward()});
     }
-    const Mat4 cameraToWorld = glm::inverse(view.view);
-    const Vec3 focus = view.eye - Vec3(cameraToWorld[2]) * 15.0f;  // a little way ahead of the eye
 
     std::vector<DrawItem> items;
     for (MeshRenderer* renderer : world.FindObjectsOfType<MeshRenderer>()) {

@@ -43,6 +43,7 @@ struct Lighting {
     Color fogColor{0.6f, 0.7f, 0.8f, 1};
     float fogStart = 0, fogEnd = 300;
     bool sunShadows = false;  // the sun's light casts shadows (the quality level decides how)
+    bool softShadows = false;  // with wide, blurred edges
     // The sky's gradient that shiny surfaces mirror; without a sky material it follows the ambient.
     bool hasSky = false;
     Color skyTop{0.5f, 0.6f, 0.75f, 1}, skyHorizon{0.7f, 0.75f, 0.8f, 1}, skyGround{0.2f, 0.2f, 0.2f, 1};

@@ -34,6 +34,23 @@ TEST(LightPaths, ThePixelCountTakesTheMostImportantAndTheRestGoPerVertex) {
         EXPECT_EQ(ChooseLightPaths(c.lights, c.pixelCount, /*maxPixelLights=*/2, /*maxVertexLights=*/2), c.expected) << c.what;
 }
 
+TEST(LightPaths, AWideMeshTakesMorePixelLightsThanTheLevelGivesAnObject) {
+    struct Case {
+        const char* what;
+        int pixelCount;
+        float radius;
+        int expected;
+    };
+    const Case cases[] = {
+        {"an ordinary object keeps the level's count", 2, 3, 2},
+        {"a road takes the wide count", 2, 500, 12},
+        {"just wide enough", 2, kWideMeshRadius, 12},
+        {"a level's count above the wide one stays", 16, 500, 16},
+        {"no pixel lights stays none, however wide", 0, 500, 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(PixelLightBudget(c.pixelCount, c.radius, 12), c.expected) << c.what;
+}
+
 TEST(LightPaths, ImportanceFallsWithDistanceAndEndsAtTheRange) {
     Light lamp;
     lamp.type = LightType::Spot;

@@ -6,11 +6,13 @@
 #include "online/FreeRoamManager.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "race/MinimapFollowTarget.h"
 #include "race/WaypointCircuit.h"
 #include "scenes/Autopilot.h"
 #include "scenes/FreeRoamScene.h"
+#include "scenes/RaceHud.h"
 #include "scenes/SceneCatalog.h"
 #include "support/TestWorld.h"
 
@@ -60,6 +62,11 @@ TEST_F(FreeRoamCity, HoldsBuildingsSquaresRampsLightsAndEverythingTheSessionNeed
     EXPECT_TRUE(manager->MiniMapCam && manager->MiniMapObj && manager->MiniMapTexture);
     EXPECT_FALSE(manager->RefCam) << "the mirror goes with the reflection option off";
     EXPECT_EQ(manager->menuScene, "CarMenu");
+    // The map pointers' layer: the minimap camera draws it, no camera of the world view does.
+    const Camera* map = manager->MiniMapCam->GetComponent<Camera>();
+    ASSERT_NE(map, nullptr);
+    for (Camera* camera : world.FindObjectsOfType<Camera>(true))
+        EXPECT_EQ(camera->RendersLayer(scenes::kMinimapLayer), camera == map) << camera->name();
 }
 
 TEST_F(FreeRoamCity, TheCityStandsStill) {

@@ -16,12 +16,15 @@
 #include "race/CinematicCamera.h"
 #include "race/DataLoader.h"
 #include "race/OrbitAroundCamera.h"
+#include "race/MinimapFollowTarget.h"
 #include "race/RaceManager.h"
+#include "race/RacerPointer.h"
 #include "race/RaceUI.h"
 #include "race/ReplayManager.h"
 #include "race/SoundManager.h"
 #include "race/Statistics.h"
 #include "race/WaypointArrow.h"
+#include "scenes/RaceHud.h"
 #include "scenes/SceneCatalog.h"
 #include "support/TestWorld.h"
 
@@ -153,6 +156,17 @@ const std::vector<Check> kChecks = {
          ASSERT_TRUE(s.race && s.race->_PlayerCar);
          auto* orbit = CameraManager::instance->startingGridCamera.get();
          EXPECT_LT(Distance(orbit->transform().position(), s.race->_PlayerCar->transform().position()), 0.5f);
+     }},
+    {"the map pointers are drawn by the minimap camera only", true, false,
+     [](const Row&, Loaded& s) {
+         ASSERT_TRUE(s.race && s.race->MiniMapCam);
+         const auto pointers = s.world.FindObjectsOfType<RacerPointer>();
+         EXPECT_EQ(static_cast<int>(pointers.size()), s.race->totalRacers);
+         for (RacerPointer* pointer : pointers) EXPECT_EQ(pointer->gameObject().layer(), scenes::kMinimapLayer);
+         const Camera* map = s.race->MiniMapCam->GetComponent<Camera>();
+         ASSERT_NE(map, nullptr);
+         for (Camera* camera : s.world.FindObjectsOfType<Camera>(true))
+             EXPECT_EQ(camera->RendersLayer(scenes::kMinimapLayer), camera == map) << camera->name();
      }},
 };
 

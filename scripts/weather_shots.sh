@@ -12,20 +12,21 @@ mkdir -p "$out"
 shoot() {  # NAME SCENE STATE [OPTIONS...]
   local name=$1 scene=$2 state=$3
   shift 3
-  printf '@4 shot %s/%s.png\n+0.2 quit\n' "$out" "$name" >"$work/$name.txt"
+  printf '@6 shot %s/%s.png\n+0.2 quit\n' "$out" "$name" >"$work/$name.txt"
   SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x720x24" \
     ./build/app/tolvan --scene "$scene" --weather "$state" --script "$work/$name.txt" --data "$work/data-$name" "$@" \
     >"$work/$name.log" 2>&1 || { echo "weather_shots: $name failed" >&2; tail -20 "$work/$name.log" >&2; return 1; }
 }
-pids=()
-for state in 0 1 2 3; do
-  shoot "ovalis-$state" Ovalis "$state" --seed 39 &
-  pids+=($!)
-done
+# Two at a time: on a loaded machine six software-rendered windows at once draw so few frames
+# by the shot that the rain has barely begun.
+shoot ovalis-0 Ovalis 0 --seed 39 &
+shoot ovalis-1 Ovalis 1 --seed 39
+wait $!
+shoot ovalis-2 Ovalis 2 --seed 39 &
+shoot ovalis-3 Ovalis 3 --seed 39
+wait $!
 # The same night, seeded alike, with reflections on: its roads are wet.
 shoot ovalis-2-wet Ovalis 2 --seed 39 --set Reflection=1 &
-pids+=($!)
-shoot city-night FreeRoaming 2 --seed 39 &
-pids+=($!)
-for pid in "${pids[@]}"; do wait "$pid"; done
+shoot city-night FreeRoaming 2 --seed 39
+wait $!
 python3 scripts/check_weather_shots.py "$out"

@@ -40,10 +40,34 @@ public:
     void Update() override { transform().Rotate({0, degreesPerSecond * Time::deltaTime(), 0}); }
 };
 
+constexpr const char* kGlow = "Glow";  // a lamp: its colour shines at night, whatever lights it
+
 std::shared_ptr<Material> Paint(Color c, const char* shader = "Standard") {
-    auto m = std::make_shared<Material>(shader);
+    const bool glow = std::string_view(shader) == kGlow;
+    auto m = std::make_shared<Material>(glow ? "Standard" : shader);
     m->SetColor(c);
+    if (glow) m->SetColor("_EmissionColor", c);
     return m;
+}
+
+// An open cone from its tip at the origin down to a ring of `radius` at -`length`, both sides
+// drawn: the searchlight's visible beam.
+std::shared_ptr<Mesh> Cone(float radius, float length, int sides = 20) {
+    auto mesh = std::make_shared<Mesh>();
+    for (int side = 0; side < 2; ++side)
+        for (int i = 0; i < sides; ++i) {
+            const float a0 = glm::two_pi<float>() * static_cast<float>(i) / static_cast<float>(sides);
+            const float a1 = glm::two_pi<float>() * static_cast<float>(i + 1) / static_cast<float>(sides);
+            const int base = mesh->vertexCount();
+            mesh->vertices.push_back({0, 0, 0});
+            mesh->vertices.push_back({std::cos(a0) * radius, -length, std::sin(a0) * radius});
+            mesh->vertices.push_back({std::cos(a1) * radius, -length, std::sin(a1) * radius});
+            for (int k = 0; k < 3; ++k) mesh->uv.push_back({0, 0});
+            if (side == 0) mesh->triangles.insert(mesh->triangles.end(), {base, base + 1, base + 2});
+            else mesh->triangles.insert(mesh->triangles.end(), {base, base + 2, base + 1});
+        }
+    mesh->RecalculateNormals();
+    return mesh;
 }
 
 SceneObject& Part(SceneObject& parent, const std::string& name, std::shared_ptr<Mesh> mesh, Color color, Vec3 at,
@@ -83,7 +107,7 @@ void PointerTemplate(const char* path, Color color) {
     World::RegisterTemplate(path, [color](SceneObject& root) {
         root.AddComponent<Vrak::RacerPointer>();
         root.AddComponent<MeshFilter>().sharedMesh = Mesh::Cube({6, 0.5f, 9});
-        root.AddComponent<MeshRenderer>().SetSharedMaterial(Paint(color, "Unlit/Color"));
+        root.AddComponent<MeshRenderer>().SetSharedMaterial(Paint(color, kGlow));
     });
 }
 
@@ -127,7 +151,7 @@ void RegisterPoliceTemplates() {
             for (int side = 0; side < 2; ++side) {
                 const Color c = side == 0 ? Color{1, 0.1f, 0.1f, 1} : Color{0.1f, 0.3f, 1, 1};
                 SceneObject& lamp = Part(bar, side == 0 ? "Red Lamp" : "Blue Lamp", Mesh::Cube({0.5f, 0.16f, 0.28f}), c,
-                                         {side == 0 ? -0.32f : 0.32f, 0.08f, 0}, "Unlit/Color");
+                                         {side == 0 ? -0.32f : 0.32f, 0.08f, 0}, kGlow);
                 auto& light = lamp.AddComponent<Light>();
                 light.type = LightType::Point;
                 light.color = c;
@@ -159,13 +183,12 @@ void RegisterPoliceTemplates() {
             light.type = LightType::Spot;
             light.range = 90;
             light.spotAngle = 24;
-            light.intensity = 6;
+            light.intensity = 3;
             light.color = Color{1, 0.97f, 0.86f, 1};
             spot.SetActive(false);
             // The visible cone under the helicopter, drawn only where bloom makes it glow.
-            SceneObject& beam = Part(body, "LightBeam", CarShapes::Cylinder({3.5f, 3.5f, 33}, false), Color{1, 0.97f, 0.8f, 0.18f},
-                                     {0, -18, 0}, "Unlit/Transparent");
-            beam.transform().SetLocalRotation(Euler(90, 0, 0));
+            SceneObject& beam = Part(body, "LightBeam", Cone(6, 34), Color{1, 0.95f, 0.75f, 0.12f}, {0, -1.4f, 1.8f},
+                                     "Tolvan/LightBeam");
             beam.SetActive(false);
             heli.Body = body;
             heli.Spot = spot;
@@ -264,8 +287,11 @@ void PlacePoliceAndTraffic(World& world, Scene& scene, const CityLayout& city) {
     police.PoliceHelicopter = kPoliceHelicopterTemplate;
     police.PoliceCarPointer = kPoliceCarPointer;
     police.PoliceHelicopterPointer = kPoliceHelicopterPointer;
-    const int last = city.blocks;
-    const int crossings[6][2] = {{0, 0}, {last, last}, {0, last}, {last, 0}, {2, 3}, {3, 2}};
+    // Crossings of the two westmost streets, round the middle rows: a car starting on the west
+    // ring meets the chase within a block, and the helicopter comes from the nearest.
+    const int mid = city.blocks / 2, last = city.blocks;
+    const int crossings[6][2] = {{0, mid}, {0, mid + 1}, {0, std::max(0, mid - 1)}, {0, std::min(last, mid + 2)},
+                                 {1, mid}, {1, mid + 1}};
     for (const auto& x : crossings)
         police.Spawns.push_back({city.streetLine(x[0]), 0.4f, city.streetLine(x[1])});
 }

@@ -149,7 +149,7 @@ void RegisterPoliceTemplates() {
             // The light bar on the roof, red and blue, each lamp lighting the street round it.
             SceneObject& bar = Part(shell, "Light Bar", Mesh::Cube({1.2f, 0.14f, 0.3f}), Color{0.1f, 0.1f, 0.1f, 1}, {0, 0.98f, -0.2f});
             for (int side = 0; side < 2; ++side) {
-                const Color c = side == 0 ? Color{1, 0.1f, 0.1f, 1} : Color{0.1f, 0.3f, 1, 1};
+                const Color c = side == 0 ? Color{1, 0.1f, 0.1f, 1} : Color{0.05f, 0.12f, 1, 1};
                 SceneObject& lamp = Part(bar, side == 0 ? "Red Lamp" : "Blue Lamp", Mesh::Cube({0.5f, 0.16f, 0.28f}), c,
                                          {side == 0 ? -0.32f : 0.32f, 0.08f, 0}, kGlow);
                 auto& light = lamp.AddComponent<Light>();

@@ -8,6 +8,7 @@
 #include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/WheelCollider.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/ui/Text.h"
 #include "support/TestWorld.h"
@@ -168,6 +169,37 @@ TEST(SmartCar, ReadsItsSpeedAndDirectionOnTheDashboard) {
     }
     EXPECT_FLOAT_EQ(car->GetComponent<AudioSource>()->pitch, 1) << "43 km/h: held at MaxPitch";
     EXPECT_TRUE(car->GetComponent<AudioSource>()->loop);
+}
+
+// The Part's car kept its torque until removed; ours stops pulling at its top speed.
+TEST(SmartCar, DrivesItsMotorAxleUpToTheTopSpeed) {
+    TestWorld world(1.0f / 50);
+    RegisterSmartCar();
+    SceneObject* car = world.Instantiate(kSmartCar, Vec3(0), Identity());
+    auto* controller = car->GetComponent<SmartCarController>();
+    controller->maxMotorTorque = 300;
+    controller->TorqueIA = 2;
+    controller->topSpeed = 50;
+    AxleInfo front, rear;
+    front.leftWheel = car->CreateChild("FL").AddComponent<WheelCollider>();
+    front.rightWheel = car->CreateChild("FR").AddComponent<WheelCollider>();
+    rear.leftWheel = car->CreateChild("RL").AddComponent<WheelCollider>();
+    rear.rightWheel = car->CreateChild("RR").AddComponent<WheelCollider>();
+    SceneObject& tyre = rear.rightWheel->gameObject().CreateChild("Tyre");
+    rear.motor = true;
+    controller->axleInfos = {front, rear};
+    const struct { float speed, torque; } cases[] = {{10, 600}, {49, 600}, {50, 0}, {80, 0}};
+    for (const auto& c : cases) {
+        car->GetComponent<Rigidbody>()->SetVelocity({0, 0, c.speed / 3.6f});
+        world.StepFrame();
+        EXPECT_FLOAT_EQ(rear.leftWheel->motorTorque, c.torque) << c.speed;
+        EXPECT_FLOAT_EQ(rear.rightWheel->motorTorque, c.torque) << c.speed;
+        EXPECT_FLOAT_EQ(front.leftWheel->motorTorque, 0) << c.speed;
+    }
+    Vec3 at;
+    Quat turn;
+    rear.rightWheel->GetWorldPose(at, turn);
+    EXPECT_LT(Distance(tyre.transform().position(), at), 1e-4f) << "the visual wheel sits where the wheel is";
 }
 
 TEST(SmartCar, TurnsItsBodyTowardsTheMarker) {

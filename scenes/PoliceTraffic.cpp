@@ -27,6 +27,9 @@
 #include "world/HelicopterBehaviour.h"
 #include "world/PoliceManager.h"
 #include "world/RandomWeather.h"
+#include "world/SmartCarController.h"
+#include "world/SpawnTrafficCar.h"
+#include "scenes/OpponentLooks.h"
 
 namespace tolvan::scenes {
 namespace {
@@ -140,6 +143,43 @@ SceneObject& BuildTrafficCarRig(SceneObject& root, Color paint, Color cabin) {
     return shell;
 }
 
+SceneObject& BuildSmartCar(SceneObject& root, float length, float topSpeed) {
+    auto& body = root.AddComponent<Rigidbody>();
+    body.SetMass(1100);
+    body.SetCenterOfMass({0, 0.3f, 0});
+    auto& box = root.AddComponent<BoxCollider>();
+    box.SetSize({1.8f, 0.8f, length});
+    box.SetCenter({0, 0.75f, 0});
+    // The looks find "Body" and "Cabin" under the root and share the body's paint.
+    Part(root, "Body", CarShapes::Shell({1.8f, 0.55f, length}), Color{0.8f, 0.8f, 0.8f, 1}, {0, 0.6f, 0});
+    Part(root, "Cabin", CarShapes::Cabin({1.5f, 0.5f, length * 0.45f}), Color{0.08f, 0.1f, 0.14f, 1}, {0, 1.1f, -0.2f});
+    auto& source = root.AddComponent<AudioSource>();
+    source.spatialBlend = 1;
+    auto& car = root.AddComponent<SmartCarController>();
+    car.EngineSound = AudioClip::Load("Engine");
+    car.maxMotorTorque = 450;
+    car.TorqueIA = 1;
+    car.SteerSpeed = 1.2f;
+    car.topSpeed = topSpeed;
+    const float axle = length * 0.5f - 0.75f;
+    for (int a = 0; a < 2; ++a) {
+        AxleInfo info;
+        info.motor = a == 1;
+        for (int side = 0; side < 2; ++side) {
+            SceneObject& w = root.CreateChild(a == 0 ? "Front Wheel" : "Rear Wheel");
+            w.transform().SetLocalPosition({side == 0 ? -0.8f : 0.8f, 0.45f, a == 0 ? axle : -axle});
+            auto& wheel = w.AddComponent<WheelCollider>();
+            wheel.radius = 0.34f;
+            wheel.suspensionDistance = 0.2f;
+            Part(w, "Tyre", CarShapes::Cylinder({0.26f, 0.68f, 0.68f}, true), Color{0.08f, 0.08f, 0.08f, 1}, {0, 0, 0});
+            (side == 0 ? info.leftWheel : info.rightWheel) = wheel;
+        }
+        car.axleInfos.push_back(info);
+    }
+    AddOpponentLooks(root, nlohmann::json{{"body", {{"size", {1.8f, 0.55f, length}}, {"clearance", 0.33f}}}});
+    return root;
+}
+
 void RegisterPoliceTemplates() {
     if (!World::HasTemplate(kPoliceCarTemplate))
         World::RegisterTemplate(kPoliceCarTemplate, [](SceneObject& root) {
@@ -194,6 +234,10 @@ void RegisterPoliceTemplates() {
             heli.Spot = spot;
             heli.LightBeam = beam;
         });
+    const float lengths[] = {4.3f, 3.9f};
+    for (size_t i = 0; i < std::size(kSmartTrafficCars); ++i)
+        if (!World::HasTemplate(kSmartTrafficCars[i]))
+            World::RegisterTemplate(kSmartTrafficCars[i], [length = lengths[i]](SceneObject& root) { BuildSmartCar(root, length, 60); });
     PointerTemplate(kPoliceCarPointer, Color{0.15f, 0.35f, 1, 1});
     PointerTemplate(kPoliceHelicopterPointer, Color{1, 0.85f, 0.1f, 1});
 }
@@ -275,6 +319,32 @@ void PlacePoliceAndTraffic(World& world, Scene& scene, const CityLayout& city) {
             driver.cruiseSpeed = spec.half > city.ring - 10 ? 55.0f : 35.0f;
             car.GetComponent<TrafficDrive>()->topSpeed = driver.cruiseSpeed + 10;
         }
+    }
+
+    // Spawn points on the ring road: a car drives the straight, over the corner onto the
+    // grass, where a "DestroyTraffic" post takes it. Their road signs go online and at low quality.
+    SceneObject& spawns = world.CreateObject("Traffic Spawns", scene);
+    const struct { Vec3 from, to; } runs[] = {{{-city.ring - 4.5f, 0.5f, -90}, {-city.ring - 4.5f, 0, outer + 40}},
+                                              {{city.ring + 4.5f, 0.5f, 90}, {city.ring + 4.5f, 0, -outer - 40}}};
+    for (const auto& run : runs) {
+        SceneObject& point = spawns.CreateChild("Spawn Traffic Car");
+        point.transform().SetPositionAndRotation(run.from, LookRotation(run.to - run.from));
+        SceneObject& direction = spawns.CreateChild("Direction");
+        direction.transform().SetPosition(run.to);
+        SceneObject& end = spawns.CreateChild("Destroy Traffic");
+        end.SetTag("DestroyTraffic");
+        end.transform().SetPositionAndRotation(run.to - Normalized(run.to - run.from) * 12.0f + Vec3(0, 1.5f, 0),
+                                               point.transform().rotation());
+        end.AddComponent<BoxCollider>().SetSize({10, 3, 1});
+        SceneObject& signs = point.CreateChild("Signs");
+        Part(signs, "Sign Post", Mesh::Cube({0.15f, 2.4f, 0.15f}), Color{0.3f, 0.3f, 0.32f, 1}, {-7.5f, 1.2f, 2});
+        Part(signs, "Sign", Mesh::Cube({0.9f, 0.9f, 0.08f}), Color{0.1f, 0.35f, 0.8f, 1}, {-7.5f, 2.6f, 2});
+        auto& spawner = point.AddComponent<SpawnTrafficCar>();
+        for (const char* car : kSmartTrafficCars) spawner.Cars.emplace_back(car);
+        spawner.Direction = direction;
+        spawner.Manager = manager;
+        spawner.Parent = signs;
+        spawner.MinQuality = 1;  // at quality 0 the city keeps only its lane traffic
     }
 
     // The police: offline, at night or in rain, one chase in two.

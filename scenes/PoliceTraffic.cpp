@@ -29,6 +29,15 @@
 #include "world/RandomWeather.h"
 #include "world/SmartCarController.h"
 #include "world/SpawnTrafficCar.h"
+#include "world/CarController.h"
+#include "world/SmartCameraController.h"
+#include "world/UIdashboard.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Text.h"
+#include "scenes/UiKit.h"
 #include "scenes/OpponentLooks.h"
 
 namespace tolvan::scenes {
@@ -364,6 +373,50 @@ void PlacePoliceAndTraffic(World& world, Scene& scene, const CityLayout& city) {
                                  {1, mid}, {1, mid + 1}};
     for (const auto& x : crossings)
         police.Spawns.push_back({city.streetLine(x[0]), 0.4f, city.streetLine(x[1])});
+}
+
+void RegisterSmartCarYard() {
+    RegisterPoliceTemplates();
+    World::RegisterScene(kSmartCarYard, [](World& world, Scene& scene) {
+        World::AwakeBatch batch(world);
+        SceneObject& sun = world.CreateObject("Directional Light", scene);
+        sun.transform().SetRotation(Euler(50, -30, 0));
+        sun.AddComponent<Light>().type = LightType::Directional;
+        SceneObject& ground = world.CreateObject("Yard", scene);
+        ground.AddComponent<MeshFilter>().sharedMesh = Mesh::Plane(400, 400, 8, 8);
+        ground.AddComponent<MeshRenderer>().SetSharedMaterial(Paint(Color{0.3f, 0.32f, 0.34f, 1}));
+        ground.AddComponent<MeshCollider>().SetSharedMesh(Mesh::Plane(400, 400, 8, 8));
+        for (int i = -4; i <= 4; ++i)  // cones to judge speed and turns by
+            for (int k = -4; k <= 4; ++k)
+                Part(ground, "Cone", Mesh::Cube({0.5f, 0.8f, 0.5f}), Color{1, 0.45f, 0.05f, 1}, {i * 40.0f + 20, 0.4f, k * 40.0f + 20});
+
+        SceneObject& car = world.CreateObject("Player Car", scene);
+        car.SetTag("Player");
+        car.transform().SetPosition({0, 0.5f, 0});
+        BuildSmartCar(car, 4.3f, 45);
+        // The marker the car heads for, facing the car: W slides it away along the car's way.
+        SceneObject& target = world.CreateObject("Target", scene);
+        target.transform().SetPositionAndRotation({0, 0.5f, 12}, Euler(0, 180, 0));
+        target.AddComponent<CarController>().TuningSpeed = 0.15f;
+        Part(target, "Marker", Mesh::Cube({0.4f, 0.05f, 0.4f}), Color{0.2f, 0.9f, 0.3f, 1}, {0, -0.45f, 0}, kGlow);
+        auto* controller = car.GetComponent<SmartCarController>();
+        controller->Target = target;
+
+        SceneObject& rig = world.CreateObject("Camera Rig", scene);
+        rig.AddComponent<SmartCameraController>().Car = car;
+        SceneObject& view = rig.CreateChild("Main Camera");
+        view.SetTag("MainCamera");
+        view.transform().SetLocalPosition({0, 3, -8});
+        view.transform().SetLocalRotation(Euler(12, 0, 0));
+        view.AddComponent<Camera>().backgroundColor = Color{0.55f, 0.68f, 0.82f, 1};
+        view.AddComponent<AudioListener>();
+
+        SceneObject& canvas = world.CreateObject("Dashboard", scene);
+        canvas.AddComponent<Canvas>().referenceResolution = {1280, 720};
+        auto& dash = canvas.AddComponent<UIdashboard>();
+        dash.controller = *controller;
+        dash.speed = Label(canvas, "Speed", {1, 0}, {-150, 50}, {260, 60}, 40, "0 Km/h");
+    });
 }
 
 }  // namespace tolvan::scenes

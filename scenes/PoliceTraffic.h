@@ -35,4 +35,8 @@ SceneObject& BuildTrafficCarRig(SceneObject& root, Color paint, Color cabin);
 SceneObject& BuildSmartCar(SceneObject& root, float length, float topSpeed);
 void PlacePoliceAndTraffic(World& world, Scene& scene, const CityLayout& city);
 
+inline const char* const kSmartCarYard = "SmartCarYard";
+// A yard where the player's car is a simple car, steered by the marker W, A, S, D move.
+void RegisterSmartCarYard();
+
 }  // namespace tolvan::scenes

@@ -8,6 +8,7 @@
 #include "scenes/MagazineCoverScene.h"
 #include "scenes/MenuScene.h"
 #include "scenes/OlderGarageScene.h"
+#include "scenes/PoliceTraffic.h"
 #include "scenes/OpponentCarTemplates.h"
 #include "scenes/PlayerCarTemplates.h"
 #include "scenes/RaceRoomTransit.h"
@@ -35,6 +36,7 @@ void RegisterAll() {
     RegisterStartupScenes();
     RegisterOlderGarageScenes();
     RegisterMagazineCoverScene();
+    RegisterSmartCarYard();
     RegisterTitleScenes(StartScene());
     RegisterBonusScenes();
     RegisterJumpToRoomScene();

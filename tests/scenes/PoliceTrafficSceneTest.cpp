@@ -12,6 +12,10 @@
 #include "race/RaceManager.h"
 #include "world/SmartCarController.h"
 #include "world/SpawnTrafficCar.h"
+#include "world/CarController.h"
+#include "world/SmartCameraController.h"
+#include "world/UIdashboard.h"
+#include "platform/ui/Text.h"
 
 namespace tolvan {
 namespace {
@@ -57,6 +61,32 @@ TEST(ShippedCity, PoliceAndSpawnedTrafficAreWiredAndOnTheRoads) {
         EXPECT_NEAR(car->transform().up().y, 1, 0.05f) << "upright";
     }
     QualitySettings::Reset();
+}
+
+}  // namespace
+}  // namespace tolvan
+
+namespace tolvan {
+namespace {
+
+TEST(ShippedYard, HoldsTheSimpleCarItsCameraDashboardAndMarker) {
+    Log::SetQuiet(true);
+    Resources::Initialise();
+    scenes::RegisterAll();
+    testing::TestWorld world{1.0f / 50};
+    world.LoadSceneNow("SmartCarYard");
+    world.StepSeconds(3);
+    auto* car = world.FindObjectOfType<SmartCarController>();
+    auto* camera = world.FindObjectOfType<SmartCameraController>();
+    auto* dash = world.FindObjectOfType<UIdashboard>();
+    auto* mover = world.FindObjectOfType<CarController>();
+    ASSERT_TRUE(car && camera && dash && mover);
+    EXPECT_EQ(car->Target.get(), &mover->gameObject());
+    EXPECT_EQ(camera->Car.get(), &car->gameObject());
+    EXPECT_EQ(dash->controller.get(), car);
+    EXPECT_TRUE(car->gameObject().CompareTag("Player"));
+    EXPECT_GT(car->Speed, 10) << "it drives off towards the marker";
+    EXPECT_EQ(dash->speed->text, UIdashboard::ReadOut(car->Speed));
 }
 
 }  // namespace

@@ -61,6 +61,7 @@ struct Yard {
 
 class TrafficSpawn : public ::testing::Test {
 protected:
+    void SetUp() override { QualitySettings::SetQualityLevel(2); }
     void TearDown() override { QualitySettings::SetQualityLevel(2); }
 };
 
@@ -128,7 +129,7 @@ TEST_F(TrafficSpawn, OneSeedOneSchedule) {
         RegisterSmartCar();
         auto& point = w.Spawn<SpawnTrafficCar>("Spawn Point");
         point.Cars = {kSmartCar};
-        while (!point.SpawnedCar) w.StepFrame();
+        for (int frame = 0; frame < 50 * 12 && !point.SpawnedCar; ++frame) w.StepFrame();
         return w.time();
     };
     EXPECT_FLOAT_EQ(firstCar(7), firstCar(7));

@@ -27,6 +27,18 @@
 #include "world/HelicopterBehaviour.h"
 #include "world/PoliceManager.h"
 #include "world/RandomWeather.h"
+#include "world/SmartCarController.h"
+#include "world/SpawnTrafficCar.h"
+#include "world/CarController.h"
+#include "world/SmartCameraController.h"
+#include "world/UIdashboard.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Text.h"
+#include "scenes/UiKit.h"
+#include "scenes/OpponentLooks.h"
 
 namespace tolvan::scenes {
 namespace {
@@ -40,10 +52,34 @@ public:
     void Update() override { transform().Rotate({0, degreesPerSecond * Time::deltaTime(), 0}); }
 };
 
+constexpr const char* kGlow = "Glow";  // a lamp: its colour shines at night, whatever lights it
+
 std::shared_ptr<Material> Paint(Color c, const char* shader = "Standard") {
-    auto m = std::make_shared<Material>(shader);
+    const bool glow = std::string_view(shader) == kGlow;
+    auto m = std::make_shared<Material>(glow ? "Standard" : shader);
     m->SetColor(c);
+    if (glow) m->SetColor("_EmissionColor", c);
     return m;
+}
+
+// An open cone from its tip at the origin down to a ring of `radius` at -`length`, both sides
+// drawn: the searchlight's visible beam.
+std::shared_ptr<Mesh> Cone(float radius, float length, int sides = 20) {
+    auto mesh = std::make_shared<Mesh>();
+    for (int side = 0; side < 2; ++side)
+        for (int i = 0; i < sides; ++i) {
+            const float a0 = glm::two_pi<float>() * static_cast<float>(i) / static_cast<float>(sides);
+            const float a1 = glm::two_pi<float>() * static_cast<float>(i + 1) / static_cast<float>(sides);
+            const int base = mesh->vertexCount();
+            mesh->vertices.push_back({0, 0, 0});
+            mesh->vertices.push_back({std::cos(a0) * radius, -length, std::sin(a0) * radius});
+            mesh->vertices.push_back({std::cos(a1) * radius, -length, std::sin(a1) * radius});
+            for (int k = 0; k < 3; ++k) mesh->uv.push_back({0, 0});
+            if (side == 0) mesh->triangles.insert(mesh->triangles.end(), {base, base + 1, base + 2});
+            else mesh->triangles.insert(mesh->triangles.end(), {base, base + 2, base + 1});
+        }
+    mesh->RecalculateNormals();
+    return mesh;
 }
 
 SceneObject& Part(SceneObject& parent, const std::string& name, std::shared_ptr<Mesh> mesh, Color color, Vec3 at,
@@ -83,7 +119,7 @@ void PointerTemplate(const char* path, Color color) {
     World::RegisterTemplate(path, [color](SceneObject& root) {
         root.AddComponent<Vrak::RacerPointer>();
         root.AddComponent<MeshFilter>().sharedMesh = Mesh::Cube({6, 0.5f, 9});
-        root.AddComponent<MeshRenderer>().SetSharedMaterial(Paint(color, "Unlit/Color"));
+        root.AddComponent<MeshRenderer>().SetSharedMaterial(Paint(color, kGlow));
     });
 }
 
@@ -116,6 +152,43 @@ SceneObject& BuildTrafficCarRig(SceneObject& root, Color paint, Color cabin) {
     return shell;
 }
 
+SceneObject& BuildSmartCar(SceneObject& root, float length, float topSpeed) {
+    auto& body = root.AddComponent<Rigidbody>();
+    body.SetMass(1100);
+    body.SetCenterOfMass({0, 0.3f, 0});
+    auto& box = root.AddComponent<BoxCollider>();
+    box.SetSize({1.8f, 0.8f, length});
+    box.SetCenter({0, 0.75f, 0});
+    // The looks find "Body" and "Cabin" under the root and share the body's paint.
+    Part(root, "Body", CarShapes::Shell({1.8f, 0.55f, length}), Color{0.8f, 0.8f, 0.8f, 1}, {0, 0.6f, 0});
+    Part(root, "Cabin", CarShapes::Cabin({1.5f, 0.5f, length * 0.45f}), Color{0.08f, 0.1f, 0.14f, 1}, {0, 1.1f, -0.2f});
+    auto& source = root.AddComponent<AudioSource>();
+    source.spatialBlend = 1;
+    auto& car = root.AddComponent<SmartCarController>();
+    car.EngineSound = AudioClip::Load("Engine");
+    car.maxMotorTorque = 450;
+    car.TorqueIA = 1;
+    car.SteerSpeed = 1.2f;
+    car.topSpeed = topSpeed;
+    const float axle = length * 0.5f - 0.75f;
+    for (int a = 0; a < 2; ++a) {
+        AxleInfo info;
+        info.motor = a == 1;
+        for (int side = 0; side < 2; ++side) {
+            SceneObject& w = root.CreateChild(a == 0 ? "Front Wheel" : "Rear Wheel");
+            w.transform().SetLocalPosition({side == 0 ? -0.8f : 0.8f, 0.45f, a == 0 ? axle : -axle});
+            auto& wheel = w.AddComponent<WheelCollider>();
+            wheel.radius = 0.34f;
+            wheel.suspensionDistance = 0.2f;
+            Part(w, "Tyre", CarShapes::Cylinder({0.26f, 0.68f, 0.68f}, true), Color{0.08f, 0.08f, 0.08f, 1}, {0, 0, 0});
+            (side == 0 ? info.leftWheel : info.rightWheel) = wheel;
+        }
+        car.axleInfos.push_back(info);
+    }
+    AddOpponentLooks(root, nlohmann::json{{"body", {{"size", {1.8f, 0.55f, length}}, {"clearance", 0.33f}}}});
+    return root;
+}
+
 void RegisterPoliceTemplates() {
     if (!World::HasTemplate(kPoliceCarTemplate))
         World::RegisterTemplate(kPoliceCarTemplate, [](SceneObject& root) {
@@ -125,9 +198,9 @@ void RegisterPoliceTemplates() {
             // The light bar on the roof, red and blue, each lamp lighting the street round it.
             SceneObject& bar = Part(shell, "Light Bar", Mesh::Cube({1.2f, 0.14f, 0.3f}), Color{0.1f, 0.1f, 0.1f, 1}, {0, 0.98f, -0.2f});
             for (int side = 0; side < 2; ++side) {
-                const Color c = side == 0 ? Color{1, 0.1f, 0.1f, 1} : Color{0.1f, 0.3f, 1, 1};
+                const Color c = side == 0 ? Color{1, 0.1f, 0.1f, 1} : Color{0.05f, 0.12f, 1, 1};
                 SceneObject& lamp = Part(bar, side == 0 ? "Red Lamp" : "Blue Lamp", Mesh::Cube({0.5f, 0.16f, 0.28f}), c,
-                                         {side == 0 ? -0.32f : 0.32f, 0.08f, 0}, "Unlit/Color");
+                                         {side == 0 ? -0.32f : 0.32f, 0.08f, 0}, kGlow);
                 auto& light = lamp.AddComponent<Light>();
                 light.type = LightType::Point;
                 light.color = c;
@@ -159,18 +232,21 @@ void RegisterPoliceTemplates() {
             light.type = LightType::Spot;
             light.range = 90;
             light.spotAngle = 24;
-            light.intensity = 6;
+            light.intensity = 3;
             light.color = Color{1, 0.97f, 0.86f, 1};
             spot.SetActive(false);
             // The visible cone under the helicopter, drawn only where bloom makes it glow.
-            SceneObject& beam = Part(body, "LightBeam", CarShapes::Cylinder({3.5f, 3.5f, 33}, false), Color{1, 0.97f, 0.8f, 0.18f},
-                                     {0, -18, 0}, "Unlit/Transparent");
-            beam.transform().SetLocalRotation(Euler(90, 0, 0));
+            SceneObject& beam = Part(body, "LightBeam", Cone(6, 34), Color{1, 0.95f, 0.75f, 0.12f}, {0, -1.4f, 1.8f},
+                                     "Tolvan/LightBeam");
             beam.SetActive(false);
             heli.Body = body;
             heli.Spot = spot;
             heli.LightBeam = beam;
         });
+    const float lengths[] = {4.3f, 3.9f};
+    for (size_t i = 0; i < std::size(kSmartTrafficCars); ++i)
+        if (!World::HasTemplate(kSmartTrafficCars[i]))
+            World::RegisterTemplate(kSmartTrafficCars[i], [length = lengths[i]](SceneObject& root) { BuildSmartCar(root, length, 60); });
     PointerTemplate(kPoliceCarPointer, Color{0.15f, 0.35f, 1, 1});
     PointerTemplate(kPoliceHelicopterPointer, Color{1, 0.85f, 0.1f, 1});
 }
@@ -254,6 +330,32 @@ void PlacePoliceAndTraffic(World& world, Scene& scene, const CityLayout& city) {
         }
     }
 
+    // Spawn points on the ring road: a car drives the straight, over the corner onto the
+    // grass, where a "DestroyTraffic" post takes it. Their road signs go online and at low quality.
+    SceneObject& spawns = world.CreateObject("Traffic Spawns", scene);
+    const struct { Vec3 from, to; } runs[] = {{{-city.ring - 4.5f, 0.5f, -90}, {-city.ring - 4.5f, 0, outer + 40}},
+                                              {{city.ring + 4.5f, 0.5f, 90}, {city.ring + 4.5f, 0, -outer - 40}}};
+    for (const auto& run : runs) {
+        SceneObject& point = spawns.CreateChild("Spawn Traffic Car");
+        point.transform().SetPositionAndRotation(run.from, LookRotation(run.to - run.from));
+        SceneObject& direction = spawns.CreateChild("Direction");
+        direction.transform().SetPosition(run.to);
+        SceneObject& end = spawns.CreateChild("Destroy Traffic");
+        end.SetTag("DestroyTraffic");
+        end.transform().SetPositionAndRotation(run.to - Normalized(run.to - run.from) * 12.0f + Vec3(0, 1.5f, 0),
+                                               point.transform().rotation());
+        end.AddComponent<BoxCollider>().SetSize({10, 3, 1});
+        SceneObject& signs = point.CreateChild("Signs");
+        Part(signs, "Sign Post", Mesh::Cube({0.15f, 2.4f, 0.15f}), Color{0.3f, 0.3f, 0.32f, 1}, {-7.5f, 1.2f, 2});
+        Part(signs, "Sign", Mesh::Cube({0.9f, 0.9f, 0.08f}), Color{0.1f, 0.35f, 0.8f, 1}, {-7.5f, 2.6f, 2});
+        auto& spawner = point.AddComponent<SpawnTrafficCar>();
+        for (const char* car : kSmartTrafficCars) spawner.Cars.emplace_back(car);
+        spawner.Direction = direction;
+        spawner.Manager = manager;
+        spawner.Parent = signs;
+        spawner.MinQuality = 1;  // at quality 0 the city keeps only its lane traffic
+    }
+
     // The police: offline, at night or in rain, one chase in two.
     SceneObject& policeObject = world.CreateObject("PoliceManager", scene);
     auto& police = policeObject.AddComponent<PoliceManager>();
@@ -264,10 +366,57 @@ void PlacePoliceAndTraffic(World& world, Scene& scene, const CityLayout& city) {
     police.PoliceHelicopter = kPoliceHelicopterTemplate;
     police.PoliceCarPointer = kPoliceCarPointer;
     police.PoliceHelicopterPointer = kPoliceHelicopterPointer;
-    const int last = city.blocks;
-    const int crossings[6][2] = {{0, 0}, {last, last}, {0, last}, {last, 0}, {2, 3}, {3, 2}};
+    // Crossings of the two westmost streets, round the middle rows: a car starting on the west
+    // ring meets the chase within a block, and the helicopter comes from the nearest.
+    const int mid = city.blocks / 2, last = city.blocks;
+    const int crossings[6][2] = {{0, mid}, {0, mid + 1}, {0, std::max(0, mid - 1)}, {0, std::min(last, mid + 2)},
+                                 {1, mid}, {1, mid + 1}};
     for (const auto& x : crossings)
         police.Spawns.push_back({city.streetLine(x[0]), 0.4f, city.streetLine(x[1])});
+}
+
+void RegisterSmartCarYard() {
+    RegisterPoliceTemplates();
+    World::RegisterScene(kSmartCarYard, [](World& world, Scene& scene) {
+        World::AwakeBatch batch(world);
+        SceneObject& sun = world.CreateObject("Directional Light", scene);
+        sun.transform().SetRotation(Euler(50, -30, 0));
+        sun.AddComponent<Light>().type = LightType::Directional;
+        SceneObject& ground = world.CreateObject("Yard", scene);
+        ground.AddComponent<MeshFilter>().sharedMesh = Mesh::Plane(400, 400, 8, 8);
+        ground.AddComponent<MeshRenderer>().SetSharedMaterial(Paint(Color{0.3f, 0.32f, 0.34f, 1}));
+        ground.AddComponent<MeshCollider>().SetSharedMesh(Mesh::Plane(400, 400, 8, 8));
+        for (int i = -4; i <= 4; ++i)  // cones to judge speed and turns by
+            for (int k = -4; k <= 4; ++k)
+                Part(ground, "Cone", Mesh::Cube({0.5f, 0.8f, 0.5f}), Color{1, 0.45f, 0.05f, 1}, {i * 40.0f + 20, 0.4f, k * 40.0f + 20});
+
+        SceneObject& car = world.CreateObject("Player Car", scene);
+        car.SetTag("Player");
+        car.transform().SetPosition({0, 0.5f, 0});
+        BuildSmartCar(car, 4.3f, 45);
+        // The marker the car heads for, facing the car: W slides it away along the car's way.
+        SceneObject& target = world.CreateObject("Target", scene);
+        target.transform().SetPositionAndRotation({0, 0.5f, 12}, Euler(0, 180, 0));
+        target.AddComponent<CarController>().TuningSpeed = 0.15f;
+        Part(target, "Marker", Mesh::Cube({0.4f, 0.05f, 0.4f}), Color{0.2f, 0.9f, 0.3f, 1}, {0, -0.45f, 0}, kGlow);
+        auto* controller = car.GetComponent<SmartCarController>();
+        controller->Target = target;
+
+        SceneObject& rig = world.CreateObject("Camera Rig", scene);
+        rig.AddComponent<SmartCameraController>().Car = car;
+        SceneObject& view = rig.CreateChild("Main Camera");
+        view.SetTag("MainCamera");
+        view.transform().SetLocalPosition({0, 3, -8});
+        view.transform().SetLocalRotation(Euler(12, 0, 0));
+        view.AddComponent<Camera>().backgroundColor = Color{0.55f, 0.68f, 0.82f, 1};
+        view.AddComponent<AudioListener>();
+
+        SceneObject& canvas = world.CreateObject("Dashboard", scene);
+        canvas.AddComponent<Canvas>().referenceResolution = {1280, 720};
+        auto& dash = canvas.AddComponent<UIdashboard>();
+        dash.controller = *controller;
+        dash.speed = Label(canvas, "Speed", {1, 0}, {-150, 50}, {260, 60}, 40, "0 Km/h");
+    });
 }
 
 }  // namespace tolvan::scenes

@@ -17,6 +17,8 @@ inline const char* const kPoliceCarTemplate = "Police/PoliceCar";
 inline const char* const kPoliceHelicopterTemplate = "Police/PoliceHelicopter";
 inline const char* const kPoliceCarPointer = "Markers/PoliceCarPointer";
 inline const char* const kPoliceHelicopterPointer = "Markers/PoliceHelicopterPointer";
+// Spawned traffic: one simple car shape, its kit, paint, rims and neon drawn on its first frame.
+inline const char* const kSmartTrafficCars[] = {"Traffic/SmartCarSaloon", "Traffic/SmartCarCoupe"};
 
 struct CityLayout {
     int blocks = 5;
@@ -29,6 +31,12 @@ struct CityLayout {
 void RegisterPoliceTemplates();
 // A car on four wheel colliders driven by the traffic drive, with a body that looks like one.
 SceneObject& BuildTrafficCarRig(SceneObject& root, Color paint, Color cabin);
+// A SmartCarController car: body, cabin, four wheel colliders, the rear axle driven.
+SceneObject& BuildSmartCar(SceneObject& root, float length, float topSpeed);
 void PlacePoliceAndTraffic(World& world, Scene& scene, const CityLayout& city);
+
+inline const char* const kSmartCarYard = "SmartCarYard";
+// A yard where the player's car is a simple car, steered by the marker W, A, S, D move.
+void RegisterSmartCarYard();
 
 }  // namespace tolvan::scenes

@@ -9,6 +9,7 @@
 #include "scenes/MagazineCoverScene.h"
 #include "scenes/MenuScene.h"
 #include "scenes/OlderGarageScene.h"
+#include "scenes/PoliceTraffic.h"
 #include "scenes/OpponentCarTemplates.h"
 #include "scenes/PlayerCarTemplates.h"
 #include "scenes/RaceRoomTransit.h"
@@ -37,6 +38,7 @@ void RegisterAll() {
     RegisterStartupScenes();
     RegisterOlderGarageScenes();
     RegisterMagazineCoverScene();
+    RegisterSmartCarYard();
     RegisterTitleScenes(StartScene());
     RegisterBonusScenes();
     RegisterJumpToRoomScene();

@@ -18,6 +18,10 @@ public:
     // What the set-up keeps: the searchlight at night from quality 1, the beam from quality 2 with "Bloom" 1.
     static bool KeepsSpot(int qualityLevel, int weatherState) { return qualityLevel >= 1 && weatherState == 2; }
     static bool KeepsBeam(int qualityLevel, int bloom) { return qualityLevel >= 2 && bloom == 1; }
-    // The share of the way to the car covered each frame, after `seconds` of game time; never past the car.
-    static float Pull(float seconds);
+    // The share of the way to the car covered in a frame of `deltaTime`, `seconds` after the
+    // helicopter came: loose at first, ever tighter, the same at any frame rate, never past the car.
+    static float Pull(float seconds, float deltaTime);
+
+private:
+    float since_ = 0;  // seconds since this helicopter came
 };

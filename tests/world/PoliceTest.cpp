@@ -191,8 +191,30 @@ TEST_F(Police, SearchlightAndBeamByQualityWeatherAndBloom) {
 }
 
 TEST_F(Police, HelicopterPullNeverPassesTheCar) {
-    EXPECT_FLOAT_EQ(HelicopterBehaviour::Pull(100), 0.01f);
-    EXPECT_FLOAT_EQ(HelicopterBehaviour::Pull(20000), 1.0f);
+    EXPECT_FLOAT_EQ(HelicopterBehaviour::Pull(0, 0.1f), 0.02f);
+    EXPECT_GT(HelicopterBehaviour::Pull(30, 0.1f), HelicopterBehaviour::Pull(0, 0.1f));  // ever tighter
+    EXPECT_FLOAT_EQ(HelicopterBehaviour::Pull(20000, 5), 1.0f);
+}
+
+// The pull counts from the helicopter's coming, not from the game's start, and a frame rate
+// does not change how far it gets.
+TEST_F(Police, HelicopterFollowsAlikeLateInTheGameAndAtAnyFrameRate) {
+    auto distanceAfter = [](float frame, float wait) {
+        TestWorld w(frame);
+        RegisterTemplates();
+        w.StepSeconds(wait);
+        auto& parked = w.CreateObject("Parked");
+        parked.transform().SetPosition({100, 0, 0});
+        SceneObject* heli = w.Instantiate(kHeli, Vec3(0), Identity());
+        heli->GetComponent<HelicopterBehaviour>()->Target = parked;
+        w.StepSeconds(5);
+        return Distance(heli->transform().position(), parked.transform().position());
+    };
+    const float early = distanceAfter(1.0f / 30, 0);
+    EXPECT_LT(early, 70);  // on its way
+    EXPECT_GT(early, 5);   // loosely at first
+    EXPECT_NEAR(distanceAfter(1.0f / 30, 600), early, 0.5f);
+    EXPECT_NEAR(distanceAfter(1.0f / 120, 0), early, 2.0f);
 }
 
 TEST_F(Police, SteeringIsTheSidewaysPartClamped) {

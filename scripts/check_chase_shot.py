@@ -1,0 +1,29 @@
+#!/usr/bin/env python3
+"""Checks a shot of a night chase in the city: police cars' blue light bars and lit sides in
+the picture, and the helicopter's searchlight brightening the ground round the player's car,
+which stands dark without it. Pixel shares, not a golden image."""
+import sys
+
+from check_screenshot import read_png, share
+
+
+def main(path):
+    width, height, channels, rows = read_png(path)
+    # The light bars' blue and the blue cast on the cars' white sides; a night city has none.
+    police = share(rows, channels, 0, width, 0, height, lambda r, g, b: b > 170 and r < 110 and b - max(r, g) > 60)
+    # Round the car, below the horizon: bright, colourless ground only under the searchlight.
+    spot = share(rows, channels, width // 5, 4 * width // 5, height * 11 // 20, height * 19 // 20,
+                 lambda r, g, b: min(r, g, b) > 110 and max(r, g, b) - min(r, g, b) < 50)
+    print(f"{path}: police blue {police:.4f}, searchlight {spot:.3f}")
+    failures = []
+    if police < 0.0015:
+        failures.append("no police car in sight")
+    if spot < 0.08:
+        failures.append("no searchlight on the ground round the car")
+    for f in failures:
+        print(f"{path}: {f}", file=sys.stderr)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1]))

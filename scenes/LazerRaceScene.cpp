@@ -56,7 +56,6 @@ constexpr int kMinimapTexture = 512;
 constexpr int kNight = 2;
 constexpr float kPadRadius = 12.5f;  // 25 m across
 constexpr int kCommentaryClips = 16;
-constexpr int kMinimapLayer = 12;  // drawn by the minimap camera only
 const Color kAsphalt{0.15f, 0.15f, 0.19f, 1};
 const Color kGround{0.06f, 0.08f, 0.1f, 1};
 const Color kPavement{0.26f, 0.26f, 0.32f, 1};

@@ -31,7 +31,8 @@ Text& Caption(SceneObject& parent, const std::string& text, Vec2 size, int fontS
 
 ShowAndJoinRoom& BuildRoomList(World& world, Scene&, SceneObject& parent) {
     World::AwakeBatch batch(world);
-    SceneObject& window = Place(parent, "Room List", {0.5f, 0.5f}, {0, -34}, {1100, 620}).gameObject();
+    // As wide as the screen, so the hub buttons below it are covered whole, never cut in part.
+    SceneObject& window = Place(parent, "Room List", {0.5f, 0.5f}, {0, -34}, {1260, 620}).gameObject();
     Image& back = window.AddComponent<Image>();
     back.color = kWindow;
     auto& list = window.AddComponent<ShowAndJoinRoom>();

@@ -143,7 +143,6 @@ void RegisterTitleScenes(const std::string& firstScene) {
         Canvas& canvas = ui.AddComponent<Canvas>();
         canvas.referenceResolution = {1280, 720};
         canvas.matchWidthOrHeight = 0.5f;
-        Label(ui, "Title", kCentre, {200, 80}, {700, 140}, 110, "TOLVAN", kAccent).fontStyle = FontStyle::Bold;
         tolvan::Text& hint = Label(ui, "Hint", kCentre, {200, -20}, {700, 40}, 24, "START or Return to play, Escape to quit", kMuted);
         ui.AddComponent<Vrak::Escape>();
         // A tap on the title answers with a sound and brings up the hint.
@@ -153,9 +152,11 @@ void RegisterTitleScenes(const std::string& firstScene) {
         tap.TapSource = ui.AddComponent<AudioSource>();
         tap.TapSource->playOnAwake = false;
         hint.gameObject().SetActive(false);
-        MakeButton(ui, "Title Button", kCentre, {200, 80}, {700, 140}, "", [t = Ref<Vrak::TapForSound>(tap)] {
+        // The title is the button's own face, so the tap area and the word are one control.
+        Button& title = MakeButton(ui, "Title Button", kCentre, {200, 80}, {700, 140}, "", [t = Ref<Vrak::TapForSound>(tap)] {
             if (t) t->TAP();
         }, Color{0, 0, 0, 0});
+        Label(title.gameObject(), "Title", kCentre, {0, 0}, {700, 140}, 110, "TOLVAN", kAccent).fontStyle = FontStyle::Bold;
         auto& date = ui.AddComponent<Vrak::DateHour>();
         date.Stamp = Label(ui, "Date", kTopRight, {-24, -20}, {500, 30}, 20, "", kMuted, TextAnchor::MiddleRight);
         MakeButton(ui, "Exit Button", kBottom, {200, 40}, {220, 60}, "EXIT", [t = Ref<Vrak::TapForExit>(ui.AddComponent<Vrak::TapForExit>())] {

@@ -385,8 +385,8 @@ void PaintLoader_Net::ReceiveAndManageCustomLivery(int transmissionId, Bytes rec
     // A small file can hold a huge picture: nothing beyond what a sender makes is decoded.
     auto picture = std::make_shared<Texture2D>(1, 1);
     if (std::string why; !picture->LoadImage(_ReceivedBites, LiveryFile::kBudget, &why)) {
-        Log::Warningf("Car \"{}\": the livery from player {} is not opened ({}); the body keeps its layer", name(),
-                      info.senderActor, why);
+        Log::Warningf("Car \"{}\": the livery received from player {} is not a picture it opens ({}); the body "
+                      "keeps its layer", name(), info.senderActor, why);
     } else {
         picture->Apply();
         for (size_t i = 0; i < BodyParts.size(); ++i) {

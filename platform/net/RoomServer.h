@@ -33,9 +33,11 @@ struct RoomServerOptions {
     size_t sendWindowBytes = 256 << 10;
     size_t sendWindowCommands = 256;
     // Messages waiting to reach one client past its window (not the replay, which costs
-    // nothing until sent); past either bound the client is closed. Two liveries' calls.
-    size_t maxQueuedBytesPerPeer = 8 << 20;
-    size_t maxQueuedCommandsPerPeer = 8192;
+    // nothing until sent); past either bound the client is closed. They hold a room's four
+    // shares arriving at once (four players sending their liveries together) and what
+    // follows; each costs the server a small record, the packet being shared.
+    size_t maxQueuedBytesPerPeer = 4 * (6 << 20) + (8 << 20);
+    size_t maxQueuedCommandsPerPeer = 4 * 6000 + 8000;
     // A client that acknowledges no window for this long while messages wait for it is
     // closed; the transport alone would wait up to 30 s on a client that went quiet.
     int64_t maxStallMs = 10000;

@@ -24,6 +24,10 @@ int main(int argc, char** argv) {
     app.add_option("--max-players", options.maxPeers, "Connections served at once (at most 4095)")
         ->capture_default_str()
         ->check(CLI::Range(1, 4095));
+    app.add_option("--max-per-address", options.maxPeersPerAddress,
+                   "Connections from one address at once (a household; raise it to load-test from one machine)")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 4095));
     app.add_option("--moderators", moderatorsFile, "File of moderator tokens, one a line")->check(CLI::ExistingFile);
     CLI11_PARSE(app, argc, argv);
 

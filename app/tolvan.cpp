@@ -114,7 +114,15 @@ int main(int argc, char** argv) {
             applySets();
             scenes::RaceResult result = scenes::RunRace(world, raceOptions);
             if (runner && runner->exitStatus()) return *runner->exitStatus();
-            if (!result.saved) return 3;
+            if (!result.saved) {
+                // The last attempt decides the word printed: nothing reaches the file after it.
+                if (!Settings::Store().Close()) {
+                    std::printf("The results of this race are not saved: the settings file %s could not be written\n",
+                                Settings::Store().file().string().c_str());
+                    return 3;
+                }
+                std::printf("The results of this race were saved late, once the settings file was free\n");
+            }
             return result.ended() ? 0 : 1;
         }
         // With a window the race is played (or watched, on the autopilot) in the track's scene.

@@ -381,6 +381,7 @@ LoadResult RunLoad(int rooms, double seconds, bool bare) {
     RoomServerOptions options;
     options.port = 0;
     options.maxPeers = static_cast<size_t>(rooms) * kPlayersPerRoom + 16;
+    options.maxPeersPerAddress = options.maxPeers;  // every bot is on this machine's address
     RoomServer server(options);
     BareRelay relay;
     uint16_t port = 0;

@@ -19,7 +19,7 @@ std::shared_ptr<Texture2D> Read(int car, int slot, int maxSize, const std::strin
     if (!name) return nullptr;
     const std::filesystem::path path = Gallery::SavePath(album, *name);
     if (path.empty() || Gallery::GetImageProperties(path).mimeType.empty()) return nullptr;
-    return Gallery::LoadImageAtPath(path, maxSize, true, true, false);
+    return Gallery::LoadImageAtPath(path, kBudget, maxSize, true, true, false);
 }
 
 std::optional<std::filesystem::path> Write(int car, int slot, const Texture2D& picture, const std::string& album) {

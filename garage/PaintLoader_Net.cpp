@@ -63,15 +63,13 @@ void PaintLoader_Net::PaintStored() {
     UpdateBodySE(livery, StoredBodyColour(), CarKeys::Read(CarNumber, CarKeys::kSpecCol, false),
                  CarKeys::Read(CarNumber, CarKeys::kOpacity, false));
     if (const CarKeys::Livery kind = CarKeys::ClassifyLivery(livery); kind.kind == CarKeys::LiveryKind::Painted) {
-        // Offline no transfer brings the painter's picture: it is read here, one copy per piece as a transfer gives.
-        for (size_t i = 0; i < BodyParts.size(); ++i) {
+        // Offline no transfer brings the painter's picture: it is read here once, and its pieces share it.
+        auto picture = BodyParts.empty() ? nullptr : LiveryFile::Read(CarNumber, kind.index, kMaxLiverySide);
+        if (!BodyParts.empty() && !picture)
+            Log::Warningf("Car \"{}\": painted livery slot {} gives no picture; the body keeps its paint", name(), kind.index);
+        for (size_t i = 0; picture && i < BodyParts.size(); ++i) {
             MeshRenderer* piece = BodyParts[i].get();
             if (!piece) continue;
-            auto picture = LiveryFile::Read(CarNumber, kind.index, kMaxLiverySide);
-            if (!picture) {
-                Log::Warningf("Car \"{}\": painted livery slot {} has no picture; the body shows none", name(), kind.index);
-                break;
-            }
             if (auto m = PieceMaterial(*piece, i < BodyIndex.size() ? BodyIndex[i] : 0)) m->SetTexture("_DecalLayer", picture);
         }
     }
@@ -401,15 +399,11 @@ void PaintLoader_Net::ReceiveAndManageCustomLivery(int transmissionId, Bytes rec
 
     _ReceivedBites = std::move(entry.data);
     clientTransmissionData.erase(it);
-    // The header says how large the picture opens: a small file can hold a huge picture, so
-    // nothing beyond what a sender makes (1024 a side) is decoded.
-    const std::optional<ImageInfo> header = ProbeImage(_ReceivedBites);
+    // A small file can hold a huge picture: nothing beyond what a sender makes is decoded.
     auto picture = std::make_shared<Texture2D>(1, 1);
-    if (header && TooLarge(*header)) {
-        Log::Warningf("Car \"{}\": the livery received is a picture of {} x {}, above {} a side; it is not opened",
-                      name(), header->width, header->height, kMaxLiverySide);
-    } else if (!header || !picture->LoadImage(_ReceivedBites)) {
-        Log::Warningf("Car \"{}\": the livery received is not a picture; the body keeps its layer", name());
+    if (std::string why; !picture->LoadImage(_ReceivedBites, LiveryFile::kBudget, &why)) {
+        Log::Warningf("Car \"{}\": the livery received from player {} is not a picture it opens ({}); the body "
+                      "keeps its layer", name(), info.senderActor, why);
     } else {
         picture->Apply();
         for (size_t i = 0; i < BodyParts.size(); ++i) {

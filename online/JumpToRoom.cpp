@@ -58,6 +58,11 @@ Routine JumpToRoom::StartJumpToRoom() {
 
 void JumpToRoom::OnConnectFailed(DisconnectCause cause) {
     if (retryPending_ || gaveUp_) return;  // already counted when the connect was refused
+    if (cause == DisconnectCause::ServerFull) {  // it answered: trying again at once would only be turned away
+        GiveUp("The room server is full");
+        Show("The room server is full: try again later");
+        return;
+    }
     Failed(ToString(cause));
 }
 

@@ -85,11 +85,12 @@ void PrintResults(const std::string& track, const RaceResult& result) {
     else
         std::printf("Did not finish (%.1f s of game time)\n", result.seconds);
     std::printf("Money paid: %d  Reputation paid: %d  Balance: %d%s\n", result.moneyPaid, result.reputationPaid,
-                result.balance, result.saved ? "" : " (not saved)");
+                result.balance, result.saved ? "" : " (not saved yet)");
+    // The file may come free before the game ends; the game's last attempt says what happened.
     if (!result.saved)
-        Log::Errorf("The settings file {} could not be written: the balance and the other changes of this race "
-                    "are not saved",
-                    Settings::Store().file().string());
+        Log::Warningf("The settings file {} could not be written yet: the balance and the other changes of this "
+                      "race are tried once more before the game ends",
+                      Settings::Store().file().string());
 }
 
 RaceResult RunRace(World& world, const RaceOptions& options) {
@@ -142,7 +143,9 @@ RaceResult RunRace(World& world, const RaceOptions& options) {
             // Without a connection a race with no car of ours cannot get one.
             if (Network::State() == ClientState::Idle && !(race && race->_PlayerCar)) {
                 std::printf(sawConnection ? "The connection to the room server is gone: the race did not end\n"
-                                          : "The room server could not be reached\n");
+                            : Network::LastDisconnectCause() == DisconnectCause::ServerFull
+                                ? "The room server is full: try again later\n"
+                                : "The room server could not be reached\n");
                 break;
             }
         }

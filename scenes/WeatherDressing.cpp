@@ -63,7 +63,7 @@ public:
             return nullptr;
         }
         auto t = std::make_shared<Texture2D>(1, 1);
-        if (!t->LoadImage(*bytes)) return nullptr;
+        if (!t->LoadImage(*bytes, kShippedPictureBudget)) return nullptr;
         t->name = path;
         slot = t;
         return t;

@@ -59,7 +59,7 @@ std::shared_ptr<Texture2D> BrowseFile::ReadPicture(const std::filesystem::path& 
                       header.height, kMaxSourceSize);
         return nullptr;
     }
-    std::shared_ptr<Texture2D> picture = Gallery::LoadImageAtPath(file, kMaxPictureSize, false, false, false);
+    std::shared_ptr<Texture2D> picture = Gallery::LoadImageAtPath(file, kImportBudget, kMaxPictureSize, false, false, false);
     if (!picture || picture->width() <= 0 || picture->height() <= 0) {
         Log::Warning("Couldn't load texture from " + file.string());
         return nullptr;

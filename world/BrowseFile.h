@@ -9,6 +9,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
+#include "platform/render/ImageCodec.h"
 #include "platform/render/Sprite.h"
 #include "platform/services/FilePicker.h"
 
@@ -21,6 +22,9 @@ class BrowseFile : public tolvan::Component {
 public:
     static constexpr int kMaxPictureSize = 512;  // longer side of an imported picture, in pixels
     static constexpr int kMaxSourceSize = 8192;  // longest side of a file it reads
+    // A 24-megapixel camera photo opens (96 MiB decoded, briefly, before it is scaled down);
+    // a file claiming more is refused from its header.
+    static constexpr tolvan::PixelBudget kImportBudget{kMaxSourceSize, 24'000'000};
 
     tolvan::Sprite _sprite;  // the last imported picture; empty until one was imported
     tolvan::Ref<TexturePainter> DecalManager;

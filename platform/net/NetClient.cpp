@@ -212,6 +212,7 @@ void NetClient::OnTransportDisconnect(uint32_t reason) {
     peer_ = nullptr;
     DisconnectCause cause = DisconnectCause::Timeout;
     if (was == ClientState::Disconnecting) cause = DisconnectCause::ClientDisconnect;
+    else if (reason == kReasonServerFull) cause = DisconnectCause::ServerFull;  // answered, and turned away
     else if (was == ClientState::Connecting) cause = DisconnectCause::ConnectFailed;
     else if (reason == kReasonMalformed) cause = DisconnectCause::InvalidPacket;
     else if (reason == kReasonServerFull) cause = DisconnectCause::ServerFull;
@@ -219,6 +220,7 @@ void NetClient::OnTransportDisconnect(uint32_t reason) {
     bool failedToConnect = was == ClientState::Connecting;
     queue_.push_back(std::make_unique<Pending>(Pending{{}, [this, cause, failedToConnect] {
         state_ = ClientState::Idle;
+        lastCause_ = cause;
         ResetRoom();
         roomList_.clear();
         if (failedToConnect) {

@@ -47,6 +47,8 @@ public:
     bool Connect(const std::string& host, uint16_t port, const std::string& gameVersion);
     void Disconnect();
     ClientState State() const { return state_; }
+    // Why the last connection ended or failed; None before any did.
+    DisconnectCause LastDisconnectCause() const { return lastCause_; }
     bool IsConnected() const;  // connected to the service in any way
     bool IsConnectedAndReady() const;
     bool IsConnecting() const { return state_ == ClientState::Connecting; }
@@ -147,6 +149,7 @@ private:
     _ENetHost* host_ = nullptr;
     _ENetPeer* peer_ = nullptr;
     ClientState state_ = ClientState::Idle;
+    DisconnectCause lastCause_ = DisconnectCause::None;
     ClientState stateBeforeJoin_ = ClientState::ConnectedToMaster;
     std::string serverAddress_, gameVersion_, nickName_;
     double serverClockOffset_ = 0;

@@ -39,6 +39,7 @@ inline bool Connect(const std::string& host, uint16_t port, const std::string& g
 }
 inline void Disconnect() { Client().Disconnect(); }
 inline ClientState State() { return Client().State(); }
+inline DisconnectCause LastDisconnectCause() { return Client().LastDisconnectCause(); }
 inline bool IsConnected() { return Client().IsConnected(); }
 inline bool IsConnectedAndReady() { return Client().IsConnectedAndReady(); }
 inline bool IsConnecting() { return Client().IsConnecting(); }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <chrono>
+#include <deque>
 #include <functional>
 #include <map>
 #include <set>
@@ -24,28 +25,6 @@ namespace {
 
 struct RoomState;
 struct Partition;
-
-struct PeerState {
-    ENetPeer* enet = nullptr;
-    uint32_t id = 0;
-    bool greeted = false;
-    bool dropped = false;
-    std::string nick;
-    bool moderator = false;
-    Partition* partition = nullptr;
-    bool inLobby = false;
-    RoomState* room = nullptr;
-    int actor = 0;
-    size_t queuedEstimate = 0;  // bytes handed to the transport since its queue was last measured
-    bool overloaded = false;    // to be closed once the current message is handled
-    size_t oversize = 0;        // a packet of this many bytes is on its way; to be closed
-    bool refusalLogged = false;
-};
-
-struct Member {
-    int actor;
-    PeerState* peer;
-};
 
 // One reference to a transport packet. The transport counts the queues a packet sits in
 // and frees it when the last one lets go; holding a count of our own keeps it for later
@@ -77,8 +56,50 @@ private:
     ENetPacket* p_ = nullptr;
 };
 
+struct PeerState {
+    ENetPeer* enet = nullptr;
+    uint32_t id = 0;
+    bool greeted = false;
+    bool dropped = false;
+    std::string nick;
+    bool moderator = false;
+    Partition* partition = nullptr;
+    bool inLobby = false;
+    RoomState* room = nullptr;
+    int actor = 0;
+    int64_t connectedAt = 0;
+    // What the transport holds for it: handed over since its lists were last seen empty
+    // (everything acknowledged), in bytes and commands.
+    size_t inTransportBytes = 0, inTransportCommands = 0;
+    // The room's buffer still to be sent to it, as a cursor: instantiations, then calls,
+    // up to the events buffered before it joined (later ones reach it live).
+    bool replaying = false;
+    int replayList = 0;        // 0 instantiations, 1 calls
+    uint64_t replayAfter = 0;  // the last event sent, by sequence
+    uint64_t replayEnd = 0;    // events from this sequence on came after the join
+    // Reliable messages waiting behind the replay or a full window, in order.
+    struct Waiting {
+        SharedPacket packet;
+        uint8_t channel;
+    };
+    std::deque<Waiting> waiting;
+    size_t waitingBytes = 0;
+    size_t waitingBeforeReplay = 0;  // the first ones were queued before the replay began
+    bool pending = false;       // in the server's list of clients with something to send
+    int64_t lastProgress = 0;   // when its window was last found acknowledged
+    bool overloaded = false;    // to be closed once the current message is handled
+    size_t oversize = 0;        // a packet of this many bytes is on its way; to be closed
+    bool refusalLogged = false;
+};
+
+struct Member {
+    int actor;
+    PeerState* peer;
+};
+
 // A buffered event: what every later joiner receives, and what it hangs on.
 struct Buffered {
+    uint64_t seq;  // the room's count of buffered events when this one came; lists stay in this order
     int sender;
     std::vector<int> views;  // an instantiation's views, or the one view a call goes through
     SharedPacket packet;
@@ -92,6 +113,7 @@ struct RoomState {
     std::string scene;
     int nextActor = 1;
     int master = 0;
+    uint64_t nextSeq = 1;
     std::vector<Member> members;
     std::vector<Buffered> instantiations, calls;
     size_t bufferedBytes = 0;
@@ -120,19 +142,10 @@ struct Partition {
 };
 
 constexpr int64_t kListPushIntervalMs = 50;   // bursts of changes go out as one list
-constexpr int64_t kQueueMeasureIntervalMs = 100;
+constexpr int64_t kGreetingCheckIntervalMs = 100;  // how often late greeters are looked for
 
 bool OwnedBy(int view, int actor) { return view / kViewsPerActor == actor; }
 bool IsSceneView(int view) { return view < kViewsPerActor; }
-
-// Bytes of one peer's sends the transport still holds: waiting, or sent and not yet acknowledged.
-size_t QueuedBytes(ENetPeer* peer) {
-    size_t total = 0;
-    for (ENetList* list : {&peer->outgoingCommands, &peer->sentReliableCommands, &peer->sentUnreliableCommands})
-        for (ENetListIterator it = enet_list_begin(list); it != enet_list_end(list); it = enet_list_next(it))
-            total += reinterpret_cast<ENetOutgoingCommand*>(it)->fragmentLength;
-    return total;
-}
 
 // The size of each protocol command with its fixed fields, by command number.
 size_t CommandSize(int command) {
@@ -209,8 +222,11 @@ struct RoomServer::Impl {
     std::map<std::pair<std::string, std::string>, std::unique_ptr<Partition>> partitions;
     std::vector<std::unique_ptr<PeerState>> peers;
     std::vector<PeerState*> toClose;  // over a bound while a message was handled
+    std::vector<PeerState*> pending;  // clients with a replay or messages waiting for them
+    std::unordered_map<uint32_t, std::map<const Partition*, int>> partitionsByAddress;  // greeted clients' partitions
     uint64_t refusedHellos = 0;
-    int64_t lastQueueMeasure = 0;
+    int64_t lastGreetingCheck = 0;
+    uint64_t lateGreeters = 0;
     std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
 
     static thread_local Impl* servicing;  // the server whose host is being serviced on this thread
@@ -224,16 +240,100 @@ struct RoomServer::Impl {
     ENetPacket* Packet(const std::vector<uint8_t>& bytes, bool reliable) {
         return enet_packet_create(bytes.data(), bytes.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
     }
+    // Everything handed over before has been acknowledged (or let go, for unreliable sends).
+    static bool TransportIdle(const ENetPeer* peer) {
+        return enet_list_empty(&peer->outgoingCommands) && enet_list_empty(&peer->sentReliableCommands);
+    }
+    bool WindowOpen(PeerState& p, size_t bytes) {
+        if (p.inTransportBytes > 0 && TransportIdle(p.enet)) {
+            p.inTransportBytes = p.inTransportCommands = 0;
+            p.lastProgress = Now();
+        }
+        return p.inTransportCommands < options.sendWindowCommands &&
+               (p.inTransportBytes == 0 || p.inTransportBytes + bytes <= options.sendWindowBytes);
+    }
+    bool Hand(PeerState& p, ENetPacket* packet, uint8_t channel) {
+        if (enet_peer_send(p.enet, channel, packet) != 0) return false;
+        ++stats.packetsOut;
+        p.inTransportBytes += packet->dataLength;
+        ++p.inTransportCommands;
+        return true;
+    }
+    void MarkPending(PeerState& p) {
+        if (p.pending) return;
+        p.pending = true;
+        p.lastProgress = Now();
+        pending.push_back(&p);
+    }
+    // A client takes one window at a time: a joiner's replay and whatever arrives for a
+    // client that reads slowly wait here, counted, rather than in the transport's lists.
     void SendPacket(PeerState& p, ENetPacket* packet, uint8_t channel) {
         if (p.dropped || p.overloaded) return;
-        if (enet_peer_send(p.enet, channel, packet) != 0) return;
-        ++stats.packetsOut;
-        p.queuedEstimate += packet->dataLength;
-        if (p.queuedEstimate > options.maxQueuedBytesPerPeer) {
-            p.queuedEstimate = QueuedBytes(p.enet);
-            if (p.queuedEstimate > options.maxQueuedBytesPerPeer) {
+        // A motion stream leaves the transport's lists at once, acknowledged or not; to a
+        // joiner that lacks the objects yet it is of no use.
+        if (channel == kUnreliableChannel) {
+            if (!p.replaying && enet_peer_send(p.enet, channel, packet) == 0) ++stats.packetsOut;
+            return;
+        }
+        if (p.waiting.empty() && !p.replaying && WindowOpen(p, packet->dataLength)) {
+            Hand(p, packet, channel);
+            return;
+        }
+        p.waiting.push_back({SharedPacket(packet), channel});
+        p.waitingBytes += packet->dataLength;
+        MarkPending(p);
+        if (p.waiting.size() > options.maxQueuedCommandsPerPeer || p.waitingBytes > options.maxQueuedBytesPerPeer) {
+            p.overloaded = true;
+            toClose.push_back(&p);
+        }
+    }
+    // The replay's next event, or null when it has caught up with the join.
+    const Buffered* NextReplayed(PeerState& p) {
+        RoomState& room = *p.room;
+        for (; p.replayList < 2; ++p.replayList, p.replayAfter = 0) {
+            const std::vector<Buffered>& list = p.replayList == 0 ? room.instantiations : room.calls;
+            auto it = std::upper_bound(list.begin(), list.end(), p.replayAfter,
+                                       [](uint64_t seq, const Buffered& b) { return seq < b.seq; });
+            if (it != list.end() && it->seq < p.replayEnd) return &*it;
+        }
+        return nullptr;
+    }
+    // Tops up each client with something waiting, a window at a time; one that takes in
+    // nothing for too long is closed.
+    void PumpPending() {
+        const int64_t now = Now();
+        for (size_t i = 0; i < pending.size();) {
+            PeerState& p = *pending[i];
+            while (!p.dropped && !p.overloaded && (p.replaying || !p.waiting.empty())) {
+                if (p.replaying && p.waitingBeforeReplay == 0) {
+                    const Buffered* next = p.room ? NextReplayed(p) : nullptr;
+                    if (!next) {
+                        p.replaying = false;
+                        continue;
+                    }
+                    if (!WindowOpen(p, next->packet.size())) break;
+                    p.replayAfter = next->seq;
+                    Hand(p, next->packet.get(), kReliableChannel);
+                } else {
+                    PeerState::Waiting& w = p.waiting.front();
+                    if (!WindowOpen(p, w.packet.size())) break;
+                    Hand(p, w.packet.get(), w.channel);
+                    p.waitingBytes -= w.packet.size();
+                    p.waiting.pop_front();
+                    if (p.waitingBeforeReplay > 0) --p.waitingBeforeReplay;
+                }
+            }
+            const bool done = p.dropped || p.overloaded || (!p.replaying && p.waiting.empty());
+            if (!done && now - p.lastProgress > options.maxStallMs) {
                 p.overloaded = true;
                 toClose.push_back(&p);
+            }
+            if (done) {
+                p.pending = false;
+                pending[i] = pending.back();
+                pending.pop_back();
+            } else {
+                ++i;
             }
         }
     }
@@ -268,14 +368,23 @@ struct RoomServer::Impl {
         enet_peer_disconnect_later(p.enet, kReasonMalformed);  // what is queued for it goes first
     }
 
-    // Closes a client that lets its queue grow past the bound; what was queued is let go.
+    // Closes a client that lets its queue grow past the bound, or takes in nothing for too
+    // long while messages wait for it; what was queued is let go.
     void CloseOverloaded(PeerState& p) {
         if (p.dropped) return;
-        log(LogLevel::Warning, fmt::format("Room server: closed client {} ({}): more than {} bytes waited for it",
-                                           p.id, net::AddressText(p.enet->address), options.maxQueuedBytesPerPeer));
+        std::string why = p.waiting.size() > options.maxQueuedCommandsPerPeer
+                              ? fmt::format("more than {} messages waited for it", options.maxQueuedCommandsPerPeer)
+                          : p.waitingBytes > options.maxQueuedBytesPerPeer
+                              ? fmt::format("more than {} bytes waited for it", options.maxQueuedBytesPerPeer)
+                              : fmt::format("it took in nothing for {} ms while messages waited for it",
+                                            options.maxStallMs);
+        log(LogLevel::Warning,
+            fmt::format("Room server: closed client {} ({}): {}", p.id, net::AddressText(p.enet->address), why));
         ++stats.overloadedPeers;
         Forget(p);
         p.dropped = true;
+        p.waiting.clear();
+        p.waitingBytes = p.waitingBeforeReplay = 0;
         enet_peer_disconnect(p.enet, kReasonOverloaded);
     }
 
@@ -294,6 +403,10 @@ struct RoomServer::Impl {
         if (p.inLobby) LeaveLobby(p);
         if (p.greeted && p.partition) {
             Partition* part = p.partition;
+            if (auto at = partitionsByAddress.find(p.enet->address.host); at != partitionsByAddress.end()) {
+                if (--at->second[part] == 0) at->second.erase(part);
+                if (at->second.empty()) partitionsByAddress.erase(at);
+            }
             --part->players;
             part->dirty = true;
             if (part->players == 0) {
@@ -340,9 +453,14 @@ struct RoomServer::Impl {
         for (const Member& m : room.members) players.push_back(PlayerRecord(m));
         Send(p, Json::array({kJoined, created, room.name, room.maxPlayers, room.open, room.visible, room.scene,
                              p.actor, room.master, std::move(players)}));
-        // Instantiations first so every call finds the object it goes through.
-        for (auto* list : {&room.instantiations, &room.calls})
-            for (const Buffered& b : *list) SendPacket(p, b.packet.get(), kReliableChannel);
+        // The buffer follows a window at a time, instantiations first so every call finds the
+        // object it goes through; what reaches the room meanwhile waits behind it.
+        p.replaying = true;
+        p.replayList = 0;
+        p.replayAfter = 0;
+        p.replayEnd = room.nextSeq;
+        p.waitingBeforeReplay = p.waiting.size();
+        MarkPending(p);
         Broadcast(room, Json::array({kPlayerEntered, p.actor, p.nick, p.moderator}), &p);
         room.partition->dirty = true;
     }
@@ -375,6 +493,7 @@ struct RoomServer::Impl {
         int actor = p.actor;
         std::erase_if(room.members, [&](const Member& m) { return m.peer == &p; });
         p.room = nullptr;
+        p.replaying = false;
         p.actor = 0;
         room.partition->dirty = true;
         if (room.members.empty()) {
@@ -426,7 +545,7 @@ struct RoomServer::Impl {
         room.bufferedBytes += packet->dataLength;
         share.bytes += packet->dataLength;
         ++share.events;
-        list.push_back({sender, std::move(views), SharedPacket(packet)});
+        list.push_back({room.nextSeq++, sender, std::move(views), SharedPacket(packet)});
     }
 
     // ---------------------------------------------------------------- messages
@@ -446,24 +565,40 @@ struct RoomServer::Impl {
         if (!error.empty()) Drop(p, error);
     }
 
+    // Refuses a greeting as the server being full: the client is told so, not that it failed.
+    std::string RefuseFull(PeerState& p, const std::string& why) {
+        if (refusedHellos++ % 1000 == 0)
+            log(LogLevel::Warning,
+                fmt::format("Room server: refused client {} ({}): {} ({} refused so far)", p.id,
+                            net::AddressText(p.enet->address), why, refusedHellos));
+        p.dropped = true;
+        enet_peer_disconnect_later(p.enet, kReasonServerFull);
+        return {};
+    }
+
     // Each returns why the message is refused, or nothing.
     std::string On(PeerState& p, const Json&, const msg::Hello& m) {
         if (p.greeted) return "second greeting";
+        auto& byAddress = partitionsByAddress[p.enet->address.host];
+        auto known = partitions.find({m.app, m.version});
+        if ((known == partitions.end() || !byAddress.count(known->second.get())) &&
+            byAddress.size() >= options.maxPartitionsPerAddress) {
+            if (byAddress.empty()) partitionsByAddress.erase(p.enet->address.host);
+            return RefuseFull(p, fmt::format("its address is in {} application ids and versions already",
+                                             options.maxPartitionsPerAddress));
+        }
         auto& part = partitions[{m.app, m.version}];
         if (!part) {
             if (partitions.size() > options.maxPartitions) {
                 partitions.erase({m.app, m.version});
-                if (refusedHellos++ % 1000 == 0)
-                    log(LogLevel::Warning, fmt::format("Room server: refused client {}: {} application ids and "
-                                                       "versions are served already ({} refused so far)",
-                                                       p.id, options.maxPartitions, refusedHellos));
-                p.dropped = true;
-                enet_peer_disconnect_later(p.enet, kReasonServerFull);
-                return {};
+                if (byAddress.empty()) partitionsByAddress.erase(p.enet->address.host);
+                return RefuseFull(p, fmt::format("{} application ids and versions are served already",
+                                                 options.maxPartitions));
             }
             part = std::make_unique<Partition>();
         }
         p.partition = part.get();
+        ++byAddress[part.get()];
         p.greeted = true;
         p.nick = m.nick;
         p.moderator = !m.token.empty() && std::find(options.moderatorTokens.begin(), options.moderatorTokens.end(),
@@ -664,13 +799,25 @@ struct RoomServer::Impl {
         }
     }
 
-    // Queues shrink as clients acknowledge; the estimate is brought back to the truth now and then.
-    void MeasureQueues() {
-        int64_t now = Now();
-        if (now - lastQueueMeasure < kQueueMeasureIntervalMs) return;
-        lastQueueMeasure = now;
-        for (auto& p : peers)
-            if (!p->dropped) p->queuedEstimate = QueuedBytes(p->enet);
+    // A connection that has not greeted within the deadline holds a slot for nothing: it is
+    // let go, so connections made and left silent cannot keep honest clients out.
+    void CheckGreetings() {
+        const int64_t now = Now();
+        if (now - lastGreetingCheck < kGreetingCheckIntervalMs) return;
+        lastGreetingCheck = now;
+        std::erase_if(peers, [&](const std::unique_ptr<PeerState>& p) {
+            if (p->greeted || p->dropped || now - p->connectedAt <= options.greetingDeadlineMs) return false;
+            if (lateGreeters++ % 1000 == 0)
+                log(LogLevel::Warning, fmt::format("Room server: closed client {} ({}): no greeting within {} ms "
+                                                   "({} so far)", p->id, net::AddressText(p->enet->address),
+                                                   options.greetingDeadlineMs, lateGreeters));
+            ++stats.droppedPeers;
+            p->enet->data = nullptr;
+            enet_peer_disconnect_now(p->enet, kReasonMalformed);
+            std::erase(toClose, p.get());
+            std::erase(pending, p.get());
+            return true;
+        });
     }
 
     void OnEvent(const ENetEvent& e) {
@@ -678,6 +825,7 @@ struct RoomServer::Impl {
             case ENET_EVENT_TYPE_CONNECT: {
                 auto p = std::make_unique<PeerState>();
                 p->enet = e.peer;
+                p->connectedAt = Now();
                 net::KeepFullRate(e.peer);
                 p->id = nextPeerId++;
                 e.peer->data = p.get();
@@ -693,6 +841,7 @@ struct RoomServer::Impl {
                     Forget(*p);
                     e.peer->data = nullptr;
                     std::erase(toClose, p);
+                    std::erase(pending, p);
                     std::erase_if(peers, [&](auto& q) { return q.get() == p; });
                 }
                 break;
@@ -747,6 +896,7 @@ bool RoomServer::Start() {
     }
     net::WidenSocketBuffers(impl_->host);
     impl_->host->maximumPacketSize = impl_->options.maxPacketBytes;
+    impl_->host->duplicatePeers = std::clamp<size_t>(impl_->options.maxPeersPerAddress, 1, ENET_PROTOCOL_MAXIMUM_PEER_ID);
     impl_->host->intercept = &Impl::Intercept;
     ENetAddress bound{};
     enet_socket_get_address(impl_->host->socket, &bound);
@@ -771,7 +921,9 @@ void RoomServer::Service(int timeoutMs) {
     }
     s.CloseMarked();  // datagrams refused before they became events
     s.PushRoomLists();
-    s.MeasureQueues();
+    s.PumpPending();
+    s.CloseMarked();
+    s.CheckGreetings();
     enet_host_flush(s.host);
     Impl::servicing = nullptr;
 }
@@ -781,6 +933,7 @@ void RoomServer::Stop() {
     for (auto& p : impl_->peers) enet_peer_disconnect_now(p->enet, kReasonShutdown);
     impl_->peers.clear();
     impl_->toClose.clear();
+    impl_->pending.clear();
     impl_->partitions.clear();
     enet_host_destroy(impl_->host);
     impl_->host = nullptr;
@@ -793,6 +946,10 @@ RoomServerStats RoomServer::stats() const {
     RoomServerStats s = impl_->stats;
     s.peers = impl_->peers.size();
     s.partitions = impl_->partitions.size();
+    for (auto& p : impl_->peers) {
+        s.waitingMessages += p->waiting.size();
+        s.replayingPeers += p->replaying ? 1 : 0;
+    }
     std::unordered_set<const ENetPacket*> packets;
     for (auto& [key, part] : impl_->partitions)
         for (auto& room : part->rooms) {
@@ -810,6 +967,11 @@ RoomServerStats RoomServer::stats() const {
                     s.heldBytes += sizeof(ENetOutgoingCommand);
                     if (command->packet) packets.insert(command->packet);
                 }
+        }
+    for (auto& p : impl_->peers)
+        for (const PeerState::Waiting& w : p->waiting) {
+            s.heldBytes += sizeof(PeerState::Waiting);
+            packets.insert(w.packet.get());
         }
     for (const ENetPacket* p : packets) s.heldBytes += sizeof(ENetPacket) + p->dataLength;
     return s;

@@ -26,10 +26,28 @@ struct RoomServerOptions {
     // A room's whole buffer: four players' shares, for rooms whose player limit is larger or unset.
     size_t maxBufferedPerRoom = 4 * 6000;
     size_t maxBufferedBytesPerRoom = 4 * (6 << 20);
-    // Waiting to reach one client; past it the client is closed. A joiner is sent a whole
-    // room's buffer at once, so this holds a full buffer and what follows it.
+    // A client is handed one window at a time and takes the next once it has acknowledged
+    // it: a joiner's replay of the buffer (which it shares, uncopied) and whatever arrives
+    // for a slow reader wait in the server, so the transport's lists stay short. A window
+    // holds a quarter of a livery, 2.5 MiB/s on a 100 ms line.
+    size_t sendWindowBytes = 256 << 10;
+    size_t sendWindowCommands = 256;
+    // Messages waiting to reach one client past its window (not the replay, which costs
+    // nothing until sent); past either bound the client is closed. They hold a room's four
+    // shares arriving at once (four players sending their liveries together) and what
+    // follows; each costs the server a small record, the packet being shared.
     size_t maxQueuedBytesPerPeer = 4 * (6 << 20) + (8 << 20);
+    size_t maxQueuedCommandsPerPeer = 4 * 6000 + 8000;
+    // A client that acknowledges no window for this long while messages wait for it is
+    // closed; the transport alone would wait up to 30 s on a client that went quiet.
+    int64_t maxStallMs = 10000;
     size_t maxPartitions = 256;              // distinct application id and version pairs served at once
+    // One address is a household behind a router: a few devices, each with a connection
+    // perhaps still timing out. Connections past this are refused before any handshake.
+    size_t maxPeersPerAddress = 16;
+    size_t maxPartitionsPerAddress = 4;      // a household plays one game, in a version or two
+    // The game greets at once on connecting; a connection silent this long loses its slot.
+    int64_t greetingDeadlineMs = 5000;
     std::vector<std::string> moderatorTokens;  // clients presenting one of these are moderators
 };
 
@@ -40,7 +58,9 @@ struct RoomServerStats {
     uint64_t packetsOut = 0;
     size_t partitions = 0;
     uint64_t droppedPeers = 0;     // closed for a bad packet
-    uint64_t overloadedPeers = 0;  // closed for letting too much pile up unread
+    uint64_t overloadedPeers = 0;  // closed for letting too much pile up unread, or taking in nothing
+    size_t waitingMessages = 0;    // messages waiting in the server behind a client's window or replay
+    size_t replayingPeers = 0;     // joiners still being sent the buffer
     uint64_t refusedCalls = 0;     // calls and streams through a view the sender may not use
     size_t bufferedBytes = 0;      // the rooms' buffers
     size_t heldBytes = 0;          // every packet the server holds once, buffered or queued to a client,

@@ -4,6 +4,8 @@
 #include <climits>
 #include <iterator>
 
+#include <fmt/format.h>
+
 // Private copies of the codecs, so another part of the program may embed its own.
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
@@ -39,11 +41,24 @@ std::optional<ImageInfo> ProbeImage(std::span<const uint8_t> bytes) {
     return ImageInfo{w, h, png};
 }
 
-std::optional<DecodedImage> DecodeImage(std::span<const uint8_t> bytes) {
-    if (bytes.empty() || bytes.size() > static_cast<size_t>(INT_MAX)) return std::nullopt;
+std::optional<DecodedImage> DecodeImage(std::span<const uint8_t> bytes, const PixelBudget& budget, std::string* why) {
+    auto refuse = [&](std::string reason) -> std::optional<DecodedImage> {
+        if (why) *why = std::move(reason);
+        return std::nullopt;
+    };
+    const std::optional<ImageInfo> header = ProbeImage(bytes);
+    if (!header) return refuse("the bytes are not a PNG or JPEG picture");
+    if (!budget.Allows(header->width, header->height))
+        return refuse(fmt::format("the picture is {} x {}, past the {} a side and {} pixels allowed here", header->width,
+                                  header->height, budget.maxSide, budget.maxPixels));
     int w = 0, h = 0, channels = 0;
     stbi_uc* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
-    if (!data) return std::nullopt;
+    if (!data) return refuse(fmt::format("the picture does not decode ({})", stbi_failure_reason()));
+    // The header was read by the same parser, but the budget holds whatever the decode says.
+    if (w != header->width || h != header->height) {
+        stbi_image_free(data);
+        return refuse("the picture's size differs from its header");
+    }
     DecodedImage image{w, h, std::vector<uint8_t>(data, data + static_cast<size_t>(w) * h * 4)};
     stbi_image_free(data);
     return image;

@@ -158,10 +158,12 @@ std::vector<uint8_t> Texture2D::EncodeToJPG(int quality) const {
     return EncodeJpg(width_, height_, FlippedBytes(pixels_, width_, height_), std::clamp(quality, 1, 100));
 }
 
-bool Texture2D::LoadImage(std::span<const uint8_t> bytes) {
-    std::optional<DecodedImage> image = DecodeImage(bytes);
+bool Texture2D::LoadImage(std::span<const uint8_t> bytes, const PixelBudget& budget, std::string* why) {
+    std::string reason;
+    std::optional<DecodedImage> image = DecodeImage(bytes, budget, &reason);
     if (!image) {
-        Log::Errorf("Texture \"{}\": the bytes are not a PNG or JPEG picture", name);
+        if (why) *why = std::move(reason);
+        else Log::Errorf("Texture \"{}\": {}", name, reason);
         return false;
     }
     width_ = image->width;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/render/Color.h"
+#include "platform/render/ImageCodec.h"
 #include "platform/render/Rect.h"
 #include "platform/render/Texture.h"
 
@@ -59,8 +60,9 @@ public:
     std::vector<uint8_t> EncodeToPNG() const;
     std::vector<uint8_t> EncodeToJPG(int quality = 75) const;
     // Takes size and pixels from PNG or JPEG bytes and applies them; false, with a log
-    // line, when the bytes are not a picture (the texture is left as it was).
-    bool LoadImage(std::span<const uint8_t> bytes);
+    // line (or the reason in why, when given), when the bytes are not a picture or one past
+    // the budget; the texture is then left as it was.
+    bool LoadImage(std::span<const uint8_t> bytes, const PixelBudget& budget, std::string* why = nullptr);
 
 private:
     Color32 Store(Color c) const;

@@ -127,7 +127,8 @@ ImageProperties GetImageProperties(const fs::path& path) {
     return {info->width, info->height, info->png ? "image/png" : "image/jpeg"};
 }
 
-std::shared_ptr<Texture2D> LoadImageAtPath(const fs::path& path, int maxSize, bool markTextureNonReadable,
+std::shared_ptr<Texture2D> LoadImageAtPath(const fs::path& path, const PixelBudget& budget, int maxSize,
+                                           bool markTextureNonReadable,
                                            bool generateMipmaps, bool linearColorSpace) {
     (void)markTextureNonReadable;
     (void)linearColorSpace;
@@ -138,7 +139,10 @@ std::shared_ptr<Texture2D> LoadImageAtPath(const fs::path& path, int maxSize, bo
     }
     auto texture = std::make_shared<Texture2D>(1, 1, TextureFormat::RGBA32, generateMipmaps);
     texture->name = path.filename().string();
-    if (!texture->LoadImage(*bytes)) return nullptr;
+    if (std::string why; !texture->LoadImage(*bytes, budget, &why)) {
+        Log::Warningf("Gallery: the picture at {} is not opened: {}", path.string(), why);
+        return nullptr;
+    }
     int longer = std::max(texture->width(), texture->height());
     if (maxSize > 0 && longer > maxSize) {
         int w = std::max(1, texture->width() * maxSize / longer), h = std::max(1, texture->height() * maxSize / longer);

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/render/ImageCodec.h"
+
 namespace tolvan {
 class Texture2D;
 }
@@ -42,9 +44,10 @@ struct ImageProperties {
 ImageProperties GetImageProperties(const std::filesystem::path& path);
 
 // The picture at the path, scaled down (nearest pixel, keeping its shape) so its longer
-// side is at most maxSize (-1: no limit); null with a log line when there is none.
+// side is at most maxSize (-1: no limit); null with a log line when there is none, or when
+// its header claims more than the budget (it is then not decoded).
 // Textures here are always readable; the flags are kept for callers that name them.
-std::shared_ptr<Texture2D> LoadImageAtPath(const std::filesystem::path& path, int maxSize = -1,
+std::shared_ptr<Texture2D> LoadImageAtPath(const std::filesystem::path& path, const PixelBudget& budget, int maxSize = -1,
                                            bool markTextureNonReadable = true, bool generateMipmaps = true,
                                            bool linearColorSpace = false);
 

@@ -267,6 +267,13 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const fs::path& file, Timing 
                 Log::Errorf("Settings file {} cannot be written ({}); its values are loaded read-only and "
                             "changes will not be saved",
                             file.string(), first.why);
+                // Opened as immutable, the file is read without its log, which may hold the latest values.
+                fs::path wal = file;
+                wal += "-wal";
+                if (access == Access::Immutable && fs::file_size(wal, ec) > 0 && !ec)
+                    Log::Errorf("Settings file {}: its log {} cannot be read here, so the values shown may be "
+                                "older than the last saved",
+                                file.string(), wal.string());
                 return store;
             }
             store->Detach();
@@ -403,12 +410,18 @@ void SettingsStore::Detach() {
     values_.clear();
 }
 
-SettingsStore::~SettingsStore() {
-    if (db_ && !readOnly_ && !Saved() && !SyncPending(true))
+SettingsStore::~SettingsStore() { Close(); }
+
+bool SettingsStore::Close() {
+    if (!db_) return Saved();
+    const bool saved = Saved() || (!readOnly_ && SyncPending(true));
+    if (!saved && !readOnly_)
         Log::Errorf("Settings file {}: {} changes could not be saved", file_.string(),
                     pending_.size() + (pendingDeleteAll_ ? 1 : 0));
     statements_.reset();
-    if (db_) sqlite3_close_v2(db_);
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+    return saved;
 }
 
 std::optional<SettingsStore::Value> SettingsStore::Find(std::string_view key) const {

@@ -57,6 +57,10 @@ public:
     // Writes already survive a killed game; this also makes them survive power loss. Waits
     // the full busy timeout for changes still pending; true when the file holds every change.
     bool Flush();
+    // The last attempt: commits what is pending (waiting the busy timeout) and closes the
+    // file, so nothing reaches it afterwards; true when the file holds every change. Later
+    // writes stay in memory.
+    bool Close();
 
     const std::filesystem::path& file() const { return file_; }  // empty for an in-memory store
     size_t size() const { return values_.size(); }

@@ -28,7 +28,7 @@ std::shared_ptr<Texture2D> LoadTexture(const std::string& path) {
             return nullptr;
         }
         auto t = std::make_shared<Texture2D>(1, 1);
-        if (!t->LoadImage(*bytes)) return nullptr;
+        if (!t->LoadImage(*bytes, kShippedPictureBudget)) return nullptr;
         t->name = path;
         return t;
     });

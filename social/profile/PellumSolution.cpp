@@ -298,7 +298,7 @@ std::shared_ptr<tolvan::Texture2D> PellumSolution::LoadPickedPicture(std::span<c
         why = "the picture has more pixels than an avatar is made from";
         return nullptr;
     }
-    auto image = tolvan::DecodeImage(bytes);
+    auto image = tolvan::DecodeImage(bytes, {1 << 24, kMaxPickedPixels});
     if (!image || image->width != info->width || image->height != info->height) {
         why = "the picture does not decode";
         return nullptr;

@@ -594,7 +594,7 @@ void ProfileBackendController::GetProfileImage(RequestGetProfileImage _request, 
                 auto info = tolvan::ProbeImage(record.ImageBytes);
                 if (info && int64_t(info->width) * info->height <= kMaxAvatarPixels) {
                     auto picture = std::make_shared<tolvan::Texture2D>(2, 2, tolvan::TextureFormat::RGBA32, false);
-                    if (picture->LoadImage(record.ImageBytes)) p->SetCACHED_AVATAR(picture);
+                    if (picture->LoadImage(record.ImageBytes, {1 << 24, kMaxAvatarPixels})) p->SetCACHED_AVATAR(picture);
                 } else {
                     Log::Warning("Profile: the stored avatar is no picture of a size this game shows");
                 }

@@ -174,7 +174,7 @@ void AvatarViewController::OnProfileImageGetted(const CallbackGetProfileImage& r
         auto info = tolvan::ProbeImage(result.ImageBytes);
         auto picture = std::make_shared<tolvan::Texture2D>(2, 2, tolvan::TextureFormat::RGBA32, false);
         if (info && int64_t(info->width) * info->height <= ProfileBackendController::kMaxAvatarPixels &&
-            picture->LoadImage(result.ImageBytes)) {
+            picture->LoadImage(result.ImageBytes, {1 << 24, ProfileBackendController::kMaxAvatarPixels})) {
             Log::Infof("Profile: the avatar shown is {}x{}", picture->width(), picture->height());
             Display({"Avatar", picture, {}}, AvatarSize);
         }

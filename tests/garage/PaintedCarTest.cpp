@@ -3,8 +3,10 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "GarageCar.h"
+#include "support/PictureBombs.h"
 #include "garage/LiveryFile.h"
 #include "garage/PaintLoader_Net.h"
 #include "garage/TexturePainter.h"
@@ -44,10 +46,12 @@ TEST_F(PaintedCar, ASpawnedCarShowsItsStoredPaintedSlotOffline) {
     auto* paint = car.GetComponent<PaintLoader_Net>();
     ASSERT_NE(paint, nullptr);
     ASSERT_FALSE(paint->BodyParts.empty());
+    auto first = paint->BodyParts.front()->materials()[0]->GetTexture("_DecalLayer");
     for (const auto& piece : paint->BodyParts) {
         auto layer = std::dynamic_pointer_cast<Texture2D>(piece->materials()[0]->GetTexture("_DecalLayer"));
         ASSERT_NE(layer, nullptr) << piece->gameObject().name();
         EXPECT_TRUE(layer->GetPixels32() == picture.GetPixels32()) << "pixel for pixel as stored";
+        EXPECT_EQ(layer, first) << "the file is decoded once and its pieces share the picture";
     }
 
     // A painted code whose slot has no picture shows no livery.
@@ -56,6 +60,31 @@ TEST_F(PaintedCar, ASpawnedCarShowsItsStoredPaintedSlotOffline) {
     world.StepFrames(3);
     for (const auto& piece : other.GetComponent<PaintLoader_Net>()->BodyParts)
         EXPECT_EQ(piece->materials()[0]->GetTexture("_DecalLayer"), nullptr);
+}
+
+TEST_F(PaintedCar, ALiveryFileClaimingAHugePictureIsRefusedFromItsHeaderAndTheCarKeepsItsPaint) {
+    LogCapture log;
+    for (const auto& [w, h] : {std::pair{16000, 16000}, std::pair{1025, 1}, std::pair{1, 1025}}) {
+        SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+        const auto file = Gallery::SavePath(LiveryFile::Album(), "Livery_01.png");
+        std::filesystem::create_directories(file.parent_path());
+        const auto bomb = tolvan::testing::PngClaiming(w, h);
+        std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bomb.data()), bomb.size());
+        Settings::SetInt("0Livery", 100);
+        Settings::SetInt("0BodyCol", 3);
+        SceneObject& car = SpawnCar(world, CarDefinition("DefaultCar"), "Car " + std::to_string(w));
+        world.StepFrames(3);
+        auto* paint = car.GetComponent<PaintLoader_Net>();
+        ASSERT_FALSE(paint->BodyParts.empty());
+        for (const auto& piece : paint->BodyParts) {
+            EXPECT_EQ(piece->materials()[0]->GetTexture("_DecalLayer"), nullptr);
+            EXPECT_EQ(piece->materials()[0]->GetColor("_Color"), paint->BodyColors[3]) << "the stored colour stays";
+        }
+        // The header decided: a decode on its word would have failed on the missing pixels instead.
+        EXPECT_TRUE(log.Contains(file.string())) << "the file is named";
+        EXPECT_TRUE(log.Contains(std::to_string(w) + " x " + std::to_string(h) + ", past the 1024 a side"));
+        EXPECT_FALSE(log.Contains("does not decode"));
+    }
 }
 
 TEST_F(PaintedCar, ATouchOnTheRealBodyMeshGivesTheCanvasPointOfItsTextureCoordinate) {

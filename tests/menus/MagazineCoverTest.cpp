@@ -184,7 +184,7 @@ TEST_F(CoverShoot, TheShotIsTakenOnceWithTheCoverAndSavedAsAPicture) {
         std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
         ASSERT_GT(bytes.size(), 26u);
         EXPECT_EQ(bytes[25], 2) << "PNG colour type 2 is RGB without alpha";
-        auto decoded = DecodeImage(bytes);
+        auto decoded = DecodeImage(bytes, kShippedPictureBudget);
         ASSERT_TRUE(decoded);
         EXPECT_EQ(decoded->width, Screen::width());
         EXPECT_EQ(decoded->height, Screen::height());

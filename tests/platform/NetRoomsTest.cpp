@@ -1,5 +1,7 @@
 #include <enet/enet.h>
 
+#include <numeric>
+
 #include "tests/platform/NetTestSupport.h"
 
 #include "platform/net/NetworkTransformSync.h"
@@ -71,8 +73,11 @@ NetworkView& SceneView(World& world, const std::string& name) {
 // when serviced, so it can also stand for a client that stops reading.
 class RawPeer {
 public:
-    explicit RawPeer(uint16_t port) {
-        host_ = enet_host_create(nullptr, 1, wire::kChannels, 0, 0);
+    // from: the loopback address it sends from (the whole 127/8 block is this machine).
+    explicit RawPeer(uint16_t port, const char* from = nullptr) {
+        ENetAddress local{};
+        if (from) enet_address_set_host_ip(&local, from);
+        host_ = enet_host_create(from ? &local : nullptr, 1, wire::kChannels, 0, 0);
         ENetAddress address{};
         enet_address_set_host(&address, "127.0.0.1");
         address.port = port;
@@ -137,11 +142,12 @@ class RawNetTest : public NetTest {
 protected:
     void Restart(RoomServerOptions options) {
         options.port = 0;
+        server.reset();
         server = std::make_unique<RoomServer>(options);
         ASSERT_TRUE(server->Start());
     }
-    RawPeer& Connect(const std::string& app = "tolvan") {
-        raws.push_back(std::make_unique<RawPeer>(server->port()));
+    RawPeer& Connect(const std::string& app = "tolvan", const char* from = nullptr) {
+        raws.push_back(std::make_unique<RawPeer>(server->port(), from));
         RawPeer& r = *raws.back();
         EXPECT_TRUE(PumpUntil([&] { r.Service(); return r.connected; }));
         r.Send(wire::Json::array({wire::kHello, app, "TOLVAN", "Mallory", ""}));
@@ -761,4 +767,115 @@ TEST_F(RawNetTest, PartitionsGoWithTheirLastPlayerAndAreBounded) {
     RawPeer& later = Connect("app-4");
     EXPECT_EQ(later.Count(wire::kWelcome), 1);
     EXPECT_EQ(server->stats().partitions, 3u);
+}
+
+TEST_F(RawNetTest, JoinersWhoStopReadingAFullRoomCostLittleAndAreClosedWhileAReaderGetsTheWholeBufferInOrder) {
+    RoomServerOptions options;
+    options.maxPeersPerAddress = 1000;  // every client of this test is on one address
+    options.maxStallMs = 1500;
+    Restart(options);
+    RawPeer& owner = Enter("Full", true);
+    owner.Send(Made(1001));
+    constexpr int kCalls = 3000;  // about 1.5 MB in small calls: many commands per joiner, as a full buffer gives
+    for (int i = 0; i < kCalls; ++i) {
+        owner.Send(Call(1001, "Note", RpcTarget::AllBuffered, {i, Bytes(400, 1)}));
+        if (i % 200 == 0) PumpReading({&owner}, [] { return true; });
+    }
+    owner.Send(Call(1001, "Note", RpcTarget::AllViaServer, {-1}));
+    ASSERT_TRUE(PumpReading({&owner}, [&] { return owner.Count(wire::kCall) == 1; }));
+    const RoomServerStats filled = server->stats();
+
+    constexpr int kSilent = 40;
+    for (int i = 0; i < kSilent; ++i) Enter("Full");  // each reads up to its welcome into the room, no further
+    Settle(50);
+    const RoomServerStats held = server->stats();
+    EXPECT_EQ(held.replayingPeers, static_cast<size_t>(kSilent));
+    // The buffer once, and no more than a window's records for each joiner: before, each
+    // held a transport record for every buffered call.
+    EXPECT_LT(held.heldBytes, filled.heldBytes + kSilent * (options.sendWindowBytes / 4));
+
+    // A fresh game client still connects, and a joiner that reads gets every call, in order.
+    AddClient("Fresh");
+    RawPeer& reader = Enter("Full");
+    auto notes = [&] {
+        std::vector<int> seen;
+        for (auto& m : reader.messages)
+            if (m[0] == wire::kCall && m[3] == 1001) seen.push_back(m[5][0].get<int>());
+        return seen;
+    };
+    ASSERT_TRUE(PumpReading({&reader, &owner}, [&] { return notes().size() >= kCalls; }));
+    std::vector<int> expected(kCalls);
+    std::iota(expected.begin(), expected.end(), 0);
+    EXPECT_EQ(notes(), expected);
+    EXPECT_EQ(reader.Count(wire::kInstantiated), 1);
+
+    // The silent ones take in nothing within the bound: they are closed, and the reader stays.
+    ASSERT_TRUE(PumpReading({&reader, &owner}, [&] { return server->stats().overloadedPeers == kSilent; }));
+    EXPECT_EQ(server->stats().replayingPeers, 0u);
+    EXPECT_FALSE(reader.closed);
+}
+
+TEST_F(RawNetTest, AFloodOfConnectsFromOneAddressLeavesOtherAddressesConnecting) {
+    RoomServerOptions options;
+    options.maxPeers = 64;
+    Restart(options);
+    // One socket sends many connection requests and never completes a handshake.
+    ENetAddress local{}, target{};
+    enet_address_set_host_ip(&local, "127.0.0.2");
+    enet_address_set_host_ip(&target, "127.0.0.1");
+    target.port = server->port();
+    ENetHost* flood = enet_host_create(&local, 200, wire::kChannels, 0, 0);
+    ASSERT_NE(flood, nullptr);
+    for (int i = 0; i < 200; ++i) enet_host_connect(flood, &target, wire::kChannels, 0);
+    enet_host_flush(flood);
+    Settle(20);
+    // A game client from elsewhere still finds a slot.
+    Client& fresh = AddClient("Fresh");
+    EXPECT_TRUE(fresh.net->IsConnectedAndReady());
+    enet_host_destroy(flood);
+}
+
+TEST_F(RawNetTest, ConnectionsThatNeverGreetLoseTheirSlots) {
+    RoomServerOptions options;
+    options.maxPeers = 8;
+    options.greetingDeadlineMs = 300;
+    Restart(options);
+    LogCapture log;
+    std::vector<std::unique_ptr<RawPeer>> silent;
+    for (int i = 0; i < 8; ++i) silent.push_back(std::make_unique<RawPeer>(server->port(), "127.0.0.2"));
+    ASSERT_TRUE(PumpUntil([&] {
+        for (auto& s : silent) s->Service();
+        return std::all_of(silent.begin(), silent.end(), [](auto& s) { return s->connected; });
+    }));
+    ASSERT_TRUE(PumpUntil([&] { return server->stats().peers == 8; })) << "every slot is taken";
+    ASSERT_TRUE(PumpUntil([&] { return server->stats().peers == 0; })) << "the silent ones are let go";
+    EXPECT_TRUE(log.Contains("no greeting within 300 ms"));
+    Client& fresh = AddClient("Fresh");
+    EXPECT_TRUE(fresh.net->IsConnectedAndReady());
+}
+
+TEST_F(RawNetTest, AnAddressInTooManyPartitionsIsToldTheServerIsFull) {
+    RoomServerOptions options;
+    options.maxPartitionsPerAddress = 2;
+    Restart(options);
+    Connect("made-up-1");
+    Connect("made-up-2");
+    EXPECT_EQ(server->stats().partitions, 2u);
+    RawPeer& third = Connect("made-up-3");
+    ASSERT_TRUE(PumpReading({&third}, [&] { return third.closed; }));
+    EXPECT_EQ(third.reason, wire::kReasonServerFull);
+    EXPECT_EQ(Connect("made-up-1").Count(wire::kWelcome), 1) << "a partition it is in takes more of its clients";
+    EXPECT_EQ(Connect("made-up-3", "127.0.0.2").Count(wire::kWelcome), 1) << "another address is not held back";
+
+    // The game from the crowded address hears that the server is full, not that it could not be reached.
+    auto c = std::make_unique<Client>();
+    c->world = std::make_unique<TestWorld>();
+    c->net = &NetworkSystem::ClientOf(*c->world);
+    c->net->AddCallbackTarget(c->journal);
+    ASSERT_TRUE(c->net->Connect("127.0.0.1", server->port(), "TOLVAN"));
+    Client& game = *c;
+    clients.push_back(std::move(c));
+    ASSERT_TRUE(PumpUntil([&] { return game.net->State() == ClientState::Idle; }));
+    EXPECT_TRUE(game.journal.Has("connect failed:MaxCcuReached"));
+    EXPECT_EQ(game.net->LastDisconnectCause(), DisconnectCause::ServerFull);
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/PictureBombs.h"
+
 #include <memory>
 #include <vector>
 
@@ -142,7 +144,7 @@ TEST(Textures, PngRoundTripKeepsPixelsAndTheirOrientation) {
     ASSERT_GT(png.size(), 8u);
     EXPECT_EQ(png[1], 'P');
     Texture2D loaded(1, 1);
-    ASSERT_TRUE(loaded.LoadImage(png));
+    ASSERT_TRUE(loaded.LoadImage(png, kShippedPictureBudget));
     EXPECT_EQ(loaded.width(), 5);
     EXPECT_EQ(loaded.height(), 3);
     EXPECT_EQ(loaded.GetPixels32(), t.GetPixels32());
@@ -154,11 +156,38 @@ TEST(Textures, BytesThatAreNoPictureLeaveTheTextureAsItWas) {
     std::vector<Color32> before = t.GetPixels32();
     LogCapture log;
     std::vector<uint8_t> junk{0x89, 'P', 'N', 'G', 1, 2, 3};
-    EXPECT_FALSE(t.LoadImage(junk));
-    EXPECT_FALSE(t.LoadImage({}));
+    EXPECT_FALSE(t.LoadImage(junk, kShippedPictureBudget));
+    EXPECT_FALSE(t.LoadImage({}, kShippedPictureBudget));
     EXPECT_EQ(t.width(), 3);
     EXPECT_EQ(t.GetPixels32(), before);
     EXPECT_EQ(log.lines().size(), 2u);
+}
+
+TEST(Textures, TheDecoderRefusesAPicturePastItsBudgetFromTheHeader) {
+    const std::vector<uint8_t> tenByTen = Gradient(10, 10).EncodeToPNG();
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        PixelBudget budget;
+        const char* reason;  // nullptr: decoded
+    } cases[] = {
+        {"within the budget", tenByTen, PixelBudget::Square(10), nullptr},
+        {"a side past it", tenByTen, PixelBudget::Square(9), "10 x 10, past the 9 a side"},
+        {"more pixels than it allows", tenByTen, PixelBudget{100, 99}, "10 x 10, past the 100 a side and 99 pixels"},
+        {"a tiny file claiming 16000 x 16000", tolvan::testing::PngClaiming(16000, 16000), PixelBudget::Square(1024),
+         "16000 x 16000, past"},
+        {"a header claiming a size its pixels lack", tolvan::testing::PngClaiming(4, 4), PixelBudget::Square(1024),
+         "does not decode"},
+        {"no picture", {1, 2, 3}, PixelBudget::Square(1024), "not a PNG or JPEG"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string why;
+        auto image = DecodeImage(c.bytes, c.budget, &why);
+        EXPECT_EQ(image.has_value(), c.reason == nullptr);
+        if (c.reason) EXPECT_NE(why.find(c.reason), std::string::npos) << why;
+        else EXPECT_EQ(image->rgba.size(), 10u * 10 * 4);
+    }
 }
 
 TEST(Textures, ReadPixelsCopiesFromTheActiveRenderTexture) {

@@ -65,7 +65,7 @@ TEST(TexturePng, AnRgbTextureWritesA24BitFileAndOthersKeepAlpha) {
         const auto png = t.EncodeToPNG();
         ASSERT_GT(png.size(), 26u);
         EXPECT_EQ(png[25], colourType);
-        auto decoded = DecodeImage(png);
+        auto decoded = DecodeImage(png, kShippedPictureBudget);
         ASSERT_TRUE(decoded);
         // Bottom row first in the texture, top row first in the file.
         const uint8_t* p = &decoded->rgba[(1 * 2 + 1) * 4];

@@ -160,7 +160,7 @@ TEST_F(GalleryAlbum, AFixedNameIsReplacedAndFoundAgain) {
     fs::path path = Gallery::SavePath("Tolvan_Livery", "Livery_31.png");
     EXPECT_EQ(path, folder / "Tolvan_Livery" / "Livery_31.png");
     EXPECT_TRUE(Gallery::GetImageProperties(path).mimeType.empty());
-    EXPECT_EQ(Gallery::LoadImageAtPath(path), nullptr);
+    EXPECT_EQ(Gallery::LoadImageAtPath(path, kShippedPictureBudget), nullptr);
 
     ASSERT_EQ(Gallery::SaveImageToGallery(Png(4, 2, {255, 0, 0, 255}), "Tolvan_Livery", "Livery_31.png"), path);
     ASSERT_EQ(Gallery::SaveImageToGallery(Png(8, 4, {0, 0, 255, 128}), "Tolvan_Livery", "Livery_31.png"), path);
@@ -168,7 +168,7 @@ TEST_F(GalleryAlbum, AFixedNameIsReplacedAndFoundAgain) {
     EXPECT_EQ(props.mimeType, "image/png");
     EXPECT_EQ(props.width, 8);
     EXPECT_EQ(props.height, 4);
-    auto texture = Gallery::LoadImageAtPath(path);
+    auto texture = Gallery::LoadImageAtPath(path, kShippedPictureBudget);
     ASSERT_NE(texture, nullptr);
     EXPECT_EQ(texture->GetPixels32()[0], (Color32{0, 0, 255, 128}));
     EXPECT_EQ(std::distance(fs::directory_iterator(folder / "Tolvan_Livery"), fs::directory_iterator()), 1);
@@ -205,11 +205,11 @@ TEST_F(GalleryAlbum, AFailedSaveIsReported) {
 TEST_F(GalleryAlbum, LoadingScalesTheLongerSideDown) {
     auto path = Gallery::SaveImageToGallery(Png(1024, 256, {9, 9, 9, 255}), "Tolvan", "big.png");
     ASSERT_TRUE(path);
-    auto texture = Gallery::LoadImageAtPath(*path, 512);
+    auto texture = Gallery::LoadImageAtPath(*path, kShippedPictureBudget, 512);
     ASSERT_NE(texture, nullptr);
     EXPECT_EQ(texture->width(), 512);
     EXPECT_EQ(texture->height(), 128);
-    EXPECT_EQ(Gallery::LoadImageAtPath(*path, -1)->width(), 1024);
+    EXPECT_EQ(Gallery::LoadImageAtPath(*path, kShippedPictureBudget, -1)->width(), 1024);
 }
 
 }  // namespace gallery_tests

@@ -555,6 +555,30 @@ TEST_F(SettingsFile, NoWriteReportedAsSavedIsLostWhenTheGameIsKilledDuringConten
     }
 }
 
+TEST_F(SettingsFile, TheLastAttemptToSaveSaysWhatTheFileHolds) {
+    struct Case {
+        const char* what;
+        int holdMs;  // how long another copy holds the file from the first write on
+        bool saved;
+    } cases[] = {{"freed before the last attempt", 500, true}, {"held past the last attempt", 1500, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SettingsStore::Open(file_)->SetInt("Coins", 1);
+        auto store = SettingsStore::Open(file_, {150, 150});
+        std::optional<bool> closed;
+        {
+            WriteLockHolder other(file_, std::chrono::milliseconds(c.holdMs));
+            EXPECT_FALSE(store->SetInt("Coins", 2500)) << "not on the file yet";
+            EXPECT_FALSE(store->Flush());
+            if (c.saved) std::this_thread::sleep_for(std::chrono::milliseconds(c.holdMs));
+            closed = store->Close();
+        }
+        EXPECT_EQ(*closed, c.saved);
+        store.reset();  // nothing reaches the file after the word was given
+        EXPECT_EQ(SettingsStore::Open(file_)->GetInt("Coins"), c.saved ? 2500 : 1);
+    }
+}
+
 TEST_F(SettingsFile, ALockReleasedWhileStartingLeavesTheStoreWritable) {
     SettingsStore::Open(file_)->SetInt("Coins", 100);
     std::unique_ptr<SettingsStore> store;
@@ -621,8 +645,16 @@ std::string RunWithoutWriteAccess(const std::function<std::string()>& reader) {
 }
 
 TEST_F(SettingsFile, AReadOnlyFolderLoadsTheStoredValuesAndSaysChangesAreNotSaved) {
-    for (bool logLeftBehind : {false, true}) {
-        SCOPED_TRACE(logLeftBehind ? "with an unmerged log" : "closed cleanly");
+    struct Case {
+        const char* what;
+        bool logLeftBehind, indexLost;
+        const char* name;  // what the store reads of the value only the log holds
+        int errorsAtOpen;  // the read-only line, and one more when the log cannot be read
+    };
+    for (const Case& c : {Case{"closed cleanly", false, false, "", 1}, Case{"with an unmerged log", true, false, "Ada", 1},
+                          Case{"with an unmerged log and no index beside it", true, true, "", 2}}) {
+        SCOPED_TRACE(c.what);
+        const bool logLeftBehind = c.logLeftBehind;
         TempFolder folder;
         const fs::path dir = folder / "data", file = dir / "settings.db";
         SettingsStore::Open(file)->SetInt("Coins", 100);
@@ -631,9 +663,10 @@ TEST_F(SettingsFile, AReadOnlyFolderLoadsTheStoredValuesAndSaysChangesAreNotSave
             crashed.KeepLogOnClose();
             crashed.Exec("INSERT OR REPLACE INTO settings VALUES ('Name', 2, 'Ada')");
         }
+        if (c.indexLost) fs::remove(dir / "settings.db-shm");
         std::vector<fs::path> files;
         for (const auto& entry : fs::directory_iterator(dir)) files.push_back(entry.path());
-        ASSERT_EQ(files.size(), logLeftBehind ? 3u : 1u);
+        ASSERT_EQ(files.size(), logLeftBehind ? (c.indexLost ? 2u : 3u) : 1u);
         for (const auto& f : files) fs::permissions(f, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
         fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec |
                                  fs::perms::others_read | fs::perms::others_exec);
@@ -650,8 +683,8 @@ TEST_F(SettingsFile, AReadOnlyFolderLoadsTheStoredValuesAndSaysChangesAreNotSave
                                coins, store->GetString("Name"), store->readOnly(), errorsAtOpen, saved, flushed,
                                store->GetInt("Coins"), laterErrors);
         });
-        EXPECT_EQ(seen, fmt::format("coins 100 name '{}' readOnly true errors 1 saved false flushed false now 5 later errors 0",
-                                    logLeftBehind ? "Ada" : ""));
+        EXPECT_EQ(seen, fmt::format("coins 100 name '{}' readOnly true errors {} saved false flushed false now 5 later errors 0",
+                                    c.name, c.errorsAtOpen));
 
         fs::permissions(dir, fs::perms::owner_all);
         EXPECT_FALSE(fs::exists(dir / "settings.db.corrupt-1"));

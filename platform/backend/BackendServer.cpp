@@ -1185,18 +1185,13 @@ struct BackendServer::Impl {
         Reply(res, Account(uid, IssueToken(uid)));
     }
 
-    // Ends the caller's session, its event sessions and listeners; with "everywhere" every
-    // session of the account.
+    // Ends every session of the account, with their event sessions and listeners: a token
+    // copied to another machine stops working the moment its owner signs out anywhere.
     void SignOut(const httplib::Request& req, httplib::Response& res) {
         Caller c = CallerOf(req);
         if (c.uid.empty()) return Reply(res, Json::object());
-        bool everywhere = false;
-        if (!req.body.empty() && req.body.size() < 1024 && JsonNestingDepth(req.body, 4) <= 4) {
-            Json body = Json::parse(req.body, nullptr, false);
-            everywhere = body.is_object() && body.value("everywhere", Json(false)) == Json(true);
-        }
-        std::vector<std::string> ended{c.digest};
-        if (everywhere) ended = TokensOf(c.uid);
+        std::vector<std::string> ended = TokensOf(c.uid);
+        if (std::find(ended.begin(), ended.end(), c.digest) == ended.end()) ended.push_back(c.digest);
         EndSessions(ended);
         Reply(res, Json::object());
     }

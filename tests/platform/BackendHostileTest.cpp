@@ -427,14 +427,14 @@ TEST_F(BackendSessions, ListenersEndWhenTheirSessionSignsOut) {
     TwoSessions();
     ASSERT_EQ(Raw("POST", "/auth/signout", "{}", token).status, 200);
     ExpectEnded();
+    // The account's other session (a second device, or a stolen copy) ended with it.
+    EXPECT_EQ(Raw("POST", "/db/get", Json{{"path", "Users/" + uid}}.dump(), second).code(), "not-signed-in");
+    // A write from a fresh sign-in reaches no listener of the ended session.
+    second = Raw("POST", "/auth/signin", R"({"email":"l@example.com","password":"secret123"})").json().value("token", "");
     size_t heard = reader->Count();
     Write(2);
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_EQ(reader->Count(), heard);
-    // The other device's session lives on; signing out everywhere ends it too.
-    EXPECT_EQ(Raw("POST", "/db/get", Json{{"path", "Users/" + uid}}.dump(), second).status, 200);
-    ASSERT_EQ(Raw("POST", "/auth/signout", R"({"everywhere":true})", second).status, 200);
-    EXPECT_EQ(Raw("POST", "/db/get", Json{{"path", "Users/" + uid}}.dump(), second).code(), "not-signed-in");
 }
 
 TEST_F(BackendSessions, ListenersEndWhenThePasswordIsReset) {

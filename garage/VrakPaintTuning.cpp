@@ -64,6 +64,9 @@ void VrakPaintTuning::Start() {
 
 void VrakPaintTuning::SetCarSelected(int car) {
     CarSelected = car;
+    shownPaint_.reset();
+    shownPaintCar_ = car;
+    if (auto m = Entry(Mat)) shownPaint_ = m->GetColor("_Color");
     LoadColor();
 }
 
@@ -344,6 +347,8 @@ void VrakPaintTuning::UpdateValue() {
     if (const auto* c = At(n2oCol, n2oColIndex)) n2o = *c;
     if (auto m = Entry(Mat)) {
         if (bodyColour) m->SetColor("_Color", Paint);
+        // No colour stored: a refused preview goes back to the colour the car came with.
+        else if (shownPaint_ && shownPaintCar_ == CarSelected) m->SetColor("_Color", *shownPaint_);
         m->SetColor("_SpecColor", SpecularColor);
         m->SetFloat("_Blur", OpacityValue);
     }

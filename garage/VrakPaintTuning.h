@@ -4,6 +4,7 @@
 // wheel colour for the car the menu shows. Every choice shows on the showroom car at once;
 // each value is bought once per car (a few are free), then applied without charge.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -172,6 +173,9 @@ private:
     void StorePurchase();
     void StoreApply();
     tolvan::RoutineHandle pulseRoutine_;
+    // The body colour the shown car came with, put back when a preview is not bought.
+    std::optional<tolvan::Color> shownPaint_;
+    int shownPaintCar_ = -1;
 };
 
 // A paint-spray effect in a colour of the shop's body palette.

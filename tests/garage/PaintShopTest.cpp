@@ -117,6 +117,7 @@ TEST_F(PaintShop, BuyingStoresTheCategoryAndAShortWalletRevertsThePreview) {
     EXPECT_FALSE(Settings::HasKey("0BodyCol"));
     EXPECT_EQ(shop->BodyColIndex, -1);
     EXPECT_EQ(Body()->GetTexture("_DecalLayer"), rust0) << "back to the stored setup: rust";
+    ExpectColour(Body()->GetColor("_Color"), modelRed, "the refused colour leaves the car for its own");
     hub->ClosePromptPanel();
 
     Wallet(5000);

@@ -554,14 +554,14 @@ void BuildGaragePanels(World& world, MenuManager& hub, const Json& data) {
                 if (paintRef) StepPaint(*paintRef, delta);
             };
         };
-        Button& valPrev = Arrow(panel, "Previous Value", kTop, {-230, -104}, false, step(-1));
-        paintValue = Label(panel, "Value", kTop, {0, -104}, {300, 40}, 24, "", Color::white());
-        Button& valNext = Arrow(panel, "Next Value", kTop, {230, -104}, true, step(1));
-        shop.PaintPrice = Label(panel, "Price", kTop, {322, -104}, {116, 40}, 20, "", kUiAccent);
+        Button& valPrev = Arrow(panel, "Previous Value", kTop, {-230, -110}, false, step(-1));
+        paintValue = Label(panel, "Value", kTop, {0, -110}, {300, 40}, 24, "", Color::white());
+        Button& valNext = Arrow(panel, "Next Value", kTop, {230, -110}, true, step(1));
+        shop.PaintPrice = Label(panel, "Price", kTop, {322, -110}, {116, 40}, 20, "", kUiAccent);
 
         // One section per category below the value; the shop shows the current one.
         for (int c = 0; c < VrakPaintTuning::kCategories; ++c) {
-            SceneObject& section = Place(panel, std::string("Section ") + kPaintSections[c], kTop, {0, -150}, {740, 98}).gameObject();
+            SceneObject& section = Place(panel, std::string("Section ") + kPaintSections[c], kTop, {0, -160}, {740, 98}).gameObject();
             shop.Panels.push_back(section);
             section.SetActive(false);
         }

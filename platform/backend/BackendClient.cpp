@@ -302,6 +302,7 @@ void BackendClient::Shutdown() {
     for (auto& weak : running_)
         if (auto t = weak.lock()) t->Cancel();
     running_.clear();
+    queue_->Clear();
 }
 
 bool BackendClient::PumpUntil(const std::function<bool()>& pred, double seconds) {

@@ -29,6 +29,18 @@ public:
         for (auto& fn : items) fn();
         return items.size();
     }
+    // Drops what waits without running it: answers that arrive after their client has shut
+    // down go nowhere, and a waiting answer that holds this queue would otherwise keep it alive.
+    void Clear() {
+        for (int pass = 0; pass < 8; ++pass) {
+            std::deque<std::function<void()>> items;
+            {
+                std::lock_guard lock(m_);
+                items.swap(items_);
+            }
+            if (items.empty()) return;
+        }
+    }
 
 private:
     std::mutex m_;

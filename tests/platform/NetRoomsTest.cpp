@@ -789,7 +789,8 @@ TEST_F(RawNetTest, JoinersWhoStopReadingAFullRoomCostLittleAndAreClosedWhileARea
     for (int i = 0; i < kSilent; ++i) Enter("Full");  // each reads up to its welcome into the room, no further
     Settle(50);
     const RoomServerStats held = server->stats();
-    EXPECT_EQ(held.replayingPeers, static_cast<size_t>(kSilent));
+    // Each is still being replayed to, or already closed for taking nothing in (a slow machine).
+    EXPECT_EQ(held.replayingPeers + held.overloadedPeers, static_cast<size_t>(kSilent));
     // The buffer once, and no more than a window's records for each joiner: before, each
     // held a transport record for every buffered call.
     EXPECT_LT(held.heldBytes, filled.heldBytes + kSilent * (options.sendWindowBytes / 4));

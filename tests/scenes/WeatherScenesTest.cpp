@@ -59,6 +59,7 @@ TEST_F(ShippedWeather, EveryDrivingSceneHoldsItsWeather) {
         auto* buildings = weather->gameObject().GetComponent<BuildLightNight>();
         ASSERT_TRUE(roads && buildings);
         const auto roadMaterials = roads->RoadMaterial;
+        const std::string roadShader = roads->PCShader;  // the set-up removes itself once done
         const auto buildingMaterials = buildings->BuildMaterial;
         world.StepFrames(3);
 
@@ -86,7 +87,7 @@ TEST_F(ShippedWeather, EveryDrivingSceneHoldsItsWeather) {
         EXPECT_FALSE(world.FindObjectsOfType<EnebleAtNight>().empty()) << "lit signs at night";
 
         ASSERT_FALSE(roadMaterials.empty());
-        for (const auto& m : roadMaterials) EXPECT_EQ(m->shader, roads->PCShader);
+        for (const auto& m : roadMaterials) EXPECT_EQ(m->shader, roadShader);
         ASSERT_FALSE(buildingMaterials.empty());
         for (const auto& m : buildingMaterials) EXPECT_TRUE(m->GetTexture("_Emission")) << "lit windows at night";
 

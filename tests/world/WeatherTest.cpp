@@ -444,6 +444,7 @@ TEST_F(WeatherTest, RoadsByStateReflectionAndQuality) {
         shader.SpecularValue = 0.2f;
         shader.SpecularValueRain = 0.9f;
         shader.specularColor = {1, 0.5f, 0.5f, 1};
+        const Color specularColor = shader.specularColor;  // the set-up removes itself once done
         auto& live = weather.gameObject().AddComponent<LiveReflection>();
         world.StepFrame();
         EXPECT_EQ(m->shader, c.quality == 2 ? "PC" : "Super");
@@ -452,7 +453,7 @@ TEST_F(WeatherTest, RoadsByStateReflectionAndQuality) {
         EXPECT_FLOAT_EQ(m->GetFloat("_Shininess"), c.wet ? 0.9f : 0.2f);
         EXPECT_EQ(m->GetTexture("_Reflection"), c.wet ? mirror : nullptr) << "an empty AlwaysWet clears it";
         const Color spec = m->GetColor("_SpecColor");
-        EXPECT_EQ(spec, c.state == 0 ? (Color{0.7f, 0.35f, 0.35f, 0.7f}) : shader.specularColor);
+        EXPECT_EQ(spec, c.state == 0 ? (Color{0.7f, 0.35f, 0.35f, 0.7f}) : specularColor);
         // With reflections, at night and in rain the cube is read again at the end of the frame.
         world.StepFrame();
         const bool stays = c.reflection == 1 && c.state <= 1;

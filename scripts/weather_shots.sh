@@ -27,6 +27,6 @@ shoot ovalis-3 Ovalis 3 --seed 39
 wait $!
 # The same night, seeded alike, with reflections on: its roads are wet.
 shoot ovalis-2-wet Ovalis 2 --seed 39 --set Reflection=1 &
-shoot city-night FreeRoaming 2 --seed 39
+shoot city-night FreeRoaming 2 --seed 39 --heat 0  # the streets alone, no chase
 wait $!
 python3 scripts/check_weather_shots.py "$out"

@@ -1,6 +1,6 @@
 // The account backend under attack: honest players sign in, write their own records and
 // listen to their friends' records, first alone and then while an attacker (another
-// address) sends the hostile requests of issue 29 at the same time: deep bodies, forced
+// address) sends hostile requests at the same time: deep bodies, forced
 // friendships, concurrent wrong passwords, mail floods, event sessions, streams and
 // listeners past their caps, listeners over a victim's record, the largest values and a
 // filled quota, bad scores and counters. Prints the honest writes' p50/p99 latency and the

@@ -4,9 +4,9 @@
 #include <memory>
 #include <vector>
 
-#include "garage/PaintedPiece.h"
+#include "garage/PaintedBody.h"
 
-class NetCarMaterial : public Vrak::Looks::PaintedPiece<NetCarMaterial> {
+class NetCarMaterial : public Vrak::Looks::PaintedBody<NetCarMaterial> {
 public:
     std::shared_ptr<tolvan::Texture> texture;
     std::vector<std::shared_ptr<tolvan::Texture>> EmitTexture;

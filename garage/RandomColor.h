@@ -3,9 +3,9 @@
 #include <memory>
 #include <vector>
 
-#include "garage/PaintedPiece.h"
+#include "garage/PaintedBody.h"
 
-class RandomColor : public Vrak::Looks::PaintedPiece<RandomColor> {
+class RandomColor : public Vrak::Looks::PaintedBody<RandomColor> {
 public:
     std::vector<std::shared_ptr<tolvan::Texture>> LiveryTexture;
 

@@ -37,7 +37,7 @@ Ref<MenuManager> MenuManager::instance;
 namespace {
 
 constexpr std::string_view kSelectedVehicle = "SelectedVehicle";
-// The track last raced (beyond Part 2.102, whose hub forgets it with the visit): the track
+// The track last raced, kept past the visit: the track
 // panel opens on it again when the race comes back to the menu.
 constexpr std::string_view kSelectedTrack = "SelectedTrack";
 constexpr std::string_view kMasterVolume = "MasterVolume";

@@ -159,8 +159,8 @@ void MenuManager::BuyDecal() {
     UpdateUI();
     ClosePromptPanel();
     Show(vehicleStats, false);
-    // Bought to be used: the painter opens now, not at a second press of LIVERY EDITOR (Part
-    // 2.104 leaves it for the next press; a player who paid expects it open, issue 30).
+    // Bought to be used: the painter opens now, not at a second press of LIVERY EDITOR; a
+    // player who paid expects it open.
     StartCustomDecal();
 }
 

@@ -20,7 +20,7 @@ public:
     Ref<SceneObject> CarSpawnPoint;
     std::shared_ptr<AsyncOperation> async;
     Ref<SceneObject> showcaseCar;  // the car standing at the spawn point
-    // The next scene loads at once (Part 2.120), but takes over only once the car has stood
+    // The next scene loads at once, but takes over only once the car has stood
     // this long: a load that finishes in a frame would otherwise never let it be seen.
     float ShowSeconds = 3;
 

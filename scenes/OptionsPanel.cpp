@@ -301,7 +301,7 @@ void BuildOptionsPanel(SceneObject& settingsPanel, OptionsForAndroid& options) {
     OptionButton(data, "Clear Data", kTopLeft, {30, -190}, {300, 52}, "CLEAR SAVED DATA", [c] { if (c) c->Click(); },
                Color{0.45f, 0.14f, 0.14f, 1});
 
-    // SAVE stores the three sliders (Part 2.105) and says so beside itself.
+    // SAVE stores the three sliders and says so beside itself.
     Text& saved = Label(root, "Saved Notice", kBottom, {-390, 22}, {220, 56}, 24, TextAnchor::MiddleRight, "SAVED", kUiAccent);
     saved.gameObject().SetActive(false);
     auto& notice = root.AddComponent<FlashNotice>();

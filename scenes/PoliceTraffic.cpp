@@ -311,13 +311,13 @@ void PlacePoliceAndTraffic(World& world, Scene& scene, const CityLayout& city) {
     const LaneSpec lanes[] = {{city.ring + 4.5f, true, 7}, {city.ring - 4.5f, false, 7},
                               {inner + 3.5f, true, 4}, {inner - 3.5f, false, 4}};
     int carNumber = 0;
-    for (const LaneSpec& spec : lanes) {
+    for (const LaneSpec& laneDef : lanes) {
         SceneObject& laneObject = traffic.CreateChild("Lane");
         auto& lane = laneObject.AddComponent<TrafficLane>();
-        lane.points = SquareLoop(spec.half, 24, 8, spec.clockwise, 0.1f);
+        lane.points = SquareLoop(laneDef.half, 24, 8, laneDef.clockwise, 0.1f);
         const int n = static_cast<int>(lane.points.size());
-        for (int k = 0; k < spec.cars; ++k) {
-            const int at = (k * n) / spec.cars;
+        for (int k = 0; k < laneDef.cars; ++k) {
+            const int at = (k * n) / laneDef.cars;
             const Vec3 p = lane.points[static_cast<size_t>(at)], next = lane.points[static_cast<size_t>((at + 1) % n)];
             SceneObject& car = traffic.CreateChild(fmt::format("Traffic Car {}", ++carNumber));
             car.transform().SetPositionAndRotation(p + Vec3(0, 0.25f, 0), LookRotation(next - p));
@@ -325,7 +325,7 @@ void PlacePoliceAndTraffic(World& world, Scene& scene, const CityLayout& city) {
             BuildTrafficCarRig(car, paint, Color{0.08f, 0.1f, 0.14f, 1});
             auto& driver = car.AddComponent<TrafficCar>();
             driver.lane = lane;
-            driver.cruiseSpeed = spec.half > city.ring - 10 ? 55.0f : 35.0f;
+            driver.cruiseSpeed = laneDef.half > city.ring - 10 ? 55.0f : 35.0f;
             car.GetComponent<TrafficDrive>()->topSpeed = driver.cruiseSpeed + 10;
         }
     }

@@ -22,8 +22,8 @@ bool IsUserId(const Json& v) {
     return v.is_string() && v.get_ref<const std::string&>().size() <= 128 && ValidSegment(v.get_ref<const std::string&>());
 }
 
-// The stored 0 of friend and request entries (Part 6.142): "the presence of a list entry is
-// the fact".
+// The stored 0 of friend and request entries: the presence of a list entry is what counts,
+// so its value carries nothing.
 bool IsZero(const Json& v) { return v.is_number_integer() && v.get<int64_t>() == 0 && !v.is_number_float(); }
 
 // An entry of a pair list as its owner may store it.

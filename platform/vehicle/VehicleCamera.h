@@ -46,7 +46,7 @@ public:
     bool orbitOnlyWhileHeld = false;  // the orbit swings back behind the car when let go
 
     bool readChangeCameraKey = true;
-    KeyCode changeCameraKey = KeyCode::V;  // as the race framework's camera key (Part 1.142) and the README
+    KeyCode changeCameraKey = KeyCode::V;  // as the race framework's camera key and the README
 
     void LateUpdate() override;
 

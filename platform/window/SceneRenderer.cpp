@@ -253,7 +253,7 @@ void main() {
     float shadow = Shadow();
     float sunFacing = dot(n, -uSunDirection);
     vec3 light = uAmbient + uSunColor * max(sunFacing, 0.0) * shadow + vVertexLight;
-    vec3 spec = vec3(0.0);
+    vec3 specular = vec3(0.0);
     bool shiny = dot(uHighlightColor, uHighlightColor) > 0.0;
     // Wet road: what the "_Reflection" mask marks mirrors the sun or moon and the lamps.
     float wet = uKind == 1 ? mask : 0.0;
@@ -262,7 +262,7 @@ void main() {
     // Normalised so a tighter highlight is also a brighter one.
     float norm = (uShininess + 8.0) / 25.0;
     if (shiny && sunFacing > 0.0)
-        spec += uSunColor * shadow * pow(max(dot(n, normalize(v - uSunDirection)), 0.0), uShininess);
+        specular += uSunColor * shadow * pow(max(dot(n, normalize(v - uSunDirection)), 0.0), uShininess);
     for (int i = 0; i < uPixelCount; ++i) {
         vec3 L;
         float a = Reach(vWorld, uPixelPos[i], uPixelColor[i], uPixelDir[i], L);
@@ -274,7 +274,7 @@ void main() {
         }
         if (a <= 0.0 || facing <= 0.0) continue;
         light += uPixelColor[i].rgb * a * facing;
-        if (shiny) spec += uPixelColor[i].rgb * a * pow(max(dot(n, normalize(v + L)), 0.0), uShininess);
+        if (shiny) specular += uPixelColor[i].rgb * a * pow(max(dot(n, normalize(v + L)), 0.0), uShininess);
     }
     vec3 lit = base.rgb * light;
     float envAmount = uEnvAmount + mask * uMaskEnv;
@@ -284,7 +284,7 @@ void main() {
         lit = mix(lit, Sky(r), clamp(envAmount * fresnel, 0.0, 1.0));
     }
     float highlight = uHasMask != 0 && uKind == 1 ? 0.25 + 1.25 * mask : 1.0;
-    lit += uHighlightColor * spec * norm * highlight;
+    lit += uHighlightColor * specular * norm * highlight;
     // The streaks break up over the tarmac's grain, as on a real wet road.
     float grain = uDetailMode == 1 ? texture(uDetail, vUv * uDetailUv.xy + uDetailUv.zw).r * 2.0 : 1.0;
     lit += streaks * wet * 0.9 * clamp(grain, 0.3, 1.7);

@@ -326,7 +326,7 @@ TEST(ClearDataAction, DeletesEveryKeyButNoFileAndQuits) {
 
 }  // namespace
 
-// ---- Which room service makes a menu visit online (issue 30, a decision on Part 2.105)
+// ---- Which room service makes a menu visit online
 
 class RoomServiceReachability : public ::testing::Test {
 protected:

@@ -1,5 +1,5 @@
-// The backend under attack, as an outside client sends it: each hostile request of issue
-// 29 against a real server on loopback, with the status it must get, and after each one
+// The backend under attack, as an outside client sends it: each hostile request
+// against a real server on loopback, with the status it must get, and after each one
 // the server still answering an honest client.
 #include <sys/stat.h>
 

@@ -104,7 +104,7 @@ TEST_F(BackendRules, AnotherUserMayWriteOnlyTheEntriesTheFriendFlowsNeed) {
     EXPECT_TRUE(Allowed(a, ref("UserMessagesList/" + B + "/k6").SetValueAsync(A)));  // after the removal, anew
 }
 
-// Part 6.142's "a asked b" state, made by b, is the only way to b's friends list.
+// The "a asked b" state, made by b, is the only way to b's friends list.
 TEST_F(BackendRules, AForcedFriendshipInTwoStepsIsRefusedAndAnAskedOneAccepted) {
     // The attack: a claims under its own node that b asked, then writes itself into b's list.
     EXPECT_FALSE(Allowed(a, a->GetReference("UserRequestedFriends/" + A + "/List/" + B).SetValueAsync(0)));

@@ -1,5 +1,5 @@
 // Every shipped screen at 1280x720, walked as a player walks it: on each, no shown control,
-// text or window lies on another, runs off the screen or is cut off (issue 30).
+// text or window lies on another, runs off the screen or is cut off.
 #include <gtest/gtest.h>
 
 #include <functional>

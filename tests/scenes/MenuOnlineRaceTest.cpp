@@ -1,5 +1,5 @@
 // An online visit's RACE from the shipped menu: it waits for the room service, makes the
-// track's room, loads the track and races in it with the player's car (issue 30: the room was
+// track's room, loads the track and races in it with the player's car (the room was
 // once asked for before the list had connected, and the track stayed empty).
 #include <gtest/gtest.h>
 

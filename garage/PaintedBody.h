@@ -16,7 +16,7 @@
 namespace Vrak::Looks {
 
 template <typename Self>
-class PaintedPiece : public tolvan::Component {
+class PaintedBody : public tolvan::Component {
 public:
     bool Controller = true;
     int MatIndex = 0;

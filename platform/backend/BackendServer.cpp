@@ -1892,6 +1892,12 @@ bool BackendServer::Start(std::string* error) {
     m.http.new_task_queue = [&m] {
         return new BoundedPool(m.options.maxConnections, m.options.maxQueuedConnections, m.gauges);
     };
+    // Only SO_REUSEADDR: with the library's default SO_REUSEPORT a second server on a taken
+    // port would bind too and the kernel would split one game's requests between the two.
+    m.http.set_socket_options([](socket_t sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+    });
     m.http.set_keep_alive_max_count(1000000);
     m.http.set_keep_alive_timeout(2);  // also bounds how long Stop waits for idle connections
     m.http.set_read_timeout(5);

@@ -142,6 +142,22 @@ TEST_F(BackendDatabase, PushKeysSortInTheOrderTheyWereMade) {
     EXPECT_EQ(KeysOf(list.OrderByKey().LimitToLast(2)), (Keys{keys[3], keys[4]}));
 }
 
+// A second game on the machine must get a server of its own: sharing the port would split
+// one player's requests between two databases.
+TEST_F(BackendDatabase, ASecondServerCannotTakeAPortInUse) {
+    auto other = FreshFolder("backend-second");
+    ServerOptions o;
+    o.port = server->Port();
+    o.dataDir = other;
+    o.log = [](LogLevel, const std::string&) {};
+    BackendServer second(o);
+    std::string error;
+    EXPECT_FALSE(second.Start(&error));
+    EXPECT_NE(error.find("cannot listen"), std::string::npos) << error;
+    second.Stop();
+    std::filesystem::remove_all(other);
+}
+
 TEST_F(BackendDatabase, IncrementsFromManyClientsAllCount) {
     auto counter = me->GetReference("UnreadMessages/" + uid + "/List/x");
     std::vector<Task<int64_t>> tasks;

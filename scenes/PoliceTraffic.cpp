@@ -21,7 +21,9 @@
 #include "platform/traffic/TrafficDrive.h"
 #include "platform/traffic/TrafficSystem.h"
 #include "platform/vehicle/CarShapes.h"
+#include "race/RaceManager.h"
 #include "race/RacerPointer.h"
+#include "scenes/TrackGeometry.h"
 #include "world/AutoveloxBehaviour.h"
 #include "world/CarPolice.h"
 #include "world/HelicopterBehaviour.h"
@@ -373,6 +375,35 @@ void PlacePoliceAndTraffic(World& world, Scene& scene, const CityLayout& city) {
                                  {1, mid}, {1, mid + 1}};
     for (const auto& x : crossings)
         police.Spawns.push_back({city.streetLine(x[0]), 0.4f, city.streetLine(x[1])});
+}
+
+void PlaceTrackPolice(World& world, Scene& scene, const TrackGeometry& track, Vrak::RaceManager& race,
+                      RandomWeather& weather) {
+    RegisterPoliceTemplates();
+    Vec3 lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
+    for (const TrackFrame& f : track.frames()) {
+        lo = glm::min(lo, f.position);
+        hi = glm::max(hi, f.position);
+    }
+    // The road, its shoulders and a margin of ground: the walls keep the chase on the track.
+    const Vec3 margin{40, 0, 40};
+    auto& navigation = world.CreateObject("Navigation", scene).AddComponent<NavMeshSurface>();
+    navigation.area = Bounds((lo + hi) * 0.5f, hi - lo + margin * 2.0f + Vec3(0, 30, 0));
+    navigation.settings.agentRadius = 1.2f;
+
+    SceneObject& policeObject = world.CreateObject("PoliceManager", scene);
+    auto& police = policeObject.AddComponent<PoliceManager>();
+    police._RaceManager = race;
+    police._Weather = weather;
+    police.PoliceCar = kPoliceCarTemplate;
+    police.PoliceHelicopter = kPoliceHelicopterTemplate;
+    police.PoliceCarPointer = kPoliceCarPointer;
+    police.PoliceHelicopterPointer = kPoliceHelicopterPointer;
+    // Spread round the lap, none on the grid; the helicopter comes from the first.
+    for (int i = 0; i < 6; ++i) {
+        const TrackFrame f = track.At(track.length() * static_cast<float>(i + 1) / 7.0f);
+        police.Spawns.push_back(f.position + Vec3(0, 0.4f, 0));
+    }
 }
 
 void RegisterSmartCarYard() {

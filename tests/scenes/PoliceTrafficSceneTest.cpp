@@ -91,3 +91,50 @@ TEST(ShippedYard, HoldsTheSimpleCarItsCameraDashboardAndMarker) {
 
 }  // namespace
 }  // namespace tolvan
+
+#include "common/Keys.h"
+#include "world/CarPolice.h"
+#include "world/HelicopterBehaviour.h"
+
+namespace tolvan {
+namespace {
+
+// The track with police: six spawns on its own navigation mesh, and a developer's chase
+// (TestMode at heat 3) sends the race's count of cars and the helicopter after the race's car.
+TEST(ShippedTrackPolice, ChronoChasesTheRacesCarFromSpawnsOnItsRoad) {
+    Log::SetQuiet(true);
+    Resources::Initialise();
+    scenes::RegisterAll();
+    QualitySettings::SetQualityLevel(1);
+    PoliceManager::developerHeat = 3;
+    Vrak::Keys::Set(Vrak::Keys::kRaceType, Vrak::RaceType::TimeTrial);
+    testing::TestWorld world{1.0f / 50};
+    world.LoadSceneNow("Chrono");
+    world.StepFrames(2);
+    auto* police = world.FindObjectOfType<PoliceManager>();
+    ASSERT_TRUE(police);
+    auto* race = Vrak::RaceManager::instance.get();
+    ASSERT_TRUE(race);
+    EXPECT_EQ(police->_RaceManager.get(), race);
+    EXPECT_TRUE(police->_Weather);
+    ASSERT_EQ(police->Spawns.size(), 6u);
+    auto* surface = world.FindObjectOfType<NavMeshSurface>();
+    ASSERT_TRUE(surface && surface->navMesh);
+    for (const Vec3& p : police->Spawns) {
+        Vec3 on;
+        EXPECT_TRUE(surface->navMesh->SamplePosition(p, 2, on)) << p.x << " " << p.z;
+    }
+    world.StepSeconds(2.5);
+    ASSERT_TRUE(race->_PlayerCar);
+    const auto cars = world.FindObjectsOfType<CarPolice>();
+    EXPECT_EQ(cars.size(), 5u) << "a race at quality 1";
+    for (auto* car : cars) EXPECT_EQ(car->Target.get(), race->_PlayerCar.get());
+    auto* heli = world.FindObjectOfType<HelicopterBehaviour>();
+    ASSERT_TRUE(heli);
+    EXPECT_EQ(heli->Target.get(), race->_PlayerCar.get());
+    PoliceManager::developerHeat.reset();
+    QualitySettings::Reset();
+}
+
+}  // namespace
+}  // namespace tolvan

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "online/FreeRoamManager.h"
@@ -134,6 +135,94 @@ TEST(ShippedTrackPolice, ChronoChasesTheRacesCarFromSpawnsOnItsRoad) {
     EXPECT_EQ(heli->Target.get(), race->_PlayerCar.get());
     PoliceManager::developerHeat.reset();
     QualitySettings::Reset();
+}
+
+}  // namespace
+}  // namespace tolvan
+
+#include "garage/AiCarMaterial.h"
+#include "garage/MaterialChangeColorRandom.h"
+#include "garage/NetCarMaterial.h"
+#include "garage/NetRandomTuning.h"
+#include "garage/RandomCarTexture.h"
+#include "garage/RandomLightColor.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+
+namespace tolvan {
+namespace {
+
+// What a lane car looks like: its kit's drawn entries and its body's paint and picture.
+struct TrafficLook {
+    std::vector<int> kit;
+    Color paint;
+    const Texture* picture = nullptr;  // the looks' pictures are loaded once a process
+    bool operator==(const TrafficLook&) const = default;
+};
+
+std::vector<TrafficLook> CityLooks(uint64_t seed, float seconds) {
+    testing::TestWorld world{1.0f / 50, seed};
+    world.LoadSceneNow("FreeRoaming");
+    world.StepSeconds(seconds);
+    std::vector<TrafficLook> looks;
+    for (auto* kit : world.FindObjectsOfType<NetRandomTuning>()) {
+        SceneObject* body = kit->transform().Find("Body") ? &kit->transform().Find("Body")->gameObject() : nullptr;
+        EXPECT_TRUE(body) << kit->gameObject().name();
+        if (!body) continue;
+        // One entry of each category shows.
+        const auto& parts = kit->TuningCar;
+        auto shown = [](const auto& list, auto member) {
+            int n = 0;
+            for (const auto& entry : list) n += (entry.*member)->activeSelf() ? 1 : 0;
+            return n;
+        };
+        EXPECT_EQ(shown(parts.FrontBumpers, &NetRandomTuning::FrontBumperParts::FrontBumper), 1);
+        EXPECT_EQ(shown(parts.spoilers, &NetRandomTuning::SpoilersParts::Spoiler), 1);
+        const bool painted = body->GetComponent<NetCarMaterial>(), textured = body->GetComponent<RandomCarTexture>();
+        EXPECT_NE(painted, textured) << "one way of dressing a body";
+        auto& material = *body->GetComponent<MeshRenderer>()->materials()[0];
+        looks.push_back({{kit->FrontBumperSelected, kit->RearBumperSelected, kit->RoofSelected, kit->SpoilerSelected},
+                         material.GetColor("_Color"),
+                         (painted ? material.GetTexture("_EmissionMap") : material.GetTexture("_MainTex")).get()});
+    }
+    return looks;
+}
+
+TEST(ShippedCity, TrafficSignsAndSquareLampsTakeRandomLooksTheSameForOneSeed) {
+    Log::SetQuiet(true);
+    Resources::Initialise();
+    scenes::RegisterAll();
+    {
+        testing::TestWorld world{1.0f / 50, 7};
+        world.LoadSceneNow("FreeRoaming");
+        world.StepSeconds(0.5);
+        auto* trims = world.FindObjectOfType<AiCarMaterial>();
+        ASSERT_TRUE(trims);
+        ASSERT_EQ(trims->materials.size(), 1u);
+        // The lamps: light and shade in one colour, not all alike.
+        const auto lamps = world.FindObjectsOfType<RandomLightColor>();
+        ASSERT_GE(lamps.size(), 4u);
+        for (auto* lamp : lamps) {
+            ASSERT_TRUE(lamp->light && lamp->Material);
+            EXPECT_EQ(lamp->light->color, lamp->color);
+            EXPECT_EQ(lamp->Material->GetColor("_EmissionColor"), lamp->color * 3.5f);
+        }
+        EXPECT_NE(lamps[0]->color, lamps[1]->color);
+        // The signs' glow drifts from black towards light colours.
+        auto* drift = world.FindObjectOfType<MaterialChangeColorRandom>();
+        ASSERT_TRUE(drift);
+        ASSERT_FALSE(drift->materials.empty());
+        world.StepSeconds(3);
+        const Color glow = drift->materials[0]->GetColor("_EmissionColor");
+        EXPECT_GT(glow.r, 0.5f);
+        EXPECT_LE(glow.r, 3.0f);
+    }
+    const auto first = CityLooks(7, 0.2f);
+    ASSERT_EQ(first.size(), 22u) << "every lane car";
+    EXPECT_TRUE(std::all_of(first.begin(), first.end(), [](const TrafficLook& l) { return l.picture; }));
+    EXPECT_EQ(first, CityLooks(7, 0.2f));
+    EXPECT_NE(first, CityLooks(8, 0.2f));
 }
 
 }  // namespace

@@ -809,6 +809,12 @@ std::shared_ptr<BackendClient> DefaultInstance() {
     std::string error;
     bool started = server->Start(&error);
     if (!started) {
+        {
+            // A taken usual port is no fault: another game on this machine has it.
+            std::lock_guard lock(D().logMutex);
+            D().lines.clear();
+        }
+        Log::Infof("Backend: port {} is taken; this game's backend takes a free one", options.port);
         options.port = 0;
         server = std::make_unique<BackendServer>(options);
         started = server->Start(&error);

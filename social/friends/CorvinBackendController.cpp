@@ -706,7 +706,7 @@ void CorvinBackendController::UpdateTypingMessage(const std::string& _userID, co
     int64_t n = ParseMarker(marker);
     if (n >= 0) {
         int64_t& last = lastTypingMarker_[_userID];
-        if (n <= last) n = last + 1;
+        if (n <= last && last < INT64_MAX) n = last + 1;
         last = n;
         marker = std::to_string(n);
     }

@@ -2,8 +2,10 @@
 // friends managers and a data folder of its own, against one tolvan-backend given by
 // $TOLVAN_BACKEND. The asker registers, finds the other player by nick and sends a friend
 // request; the other accepts it; then each sends a message with a typing marker and an
-// unread count, and checks the other's writes through its own reads and listeners.
+// unread count, and checks the other's writes through its own reads and listeners. A third
+// player tries the forged writes these flows invite and sees each refused.
 //   friends-peer --as Driver2 --partner Driver3 --asker --data DIR
+//   friends-peer --as Eve --partner Driver2 --victim Driver3 --data DIR
 #include <CLI/CLI.hpp>
 
 #include <chrono>
@@ -28,6 +30,7 @@ namespace {
 using namespace tolvan;
 using namespace Corvin;
 using backend::ChildEvent;
+using backend::Json;
 
 std::string me, partner;
 World* world = nullptr;
@@ -65,12 +68,13 @@ int64_t NowMs() {
 
 int main(int argc, char** argv) {
     CLI::App app{"One player of the two-process friends check"};
-    std::string data;
+    std::string data, victim;
     bool asker = false;
     app.add_option("--as", me, "This player's nick")->required();
     app.add_option("--partner", partner, "The other player's nick")->required();
     app.add_option("--data", data, "This player's data folder")->required();
     app.add_flag("--asker", asker, "Send the friend request");
+    app.add_option("--victim", victim, "Forge writes against the partner and this player instead of befriending");
     CLI11_PARSE(app, argc, argv);
 
     std::filesystem::create_directories(data);
@@ -107,16 +111,63 @@ int main(int argc, char** argv) {
     Say("logged in as " + myId);
 
     // ---- Find the other player by nick (it may register a little later).
-    std::string other;
-    for (int tries = 0; tries < 100 && other.empty(); ++tries) {
-        auto found = Await<GetFriendsCallback>([&](auto cb) { friends->SearchFriends(partner, cb); });
-        if (found)
-            for (const auto& u : found->users)
-                if (u.NickName == partner) other = u.UserID;
-        if (other.empty()) Until([] { return false; }, 0.2);
-    }
+    auto findByNick = [&](const std::string& nick) {
+        std::string id;
+        for (int tries = 0; tries < 100 && id.empty(); ++tries) {
+            auto found = Await<GetFriendsCallback>([&](auto cb) { friends->SearchFriends(nick, cb); });
+            if (found)
+                for (const auto& u : found->users)
+                    if (u.NickName == nick) id = u.UserID;
+            if (id.empty()) Until([] { return false; }, 0.2);
+        }
+        return id;
+    };
+    std::string other = findByNick(partner);
     if (other.empty()) return Fail("never found " + partner);
     const std::string chat = CorvinBackendController::GetUserMessageKey(myId, other);
+
+    if (!victim.empty()) {
+        // The third player: every write that would change the other two's friendship or chat is refused.
+        std::string v = findByNick(victim);
+        if (v.empty()) return Fail("never found " + victim);
+        auto accept = Await<AcceptFriendCallback>([&](auto cb) { friends->AcceptFriend(other, cb); });
+        if (!accept || accept->IsSuccess) return Fail("accepted a friendship " + partner + " never asked for");
+        auto force = Await<AddToFriendsCallback>([&](auto cb) { friends->ForceAddToFriend(v, cb); });
+        if (!force || force->IsSuccess) return Fail("forced a friendship on " + victim);
+        Message posing;
+        posing.BodyTXT = "I am " + partner;
+        posing.UserID = other;
+        posing.TargetId = v;
+        posing.FullName = partner;
+        friends->UploadMessage(posing, v);
+        auto db = friends->BACKEND_CONTROLLER()->Database;
+        struct Forgery {
+            const char* what;
+            backend::Task<void> write;
+        } forgeries[] = {
+            {"set the victim's unread count for the partner", db->GetReference("UnreadMessages/" + v + "/List/" + other).SetValueAsync(5)},
+            {"took back the partner's request", db->GetReference("UserRequestedFriends/" + v + "/List/" + other).RemoveValueAsync()},
+            {"befriended the two", db->RootReference().UpdateChildrenAsync({{"UserFriends/" + other + "/List/" + v, 0},
+                                                                           {"UserFriends/" + v + "/List/" + other, 0}})},
+            {"put the partner into the victim's chat list", db->GetReference("UserMessagesList/" + v + "/forged").SetValueAsync(other)},
+            {"wrote into the two's chat", db->GetReference("UserMessages/" + CorvinBackendController::GetUserMessageKey(other, v) + "/List/forged")
+                                              .SetValueAsync(Json(posing.ToJsonObject()))},
+        };
+        for (auto& f : forgeries) {
+            if (!Until([&] { return f.write.IsCompleted(); })) return Fail(std::string("no answer: ") + f.what);
+            if (!f.write.IsFaulted() || f.write.Error().Code != "permission-denied") return Fail(std::string("it ") + f.what);
+        }
+        auto counted = db->GetReference("UnreadMessages/" + v + "/List/" + other).IncrementAsync(1);
+        if (!Until([&] { return counted.IsCompleted(); }) || !counted.IsFaulted()) return Fail("it counted a message for the partner");
+        Until([] { return false; }, 0.5);
+        auto mine = Await<MessagesCallback>([&](auto cb) { friends->GetAllMessagesWithUser(v, cb); });
+        if (!mine || mine->IsSuccess) return Fail("a message posing as " + partner + " was stored");
+        auto own = Await<GetFriendsCallback>([&](auto cb) { friends->GetAllFriends(FriendsRequestType::FRIENDS, cb); });
+        if (!own || own->IsSuccess) return Fail("the forger has friends");
+        Say("every forged write was refused");
+        backend::Backend::ResetDefaultInstance();
+        return 0;
+    }
 
     // ---- Listeners: my friends, my received requests, the chat's newest message, the partner's typing.
     bool befriended = false;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Runs two friends peers, Driver2 (who asks) and Driver3, against one tolvan-backend on a
-# free port, each from its own empty data folder; fails when either fails.
+# Runs two friends peers, Driver2 (who asks) and Driver3, and a third, Eve, who forges
+# writes against them, against one tolvan-backend on a free port, each from its own empty
+# data folder; fails when any fails.
 #   friends-peers.sh TOLVAN_BACKEND FRIENDS_PEER ASSETS
 set -euo pipefail
 backend=$1
@@ -27,9 +28,11 @@ export TOLVAN_BACKEND=$address
 pids+=($!)
 "$peer" --as Driver3 --partner Driver2 --data "$work/driver3" >"$work/driver3.log" 2>&1 &
 pids+=($!)
+"$peer" --as Eve --partner Driver2 --victim Driver3 --data "$work/eve" >"$work/eve.log" 2>&1 &
+pids+=($!)
 status=0
 for p in "${pids[@]}"; do wait "$p" || status=1; done
 pids=()
-cat "$work/driver2.log" "$work/driver3.log"
+cat "$work/driver2.log" "$work/driver3.log" "$work/eve.log"
 [ $status -eq 0 ] || { echo "--- backend"; tail -20 "$work/backend.log"; }
 exit $status

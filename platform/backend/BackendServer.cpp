@@ -745,15 +745,21 @@ struct BackendServer::Impl {
     // ---------------------------------------------------------------- views and listeners
     Json ViewOf(const Path& path, const Query& query, const std::string& uid) {
         const Json* node = Find(tree, path);
-        Json visible = node ? Redact(*node, path, uid) : Json();
+        // A long chat is read in place: a copy of it for every write would cost its length.
+        Json redacted;
+        const Json* visible = node && SeesWhole(path, uid) ? node : nullptr;
+        if (node && !visible) {
+            redacted = Redact(*node, path, uid);
+            visible = &redacted;
+        }
         Json view = Json::object();
         Json keys = Json::array();
         if (query.Plain()) {
-            if (visible.is_object())
-                for (auto it = visible.begin(); it != visible.end(); ++it) keys.push_back(it.key());
-            view["value"] = std::move(visible);
+            if (visible && visible->is_object())
+                for (auto it = visible->begin(); it != visible->end(); ++it) keys.push_back(it.key());
+            view["value"] = visible ? *visible : Json();
         } else {
-            Children children = Evaluate(&visible, query);
+            Children children = Evaluate(visible, query);
             Json value = Json::object();
             for (auto& [k, v] : children) {
                 keys.push_back(k);

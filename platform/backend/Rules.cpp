@@ -264,6 +264,12 @@ Json RedactAt(const Json& value, Path& at, const std::string& uid) {
 }
 }  // namespace
 
+bool SeesWhole(const Path& path, const std::string& uid) {
+    if (uid.empty() || path.size() < 2) return false;
+    if (path[0] == "UserMessages") return ChatKeyHasUser(path[1], uid);
+    return path[1] == uid && (path[0] == "Users" || IsPairList(path[0]) || path[0] == "UserMessagesList");
+}
+
 Json Redact(const Json& value, const Path& path, const std::string& uid) {
     if (uid.empty() || value.is_null()) return Json();
     Path at = path;

@@ -39,6 +39,9 @@ bool CanListen(const std::string& uid, const Path& path, std::string& why);
 
 // The part of `value` (the node at `path`) that `uid` may see; null when none.
 Json Redact(const Json& value, const Path& path, const std::string& uid);
+// Whether `uid` sees the whole node at `path` (its own nodes, a chat of its own), so a
+// view can be taken from the node itself without a redacted copy.
+bool SeesWhole(const Path& path, const std::string& uid);
 
 // Listeners whose views of `path` are the same: the viewer's id, or "*" where every
 // other user sees the same (another user's public record, a chat of two).

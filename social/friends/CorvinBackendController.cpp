@@ -589,28 +589,39 @@ void CorvinBackendController::ChatListAttempt(const std::string& me, const std::
     // The entries naming the other user in each of the two lists, as this user may see them.
     DatabaseQuery theirs = Root().Child(Constants::UserMessagesList).Child(partner).OrderByValue().EqualTo(me);
     DatabaseQuery mine = Root().Child(Constants::UserMessagesList).Child(me).OrderByValue().EqualTo(partner);
-    std::vector<Task<DataSnapshot>> reads = {theirs.GetValueAsync(), mine.GetValueAsync()};
-    AfterAll(Database, {reads[0].core(), reads[1].core()}, [self, me, partner, attempt, theirs, mine, reads, finish] {
-        if (!self || !self->Database || !reads[0].IsCompletedSuccessfully() || !reads[1].IsCompletedSuccessfully())
-            return finish();
-        const DataSnapshot& t = reads[0].Result();
-        const DataSnapshot& m = reads[1].Result();
+    // Replaces what was seen by one fresh entry in each list, on the condition that it is still what they hold.
+    auto write = [self, me, partner, attempt, theirs, mine, finish](const Json& seenTheirs, const Json& seenMine) {
         std::map<std::string, Json> writes;
-        for (const auto& old : t.Children()) writes[Constants::UserMessagesList + "/" + partner + "/" + old.Key()] = nullptr;
-        for (const auto& old : m.Children()) writes[Constants::UserMessagesList + "/" + me + "/" + old.Key()] = nullptr;
+        for (const Json* seen : {&seenTheirs, &seenMine})
+            if (seen->is_object())
+                for (auto it = seen->begin(); it != seen->end(); ++it)
+                    writes[Constants::UserMessagesList + "/" + (seen == &seenTheirs ? partner : me) + "/" + it.key()] = nullptr;
         // A fresh key sorts after every older one: the chat moves to the top of both lists.
         std::string key = self->Database->NextPushKey();
         writes[Constants::UserMessagesList + "/" + partner + "/" + key] = me;
         writes[Constants::UserMessagesList + "/" + me + "/" + key] = partner;
         self->Root()
-            .UpdateChildrenIfUnchangedAsync(writes, {{theirs, t.Value()}, {mine, m.Value()}})
-            .ContinueWithOnMainThread([self, me, partner, attempt, finish](Task<void> w) {
-                if (self && w.IsFaulted() && w.Error().Code == "condition-failed" && attempt < kChatListAttempts)
+            .UpdateChildrenIfUnchangedAsync(writes, {{theirs, seenTheirs}, {mine, seenMine}})
+            .ContinueWithOnMainThread([self, me, partner, attempt, key, finish](Task<void> w) {
+                if (self && w.IsCompletedSuccessfully()) self->lastChatListKey_[partner] = key;
+                if (self && w.IsFaulted() && w.Error().Code == "condition-failed" && attempt < kChatListAttempts) {
+                    self->lastChatListKey_.erase(partner);
                     return self->ChatListAttempt(me, partner, attempt + 1);
+                }
                 if (!w.IsCompletedSuccessfully() && !w.IsCanceled())
                     Log::Warningf("Friends: the chat list was not brought up to date: {}", w.Error().Message);
                 finish();
             });
+    };
+    // The entry this adapter wrote last is most likely still the one both lists hold: tried
+    // first without reading, and read only when the partner (or another device) wrote since.
+    if (auto last = lastChatListKey_.find(partner); last != lastChatListKey_.end() && attempt == 1)
+        return write(Json{{last->second, me}}, Json{{last->second, partner}});
+    std::vector<Task<DataSnapshot>> reads = {theirs.GetValueAsync(), mine.GetValueAsync()};
+    AfterAll(Database, {reads[0].core(), reads[1].core()}, [self, reads, write, finish] {
+        if (!self || !self->Database || !reads[0].IsCompletedSuccessfully() || !reads[1].IsCompletedSuccessfully())
+            return finish();
+        write(reads[0].Result().Value(), reads[1].Result().Value());
     });
 }
 

@@ -116,6 +116,7 @@ private:
     // per pair at a time, so a burst of messages does not race itself.
     std::set<std::string> chatListRunning_, chatListAgain_;
     std::map<std::string, int64_t> lastTypingMarker_;  // per partner
+    std::map<std::string, std::string> lastChatListKey_;  // per partner: the entry written last
 };
 
 }  // namespace Corvin

@@ -62,6 +62,7 @@ void RunImageEffects(PostPass& pass, const std::vector<ImageEffect*>& effects, c
     for (size_t i = 0; i < effects.size(); ++i) {
         const bool last = i + 1 == effects.size();
         const FrameImage target = last ? destination : pass.GetTemporary(frame.width, frame.height);
+        pass.EffectBegins(*effects[i]);
         try {
             effects[i]->OnRenderImage(pass, source, target);
         } catch (const std::exception& e) {
@@ -69,6 +70,7 @@ void RunImageEffects(PostPass& pass, const std::vector<ImageEffect*>& effects, c
             Log::Errorf("{}.OnRenderImage on \"{}\" failed: {}", effects[i]->typeName(), effects[i]->name(), e.what());
             pass.Blit(source, target);
         }
+        pass.EffectEnds(*effects[i]);
         if (source.id != frame.id) pass.ReleaseTemporary(source);
         source = target;
     }

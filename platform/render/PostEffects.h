@@ -17,6 +17,7 @@
 namespace tolvan {
 
 class Camera;
+class ImageEffect;
 class Material;
 class SceneObject;
 
@@ -40,6 +41,9 @@ public:
                       const ImageInputs& inputs = {}) = 0;
     virtual FrameImage GetTemporary(int width, int height) = 0;
     virtual void ReleaseTemporary(const FrameImage& image) = 0;
+    // Around each effect's filtering, for a pass that measures what each costs.
+    virtual void EffectBegins(const ImageEffect&) {}
+    virtual void EffectEnds(const ImageEffect&) {}
 };
 
 // A pass that draws nothing and hands out pictures of the sizes asked.

@@ -205,7 +205,40 @@ void Texture2d(GLuint texture, GLint internal, GLenum format, GLenum type, int w
 
 }  // namespace
 
+namespace {
+bool measuring = false;
+std::map<std::string, PostProcessor::Timing>& Timings() {
+    static std::map<std::string, PostProcessor::Timing> timings;
+    return timings;
+}
+}  // namespace
+
+void PostProcessor::MeasureEffects(bool on) { measuring = on; }
+
+std::map<std::string, PostProcessor::Timing> PostProcessor::TakeTimings() {
+    auto taken = std::move(Timings());
+    Timings().clear();
+    return taken;
+}
+
+void PostProcessor::EffectBegins(const ImageEffect&) {
+    if (!measuring) return;
+    if (!query_) glGenQueries(1, &query_);
+    glBeginQuery(GL_TIME_ELAPSED, query_);
+}
+
+void PostProcessor::EffectEnds(const ImageEffect& effect) {
+    if (!measuring || !query_) return;
+    glEndQuery(GL_TIME_ELAPSED);
+    GLuint64 nanoseconds = 0;
+    glGetQueryObjectui64v(query_, GL_QUERY_RESULT, &nanoseconds);
+    Timing& t = Timings()[effect.typeName()];
+    t.milliseconds += static_cast<double>(nanoseconds) / 1e6;
+    ++t.runs;
+}
+
 PostProcessor::~PostProcessor() {
+    if (query_) glDeleteQueries(1, &query_);
     ReleaseFrame();
     for (Image& i : temporaries_) {
         if (i.framebuffer) glDeleteFramebuffers(1, &i.framebuffer);

@@ -32,6 +32,18 @@ public:
               const ImageInputs& inputs = {}) override;
     FrameImage GetTemporary(int width, int height) override;
     void ReleaseTemporary(const FrameImage& image) override;
+    void EffectBegins(const ImageEffect& effect) override;
+    void EffectEnds(const ImageEffect& effect) override;
+
+    // GPU time of each kind of effect by timer queries, for the benchmarks: milliseconds
+    // summed and the number of runs, by type name. Off unless switched on; each query waits
+    // for the GPU, so it slows the frame it measures.
+    struct Timing {
+        double milliseconds = 0;
+        int runs = 0;
+    };
+    static void MeasureEffects(bool on);
+    static std::map<std::string, Timing> TakeTimings();
 
 private:
     struct Image {
@@ -55,6 +67,7 @@ private:
     Vec4 targetViewport_{0, 0, 1, 1};
     Mat4 projection_{1.0f}, inverseProjection_{1.0f};
     float near_ = 0.3f, far_ = 1000;
+    GLuint query_ = 0;
 };
 
 }  // namespace tolvan::gl

@@ -99,32 +99,38 @@ void main() {
 uniform float _Samples, _Radius, _Intensity;
 uniform sampler2D _Occlusion;
 uniform vec4 _Occlusion_TexelSize;
-float Hash(vec2 p) { return fract(sin(dot(p, vec2(12.9898, 78.233))) * 43758.5453); }
+// Interleaved gradient noise: no large sine arguments, which lose precision into stripes.
+float Hash(vec2 p) { return fract(52.9829189 * fract(dot(p, vec2(0.06711056, 0.00583715)))); }
 void main() {
     if (_Pass < 0.5) {
-        if (RawDepth(vUv) > 0.99999) { fragColor = vec4(1.0); return; }
-        vec3 p = ViewPos(vUv);
-        vec2 texel = 1.0 / vec2(textureSize(_CameraDepthTexture, 0));
+        // At the centre of one depth texel: this half-size picture's centres fall between four.
+        vec2 size = vec2(textureSize(_CameraDepthTexture, 0));
+        vec2 texel = 1.0 / size;
+        vec2 uv = (floor(vUv * size) + 0.5) * texel;
+        if (RawDepth(uv) > 0.99999) { fragColor = vec4(1.0); return; }
+        vec3 p = ViewPos(uv);
         // The view normal from the neighbouring depths, on the nearer side of each.
-        vec3 px = ViewPos(vUv + vec2(texel.x, 0.0)) - p, nx = p - ViewPos(vUv - vec2(texel.x, 0.0));
-        vec3 py = ViewPos(vUv + vec2(0.0, texel.y)) - p, ny = p - ViewPos(vUv - vec2(0.0, texel.y));
+        vec3 px = ViewPos(uv + vec2(texel.x, 0.0)) - p, nx = p - ViewPos(uv - vec2(texel.x, 0.0));
+        vec3 py = ViewPos(uv + vec2(0.0, texel.y)) - p, ny = p - ViewPos(uv - vec2(0.0, texel.y));
         vec3 n = normalize(cross(abs(px.z) < abs(nx.z) ? px : nx, abs(py.z) < abs(ny.z) ? py : ny));
         vec3 t = normalize(abs(n.y) < 0.9 ? cross(n, vec3(0, 1, 0)) : cross(n, vec3(1, 0, 0)));
         vec3 b = cross(n, t);
         float spin = Hash(gl_FragCoord.xy) * 6.2831853;
         float occluded = 0.0;
+        float bias = 0.05 + 0.004 * abs(p.z);  // farther surfaces stand on coarser depths
         int count = int(_Samples);
         for (int i = 0; i < count; ++i) {
             float f = (float(i) + 0.5) / float(count);
             float a = spin + float(i) * 2.3999632;  // the golden angle spreads the taps
             float r = sqrt(f);
-            vec3 dir = t * (cos(a) * r) + b * (sin(a) * r) + n * sqrt(1.0 - f);
+            // Kept off the surface itself, whose own depth steps would shade it.
+            vec3 dir = normalize(t * (cos(a) * r) + b * (sin(a) * r) + n * max(sqrt(1.0 - f), 0.35));
             vec3 s = p + dir * _Radius * mix(0.2, 1.0, f * f);
             vec4 clip = uProjection * vec4(s, 1.0);
             vec2 suv = clip.xy / clip.w * 0.5 + 0.5;
             float sceneZ = ViewPos(suv).z;
-            float range = smoothstep(0.0, 1.0, _Radius / max(abs(p.z - sceneZ), 1e-4));
-            occluded += (sceneZ >= s.z + 0.02 ? 1.0 : 0.0) * range;
+            float above = sceneZ - s.z;  // how far the surface seen there stands before the sample
+            occluded += step(bias, above) * (1.0 - smoothstep(_Radius, 2.0 * _Radius, above));
         }
         fragColor = vec4(vec3(clamp(1.0 - occluded / float(count) * _Intensity, 0.0, 1.0)), 1.0);
     } else {
@@ -151,7 +157,7 @@ uniform float _Intensity, _Saturation;
 void main() {
     vec3 c = clamp(texture(_MainTex, vUv).rgb, 0.0, 1.0);
     vec3 s = c * c * (3.0 - 2.0 * c);
-    s = (s - 0.5) * 1.25 + 0.5;
+    s = (s - 0.5) * 1.1 + 0.5;
     vec3 o = mix(c, s, _Intensity);
     fragColor = vec4(clamp(mix(vec3(Luma(o)), o, _Saturation), 0.0, 1.0), 1.0);
 })",
@@ -418,7 +424,7 @@ FrameImage PostProcessor::GetTemporary(int width, int height) {
     Image t;
     t.width = width, t.height = height, t.inUse = true;
     glGenTextures(1, &t.texture);
-    Texture2d(t.texture, GL_RGBA16F, GL_RGBA, GL_HALF_FLOAT, width, height, GL_LINEAR);
+    Texture2d(t.texture, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, width, height, GL_LINEAR);
     glGenFramebuffers(1, &t.framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.texture, 0);

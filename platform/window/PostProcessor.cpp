@@ -268,6 +268,12 @@ bool PostProcessor::BeginFrame(int width, int height) {
     glGetIntegerv(GL_SAMPLES, &samples);  // of the framebuffer bound: the window's frame
     if (width != frameWidth_ || height != frameHeight_ || samples != frameSamples_ || !frameFbo_) {
         ReleaseFrame();
+        // Pictures of the old size would only pile up.
+        for (Image& i : temporaries_) {
+            if (i.framebuffer) glDeleteFramebuffers(1, &i.framebuffer);
+            if (i.texture) glDeleteTextures(1, &i.texture);
+        }
+        temporaries_.clear();
         glGenTextures(1, &frameColour_);
         glGenTextures(1, &frameDepth_);
         Texture2d(frameColour_, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, width, height, GL_LINEAR);

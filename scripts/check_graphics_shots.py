@@ -5,7 +5,8 @@
   contrast);
 - Ovalis at speed: with the fog the far band just below the horizon is pulled together (less
   spread in it, nearer the sky's colour); with the speed blur the edges near the sides of the
-  picture soften far more than those at the centre, where the car stays sharp.
+  picture soften far more than those at the centre, where the car stays sharp; paused, the
+  lowered bloom threshold brightens what shows beside the pause panel.
   check_graphics_shots.py DIR
 """
 import os
@@ -82,6 +83,7 @@ def showroom(folder):
 FAR_BAND = (300, 128, 980, 170)  # just below the horizon: the farthest ground and scenery
 SIDES = [(110, 120, 330, 470), (950, 90, 1180, 470)]
 CENTRE = (560, 380, 720, 590)  # the player's car
+BESIDE_PAUSE_PANEL = [(0, 130, 380, 480), (900, 90, 1180, 480)]
 
 
 def track(folder):
@@ -95,6 +97,10 @@ def track(folder):
     print(f"track: side sharpness plain {ps:.3f} blur {fs:.3f}; centre plain {pc:.3f} blur {fc:.3f}")
     check(fs < 0.6 * ps, "the speed blur softens the edges away from the centre")
     check(fc > 0.7 * pc, "the car at the centre stays sharp")
+    paused = Shot(os.path.join(folder, "track-paused.png"))
+    around = lambda s: mean([v for r in BESIDE_PAUSE_PANEL for v in s.region(*r)])
+    print(f"track: beside the pause panel plain {around(plain):.1f} paused {around(paused):.1f}")
+    check(around(paused) > around(plain) + 8, "a pause makes the picture glow")
 
 
 def main():

@@ -32,6 +32,7 @@
 #include "race/MinimapFollowTarget.h"
 #include "race/SoundManager.h"
 #include "race/WaypointCircuit.h"
+#include "scenes/CameraEffects.h"
 #include "scenes/BonusScenes.h"
 #include "scenes/FreeRoamPanels.h"
 #include "scenes/HudSpeedometer.h"
@@ -388,6 +389,7 @@ void BuildFreeRoamScene(World& world, Scene& scene, const Json& j) {
     SceneObject& weatherObject = world.CreateObject("Weather", scene);
     auto& weather = weatherObject.AddComponent<::RandomWeather>();
     DressCityWeather(world, scene, c, squares, weather, sun, cameraObject);
+    AddCameraEffects(cameraObject, &weather, &sun, false);
 
     // The HUD: speed, chat button, minimap, fade.
     SceneObject& canvas = world.CreateObject("Free Roam HUD", scene);

@@ -1,5 +1,6 @@
 #include "scenes/TrackScene.h"
 
+#include "scenes/CameraEffects.h"
 #include "scenes/MusicPlayer.h"
 #include "scenes/RaceRoomTransit.h"
 
@@ -271,6 +272,7 @@ void BuildTrackScene(World& world, Scene& scene, const Json& t) {
     SceneObject& weather = world.CreateObject("Weather", scene);
     auto& randomWeather = weather.AddComponent<::RandomWeather>();
     DressTrackWeather(world, scene, track, randomWeather, sun, cameraObject);
+    AddCameraEffects(cameraObject, &randomWeather, &sun, false);
     world.CreateObject("Standings", scene).AddComponent<Vrak::RankManager>();
 
     AddCameraRigs(world, scene, track, cameraObject);

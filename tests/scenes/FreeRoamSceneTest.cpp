@@ -95,6 +95,9 @@ TEST_F(FreeRoamCity, TheAutopilotDrivesRoundTheLoopWithoutLeavingTheRoad) {
     ASSERT_TRUE(manager->PlayerCar);
     SceneObject* loop = world.Find(scenes::kFreeRoamLoop);
     ASSERT_TRUE(loop);
+    // The ring alone: lane traffic, spawned cars and a chase would only slow the run.
+    for (const char* name : {"Traffic", "Traffic Spawns", "PoliceManager"})
+        if (SceneObject* o = world.Find(name)) o->SetActive(false);
     auto& pilot = manager->PlayerCar->AddComponent<scenes::Autopilot>();
     pilot.straightSpeed = 90;
     pilot.loopCornerSpeed = 45;

@@ -39,6 +39,7 @@
 #include "scenes/RaceHud.h"
 #include "scenes/SceneCatalog.h"
 #include "scenes/UiPlace.h"
+#include "scenes/ParticleDressing.h"
 #include "scenes/WeatherDressing.h"
 #include "world/RandomWeather.h"
 
@@ -480,6 +481,7 @@ void BuildFreeRoamScene(World& world, Scene& scene, const Json& j) {
     manager.screenFade = fade;
     PlaceFreeRoamBonus(world, scene);
     PlacePoliceAndTraffic(world, scene, {c.blocks, c.block, c.street, c.ring(), c.ringWidth, squareCentres});
+    PlaceCityParticles(world, scene, squareCentres);
 }
 
 bool RegisterFreeRoamScene() {

@@ -34,6 +34,7 @@
 #include "scenes/RaceServices.h"
 #include "scenes/ScreenScripts.h"
 #include "scenes/TrackDescription.h"
+#include "scenes/ParticleDressing.h"
 #include "scenes/TrackDressing.h"
 #include "scenes/TrackGeometry.h"
 #include "scenes/WeatherDressing.h"
@@ -270,6 +271,7 @@ void BuildTrackScene(World& world, Scene& scene, const Json& t) {
     SceneObject& weather = world.CreateObject("Weather", scene);
     auto& randomWeather = weather.AddComponent<::RandomWeather>();
     DressTrackWeather(world, scene, track, randomWeather, sun, cameraObject);
+    PlaceTrackBillboards(world, scene, track);
     world.CreateObject("Standings", scene).AddComponent<Vrak::RankManager>();
 
     AddCameraRigs(world, scene, track, cameraObject);

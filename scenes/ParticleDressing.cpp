@@ -304,18 +304,18 @@ void PlaceTrackBillboards(World& world, Scene& scene, const TrackGeometry& track
 
 void PlaceParticleDemo(World& world, Scene& scene) {
     SceneObject& o = world.CreateObject("Particles Demo", scene);
-    o.transform().SetPosition({-3.2f, -0.6f, 9});
+    o.transform().SetPosition({-3.6f, -2.3f, 9});  // under the START button, clear of the words
     auto glow = std::make_shared<Material>();
     glow->SetColor(Color{0.35f, 0.4f, 0.5f, 1});
     glow->SetColor("_EmissionColor", Color::white());
     o.AddComponent<MeshFilter>().sharedMesh = Mesh::Cube({0.35f, 0.35f, 0.35f});
     o.AddComponent<MeshRenderer>().SetSharedMaterial(glow);
-    auto& ps = Emitter(o, EffectMaterial("Spark", true));
+    auto& ps = Emitter(o, EffectMaterial("Firework", true));
     ps.emissionRate = 40;
     ps.maxParticles = 120;
     ps.startLifetime = 1.4f;
     ps.startSpeed = 1.2f;
-    ps.startSize = 0.35f;
+    ps.startSize = 0.3f;
     ps.shapeAngle = 180;
     ps.shapeRadius = 0.1f;
     auto& trail = o.AddComponent<TrailRenderer>();

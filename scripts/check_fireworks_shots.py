@@ -10,9 +10,10 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from check_screenshot import read_png  # noqa: E402
 
-UPPER = 0.4          # share of the picture's height above the square's far side
+UPPER = 0.22         # the sky and the facades above the square, clear of the traffic below
 GAIN = 150           # summed channels a spark adds over what lay there
 MIN_SPOTS = 40       # pixels that flared between some pair of shots
+BRIGHT = 330         # summed channels of a spark where it flares
 
 
 def luminance_rows(path):
@@ -22,7 +23,8 @@ def luminance_rows(path):
 
 
 def flared(a, b):
-    return sum(1 for ra, rb in zip(a, b) for pa, pb in zip(ra, rb) if abs(pa - pb) >= GAIN)
+    # A bright pixel in one shot that was much darker in the other, either way round.
+    return sum(1 for ra, rb in zip(a, b) for pa, pb in zip(ra, rb) if abs(pa - pb) >= GAIN and max(pa, pb) >= BRIGHT)
 
 
 def main():

@@ -25,6 +25,7 @@
 #include "scenes/TrackGeometry.h"
 #include "world/BilboardRendVCcams.h"
 #include "world/BilboardRender.h"
+#include "world/ColorByWheather.h"
 #include "world/DamageSparksEffect.h"
 #include "world/DestroyParticleSystem.h"
 #include "world/DriftSmokeParticlesQuality.h"
@@ -169,6 +170,7 @@ void AddCarParticles(SceneObject& car) {
         ps.shapeRadius = 0.03f;
         ps.gravityModifier = -0.02f;
         o.AddComponent<ImproveExhaustParticles>().system = &ps;
+        o.AddComponent<ColorByWheather>().system = &ps;  // unlit puffs would glow grey at night
     }
 }
 

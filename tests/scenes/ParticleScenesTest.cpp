@@ -10,7 +10,9 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/input/Input.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
@@ -25,6 +27,7 @@
 #include "world/BilboardRendVCcams.h"
 #include "world/BilboardRender.h"
 #include "world/DamageSparksEffect.h"
+#include "world/DestroyParticleSystem.h"
 #include "world/DriftSmokeParticlesQuality.h"
 #include "world/Fireworks.h"
 #include "world/FlameThrowerEffect.h"
@@ -91,6 +94,33 @@ TEST_F(ParticleScenes, EveryPlayerCarSmokesUnderEachWheelScrapesSparksAndBreathe
         EXPECT_EQ(car->GetComponentsInChildren<ImproveExhaustParticles>(true).size(), 2u);
         Destroy(*car);
         world.StepFrame();
+    }
+}
+
+struct SparkCounter : Component {
+    size_t most = 0;
+    void Update() override { most = std::max(most, World::Current().FindObjectsOfType<DestroyParticleSystem>().size()); }
+};
+
+TEST_F(ParticleScenes, ACarDrivenIntoAWallAtMediumThrowsSparks) {
+    for (int particles : {1, 2}) {
+        SCOPED_TRACE(particles);
+        TestWorld w{1.0f / 60.0f};
+        Settings::SetInt("particles", particles);
+        SceneObject& ground = w.CreateObject("Ground");
+        ground.transform().SetPosition({0, -0.5f, 0});
+        ground.AddComponent<BoxCollider>().SetSize({60, 1, 60});
+        SceneObject& wall = w.CreateObject("Wall");
+        wall.transform().SetPosition({0, 1, 12});
+        wall.AddComponent<BoxCollider>().SetSize({20, 2, 1});
+        SceneObject* car = w.Instantiate("PlayerVehicles/DefaultCar", Vec3(0, 0.6f, 0), Identity());
+        ASSERT_TRUE(car);
+        auto& counter = w.Spawn<SparkCounter>("Counter");
+        w.StepFrames(10);
+        car->GetComponent<Rigidbody>()->SetVelocity({0, 0, 14});
+        w.StepSeconds(1.5);
+        if (particles < 2) EXPECT_EQ(counter.most, 0u);
+        else EXPECT_GT(counter.most, 0u) << "a spark at the hit";
     }
 }
 

@@ -5,6 +5,11 @@
 // behind with the shader "Tolvan/ParticleAdditive" (flames, sparks, halos). Every field
 // is read as particles are born, so a change mid-run applies to the next ones.
 // Randomness comes from the world's seeded generator, so a run repeats exactly.
+//
+// A flame on a car, say: a child object facing the way the flame blows, a ParticleSystem
+// with playOnAwake off, simulationSpace World (the flame stays behind as the car moves), a
+// material of shader "Tolvan/ParticleAdditive" with a picture in "_MainTex", a short
+// startLifetime; then Emit(n) for a burst, or emissionRate with Play() and Stop() for a jet.
 #include <cstdint>
 #include <memory>
 #include <optional>

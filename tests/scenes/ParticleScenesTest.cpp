@@ -124,6 +124,29 @@ TEST_F(ParticleScenes, ACarDrivenIntoAWallAtMediumThrowsSparks) {
     }
 }
 
+TEST_F(ParticleScenes, TyresSmokeWhileTheCarSlidesAndNotWhileItStands) {
+    SceneObject& ground = world.CreateObject("Ground");
+    ground.transform().SetPosition({0, -0.5f, 0});
+    ground.AddComponent<BoxCollider>().SetSize({200, 1, 200});
+    SceneObject* car = world.Instantiate("PlayerVehicles/DefaultCar", Vec3(0, 0.6f, 0), Identity());
+    ASSERT_TRUE(car);
+    world.StepSeconds(1.5);  // landed and settled
+    auto smokes = car->GetComponentsInChildren<DriftSmokeParticlesQuality>(true);
+    ASSERT_EQ(smokes.size(), 4u);
+    auto puffs = [&] {
+        int n = 0;
+        for (auto* s : smokes) n += s->system->particleCount();
+        return n;
+    };
+    world.StepSeconds(1.5);  // the landing's puffs die away
+    EXPECT_EQ(puffs(), 0) << "standing still";
+    // Sideways at 10 m/s: every tyre slides.
+    car->GetComponent<Rigidbody>()->SetVelocity(car->transform().right() * 10.0f);
+    world.StepSeconds(0.3);
+    EXPECT_GT(puffs(), 4);
+    for (auto* s : smokes) EXPECT_GT(s->system->particleCount(), 0);
+}
+
 TEST_F(ParticleScenes, ASparkFromTheTemplateFliesAndRemovesItself) {
     SceneObject* spark = world.Instantiate(scenes::kSparksTemplate, Vec3(0, 1, 0), Identity());
     ASSERT_TRUE(spark);

@@ -10,7 +10,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 [ -n "$out" ] || out=$work
 mkdir -p "$out"
-printf '@5 shot %s/fireworks-1.png\n+0.6 shot %s/fireworks-2.png\n+0.6 shot %s/fireworks-3.png\n+0.2 quit\n' \
+printf '@3 shot %s/fireworks-1.png\n+0.6 shot %s/fireworks-2.png\n+0.6 shot %s/fireworks-3.png\n+0.2 quit\n' \
   "$out" "$out" "$out" >"$work/fireworks.txt"
 # The saved free-roam position puts the car on the street south of the square, facing it.
 SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x720x24" \

@@ -19,6 +19,7 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/ShaderSurface.h"
 #include "platform/render/Texture2D.h"
 #include "platform/render/TrailRenderer.h"
 #include "platform/vehicle/VehicleWheel.h"
@@ -292,7 +293,7 @@ void PlaceTrackBillboards(World& world, Scene& scene, const TrackGeometry& track
     const float out = shape.width * 0.5f + shape.kerbWidth + shape.wallOffset + 3;
     auto flag = std::make_shared<Material>("Standard");
     flag->SetMainTexture(Picture("Banner"));
-    flag->renderQueue = 2450;  // the picture's clear corners show what lies behind
+    flag->renderQueue = RenderQueue::kTransparent;  // blended: the picture's clear corners show what lies behind
     const auto card = Card(3, 3);
     SceneObject& flags = world.CreateObject("Track Flags", scene);
     for (int i = 0; i < 6; ++i) {

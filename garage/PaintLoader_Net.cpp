@@ -21,6 +21,7 @@
 #include "platform/render/QualitySettings.h"
 #include "platform/render/Texture2D.h"
 #include "platform/store/SettingsStore.h"
+#include "world/DriftSmokeParticlesQuality.h"
 
 using namespace tolvan;
 namespace CarKeys = Vrak::CarKeys;
@@ -297,6 +298,7 @@ void PaintLoader_Net::ApplyNeon(int colour, float speed, int shape) {
 void PaintLoader_Net::UpdateSmokeSE(int smo) {
     if (!Check("tyre smoke colour", kSmokeColours, smo)) return;
     SmokeColor = smo;
+    for (DriftSmokeParticlesQuality* smoke : GetComponentsInChildren<DriftSmokeParticlesQuality>(true)) smoke->SetColor(smo);
 }
 
 // ---- The painted livery's transfer.

@@ -41,6 +41,7 @@
 #include "scenes/RaceHud.h"
 #include "scenes/SceneCatalog.h"
 #include "scenes/UiPlace.h"
+#include "scenes/ParticleDressing.h"
 #include "scenes/WeatherDressing.h"
 #include "world/RandomWeather.h"
 
@@ -485,6 +486,7 @@ void BuildFreeRoamScene(World& world, Scene& scene, const Json& j) {
     const CityLayout layout{c.blocks, c.block, c.street, c.ring(), c.ringWidth, squareCentres};
     PlacePoliceAndTraffic(world, scene, layout);
     PlaceCityLooks(world, scene, layout);
+    PlaceCityParticles(world, scene, squareCentres);
 }
 
 bool RegisterFreeRoamScene() {

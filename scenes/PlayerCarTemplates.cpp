@@ -22,6 +22,7 @@
 #include "race/TimeTrialConfig.h"
 #include "race/WaypointArrow.h"
 #include "scenes/CarSounds.h"
+#include "scenes/ParticleDressing.h"
 
 namespace tolvan::scenes {
 
@@ -61,6 +62,7 @@ std::vector<std::string> RegisterPlayerCarTemplates() {
             root.AddComponent<Vrak::WaypointArrow>();
             root.AddComponent<Vrak::AutoRespawn>();
             root.AddComponent<CarSounds>();
+            AddCarParticles(root);
             Vrak::AddCarSetup(root, *shared);
             // The car of an offline time trial carries its own start, in place of the grid and countdown.
             const Vrak::RaceManager* race = Vrak::RaceManager::instance.get();

@@ -11,6 +11,7 @@
 #include "scenes/OlderGarageScene.h"
 #include "scenes/PoliceTraffic.h"
 #include "scenes/OpponentCarTemplates.h"
+#include "scenes/ParticleDressing.h"
 #include "scenes/PlayerCarTemplates.h"
 #include "scenes/RaceRoomTransit.h"
 #include "scenes/ScreenScripts.h"
@@ -29,6 +30,7 @@ std::vector<std::string>& Tracks() {
 void RegisterAll() {
     Vrak::InstallVehicleHooks();
     Vrak::InstallGarageHooks();
+    RegisterParticleTemplates();
     RegisterPlayerCarTemplates();
     RegisterOpponentCarTemplates();
     Tracks() = RegisterTrackScenes();

@@ -25,6 +25,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
+#include "scenes/ParticleDressing.h"
 #include "scenes/ScreenWidgets.h"
 
 namespace tolvan::scenes {
@@ -169,6 +170,7 @@ void RegisterTitleScenes(const std::string& firstScene) {
         script.stile.textColor = kDark;
         menu.AddComponent<Vrak::SceneByEnter>().livello = Vrak::MenuScript::kMainScene;
         menu.AddComponent<Vrak::NewBehaviourScript>();
+        PlaceParticleDemo(world, scene);
     });
     World::RegisterScene(Vrak::MenuScript::kMainScene, [firstScene](World& world, Scene& scene) {
         world.CreateObject("Main", scene).AddComponent<Vrak::JumpToNextScene>().NextScene = firstScene;

@@ -35,6 +35,7 @@
 #include "scenes/RaceServices.h"
 #include "scenes/ScreenScripts.h"
 #include "scenes/TrackDescription.h"
+#include "scenes/ParticleDressing.h"
 #include "scenes/TrackDressing.h"
 #include "scenes/TrackGeometry.h"
 #include "scenes/WeatherDressing.h"
@@ -273,6 +274,7 @@ void BuildTrackScene(World& world, Scene& scene, const Json& t) {
     auto& randomWeather = weather.AddComponent<::RandomWeather>();
     DressTrackWeather(world, scene, track, randomWeather, sun, cameraObject);
     AddCameraEffects(cameraObject, &randomWeather, &sun, false);
+    PlaceTrackBillboards(world, scene, track);
     world.CreateObject("Standings", scene).AddComponent<Vrak::RankManager>();
 
     AddCameraRigs(world, scene, track, cameraObject);

@@ -121,6 +121,16 @@ def main():
     write("LoadingJingle1", arpeggio((523, 659, 784, 1047), 0.12), gain=0.45)
     write("LoadingJingle2", arpeggio((1047, 784, 880, 659, 784), 0.1), gain=0.45)
 
+    # The city's effects: a flame jet's roar, and two distant firework crackles that loop.
+    fire = random.Random(20261230)
+    write("FlameRoar", envelope(mix(noise(1.2, fire, 0.85), scale(noise(1.2, fire, 0.3), 0.25)), attack=0.05, release=0.4),
+          gain=0.5)
+    for k, (gap, pitch) in enumerate(((0.45, 0.6), (0.3, 0.75))):
+        pops = []
+        for n in range(4):
+            pops += envelope(noise(0.08, fire, pitch), attack=0.001, decay=0.03) + [0.0] * int(gap * RATE)
+        write(f"Fireworks{k + 1}", pops, gain=0.45)
+
 
 if __name__ == "__main__":
     main()

@@ -318,5 +318,74 @@ def main():
     print("wrote %d sprites into a %dx%d sheet" % (len(SPRITES), sheet_w, sheet_h))
 
 
+def effect_picture(name, size, shade):
+    """A particle or glow picture, assets/Effects/NAME.png: shade(u, v) in -1..1 gives (r, g, b, a) in 0..1."""
+    rows = []
+    for y in range(size):
+        row = bytearray()
+        for x in range(size):
+            u, v = (x + 0.5) / size * 2 - 1, 1 - (y + 0.5) / size * 2
+            row += bytes(int(max(0.0, min(1.0, c)) * 255 + 0.5) for c in shade(u, v))
+        rows.append(row)
+    os.makedirs(os.path.join(ROOT, "Effects"), exist_ok=True)
+    write_png(os.path.join(ROOT, "Effects", name + ".png"), size, size, rows)
+
+
+def make_effects():
+    def soft(u, v, power):
+        return max(0.0, 1 - math.hypot(u, v)) ** power
+
+    def puff(u, v):  # smoke: a soft ball with lumps, white so the start colour tints it
+        lumps = 0.85 + 0.15 * math.sin(5 * u + 2) * math.sin(4 * v + 1)
+        return 1, 1, 1, soft(u, v, 1.6) * lumps
+
+    def spark(u, v):  # a hot core with a short streak along its flight
+        core = soft(u * 2.5, v * 0.7, 2)
+        return 1, 0.85 + 0.15 * core, 0.5 + 0.5 * core, core
+
+    def flame(colour):
+        def shade(u, v):  # a tongue: wide at the base, thinning upwards
+            width = 0.75 * (1.15 - (v + 1) / 2)
+            a = max(0.0, 1 - abs(u) / max(0.05, width)) * max(0.0, 1 - ((v + 1) / 2) ** 1.5)
+            heat = a ** 0.5
+            return colour[0] + (1 - colour[0]) * heat * 0.6, colour[1] + (1 - colour[1]) * heat * 0.6, \
+                colour[2] + (1 - colour[2]) * heat * 0.6, a
+        return shade
+
+    def star(u, v):  # a firework's spark: a dot with four rays
+        r = math.hypot(u, v)
+        rays = max(0.0, 1 - abs(u) * 8) * max(0.0, 1 - abs(v)) + max(0.0, 1 - abs(v) * 8) * max(0.0, 1 - abs(u))
+        return 1, 1, 1, min(1.0, soft(u, v, 3) * 1.5 + rays * 0.5 * max(0.0, 1 - r))
+
+    def halo(u, v):  # a lamp's glow: bright centre, long soft falloff
+        return 1, 0.92, 0.75, soft(u, v, 2.2)
+
+    def sign(u, v):  # a scrolling sign: bright chevrons on a dark band, tiling both ways
+        x = (u + 1) / 2
+        chevron = (x * 4 + abs(v) * 0.8) % 1.0
+        lit = 1.0 if chevron < 0.35 else 0.08
+        return lit, lit * 0.55 + 0.05, 0.15 + lit * 0.2, 1
+
+    effect_picture("Smoke", 64, puff)
+    effect_picture("Spark", 32, spark)
+    for name, colour in (("FlameOrange", (1, 0.45, 0.05)), ("FlameBlue", (0.15, 0.45, 1)), ("FlameGreen", (0.2, 1, 0.25))):
+        effect_picture(name, 64, flame(colour))
+    effect_picture("Firework", 32, star)
+    effect_picture("Halo", 64, halo)
+    effect_picture("FlowSign", 64, sign)
+
+    def banner(u, v):  # a chequered flag on a pole, for the sprites beside a track
+        if abs(u + 0.9) < 0.05:
+            return 0.75, 0.75, 0.78, 1
+        if -0.85 < u < 0.9 and 0.0 < v < 0.9:
+            cell = (int((u + 0.85) / 0.35) + int(v / 0.3)) % 2
+            return (0.95, 0.95, 0.95, 1) if cell else (0.06, 0.06, 0.07, 1)
+        return 0, 0, 0, 0
+
+    effect_picture("Banner", 64, banner)
+    print("wrote the particle and glow pictures into assets/Effects")
+
+
 if __name__ == "__main__":
     main()
+    make_effects()

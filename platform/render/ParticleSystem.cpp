@@ -26,6 +26,8 @@ void ParticleSystem::Play() {
     sim_.emitting = true;
     sim_.time = -startDelay;
     sim_.owed = 0;
+    sim_.owedByDistance = 0;
+    sim_.lastPosition.reset();
 }
 
 void ParticleSystem::Stop(ParticleSystemStopBehavior behavior) {
@@ -47,8 +49,14 @@ void ParticleSystem::Emit(int count) {
     for (int i = 0; i < count && static_cast<int>(sim_.particles.size()) < maxParticles; ++i) Spawn();
 }
 
+Random& ParticleSystem::Generator() {
+    if (randomSeed == 0) return gameObject().world().random();
+    if (!sim_.random) sim_.random.emplace(randomSeed);
+    return *sim_.random;
+}
+
 void ParticleSystem::Spawn() {
-    Random& random = gameObject().world().random();
+    Random& random = Generator();
     // Uniform over the cone's cap and the disc's area.
     float azimuth = random.Value() * kTwoPi;
     float cosTheta = 1 - random.Value() * (1 - std::cos(Clamp(shapeAngle, 0, 180) * kDeg2Rad));
@@ -111,6 +119,23 @@ void ParticleSystem::Advance(float dt) {
             sim_.owed -= static_cast<float>(count);
             Emit(count);
         }
+        // By distance: what the origin moved since the last frame, counted only while emitting.
+        const Vec3 here = transform().position();
+        if (emissionEnabled && emitSeconds > 0 && sim_.lastPosition && emissionRateOverDistance > 0) {
+            sim_.owedByDistance += emissionRateOverDistance * Magnitude(here - *sim_.lastPosition);
+            int count = static_cast<int>(sim_.owedByDistance);
+            sim_.owedByDistance -= static_cast<float>(count);
+            const size_t first = sim_.particles.size();
+            Emit(count);
+            // Spread along the way travelled, so a fast car leaves a trail rather than puffs.
+            if (simulationSpace == ParticleSystemSimulationSpace::World) {
+                const size_t born = sim_.particles.size() - first;
+                for (size_t k = 0; k < born; ++k)
+                    sim_.particles[first + k].position += (*sim_.lastPosition - here) *
+                        (1.0f - static_cast<float>(k + 1) / static_cast<float>(born));
+            }
+        }
+        sim_.lastPosition = here;
         if (sim_.time >= duration) {
             if (!loop) sim_.emitting = false;
             else if (duration > 0) sim_.time = std::fmod(sim_.time, duration);

@@ -31,6 +31,11 @@ ShaderSurface SurfaceOf(std::string_view name) {
     } else if (name == "Tolvan/LightBeam" || name == "Neon") {
         s.kind = SurfaceKind::Glow;
         s.queue = RenderQueue::kTransparent;
+    } else if (name == "Tolvan/ParticleAdditive") {
+        s.kind = SurfaceKind::Glow;  // added to what lies behind: flames, sparks, halos
+        s.queue = RenderQueue::kTransparent;
+    } else if (name == "Tolvan/Particle") {
+        s.queue = RenderQueue::kTransparent;  // blended over what lies behind: smoke
     } else if (name == "Tolvan/RainStreak") {
         s.kind = SurfaceKind::Rain;
         s.queue = RenderQueue::kTransparent;

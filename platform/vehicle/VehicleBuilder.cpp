@@ -282,6 +282,7 @@ bool BuildVehicle(SceneObject& root, const Json& definition) {
         auto& wheel = w.AddComponent<VehicleWheel>();
         wheel.wheelCollider = &wc;
         wheel.leftSide = m.left;
+        wheel.frontWheel = m.front;
         SceneObject& model = Part(wheelRoot, std::string(m.name) + "Model", m.position, modelSize, tyreColor, "tyre");
         // Rim sets the garage switches between, each of its own design; the first is fitted.
         static constexpr const char* kRimShapes[] = {"rim5", "rim8", "rim6", "rim"};

@@ -1,6 +1,10 @@
 #include "platform/vehicle/VehicleWheel.h"
 
+#include <cmath>
+
 #include "platform/engine/SceneObject.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/vehicle/VehicleSettings.h"
 
 namespace tolvan {
 
@@ -8,7 +12,17 @@ void VehicleWheel::Awake() {
     if (!wheelCollider) wheelCollider = GetComponent<WheelCollider>();
 }
 
-void VehicleWheel::LateUpdate() { UpdateModel(); }
+void VehicleWheel::LateUpdate() {
+    UpdateModel();
+    if (ParticleSystem* smoke = wheelSmoke.get())
+        smoke->emissionEnabled = VehicleSettings::Instance().useParticles && Slipping();
+}
+
+bool VehicleWheel::Slipping() const {
+    WheelHit hit;
+    if (!wheelCollider || !wheelCollider->GetGroundHit(hit)) return false;
+    return std::fabs(hit.sidewaysSlip) > kSmokeSidewaysSlip || std::fabs(hit.forwardSlip) > kSmokeForwardSlip;
+}
 
 void VehicleWheel::UpdateModel() {
     WheelCollider* wc = wheelCollider.get();

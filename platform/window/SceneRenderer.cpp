@@ -14,6 +14,7 @@
 #include "platform/render/LightPaths.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleBatch.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderTexture.h"
@@ -1037,8 +1038,8 @@ void SceneRenderer::Draw(World& world, const View& view, const Lighting& lightin
 }
 
 void SceneRenderer::DrawEffects(World& world, const View& view) {
-    // Particles as quads facing the camera (rain as streaks along its fall) and lines as
-    // flat ribbons, all in one unlit batch.
+    // Lines as flat ribbons in one unlit batch; then each particle system with its picture,
+    // blended far to near or added to what lies behind.
     Mesh& batch = effects_;
     batch.Clear();
     batch.MarkDynamic();
@@ -1051,39 +1052,6 @@ void SceneRenderer::DrawEffects(World& world, const View& view) {
         batch.colors.insert(batch.colors.end(), {ca, ca, cb, cb});
         batch.triangles.insert(batch.triangles.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     };
-    // A drop is seen where it fell in the last few hundredths of a second.
-    constexpr float kStreakSeconds = 0.045f;
-    for (ParticleSystem* ps : world.FindObjectsOfType<ParticleSystem>()) {
-        if (!ps->enabled() || !(view.cullingMask & Layers::Mask(ps->gameObject().layer()))) continue;
-        bool local = ps->simulationSpace == ParticleSystemSimulationSpace::Local;
-        const Transform& t = ps->transform();
-        // A lower quality level draws an even share of each system's particles.
-        const auto& all = ps->particles();
-        const float share = std::clamp(QualitySettings::current().particleFraction, 0.0f, 1.0f);
-        const size_t shown = static_cast<size_t>(std::ceil(static_cast<float>(all.size()) * share));
-        // The renderer's material tints what the particles carry.
-        const Color tint = ps->material ? ps->material->color() : Color::white();
-        const bool streaks = ps->material && SurfaceOf(ps->material->shader).kind == SurfaceKind::Rain;
-        for (size_t k = 0; k < shown; ++k) {
-            const Particle& p = all[shown == all.size() ? k : k * all.size() / shown];
-            Vec3 at = local ? t.TransformPoint(p.position) : p.position;
-            float h = p.size * 0.5f;
-            if (streaks) {
-                const Vec3 fall = (local ? t.TransformDirection(p.velocity) : p.velocity) * kStreakSeconds;
-                const Vec3 tail = at - fall;
-                Vec3 side = Cross(fall, view.eye - at);
-                if (Magnitude(side) < 1e-6f) continue;
-                // At least about a pixel and a half wide, however far, so distant drops do not flicker away.
-                side = Normalized(side) * std::max(h, Magnitude(view.eye - at) * 0.0012f);
-                Color head = p.color * tint, faded = head;
-                faded.a = 0;
-                quad(tail - side, tail + side, at + side, at - side, faded, head);
-                continue;
-            }
-            quad(at - right * h - up * h, at - right * h + up * h, at + right * h + up * h, at + right * h - up * h,
-                 p.color * tint, p.color * tint);
-        }
-    }
     for (LineRenderer* line : world.FindObjectsOfType<LineRenderer>()) {
         if (!line->enabled() || !(view.cullingMask & Layers::Mask(line->gameObject().layer()))) continue;
         std::vector<Vec3> points = line->WorldPositions();
@@ -1097,8 +1065,10 @@ void SceneRenderer::DrawEffects(World& world, const View& view) {
                  line->ColorAt(t0), line->ColorAt(t1));
         }
     }
-    if (batch.triangles.empty()) return;
-    Fill(scratch_, batch);
+    thread_local std::vector<ParticleBatch> particles;
+    BuildParticleBatches(world, {view.eye, right, up, view.cullingMask, QualitySettings::current().particleFraction},
+                         particles);
+    if (batch.triangles.empty() && particles.empty()) return;
     SetSurface(nullptr);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
@@ -1106,12 +1076,20 @@ void SceneRenderer::DrawEffects(World& world, const View& view) {
     program_.Set("uNormalMatrix", glm::mat3(1.0f));
     program_.Set("uColor", Vec4(1, 1, 1, 1));
     program_.Set("uHasReflection", 0);
-    program_.Set("uUnlit", 1);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, white_);
-    glBindVertexArray(scratch_.vao);
-    glDrawElements(GL_TRIANGLES, scratch_.indexCount, GL_UNSIGNED_INT, nullptr);
-    ++drawCalls_;
+    auto draw = [&](const Mesh& mesh, GLuint texture, bool additive) {
+        Fill(scratch_, mesh);
+        // Fog hides an added glow; a blended puff fades into the fog's colour.
+        program_.Set("uUnlit", additive ? 2 : 1);
+        glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glBindVertexArray(scratch_.vao);
+        glDrawElements(GL_TRIANGLES, scratch_.indexCount, GL_UNSIGNED_INT, nullptr);
+        ++drawCalls_;
+    };
+    if (!batch.triangles.empty()) draw(batch, white_, false);
+    for (const ParticleBatch& p : particles) draw(p.mesh, TextureOf(p.texture), p.additive);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_TRUE);
     glEnable(GL_CULL_FACE);
 }

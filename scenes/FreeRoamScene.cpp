@@ -33,8 +33,10 @@
 #include "race/SoundManager.h"
 #include "race/WaypointCircuit.h"
 #include "scenes/BonusScenes.h"
+#include "scenes/CityProps.h"
 #include "scenes/FreeRoamPanels.h"
 #include "scenes/HudSpeedometer.h"
+#include "scenes/PhotoModeKit.h"
 #include "scenes/PoliceTraffic.h"
 #include "scenes/RaceHud.h"
 #include "scenes/SceneCatalog.h"
@@ -238,6 +240,7 @@ void BuildFreeRoamScene(World& world, Scene& scene, const Json& j) {
     camera.cullingMask = kWorldViewMask;
     cameraObject.AddComponent<AudioListener>();
     auto& follow = cameraObject.AddComponent<VehicleCamera>();
+    AddGyroCamera(cameraObject);  // after the follow, so the roll lands on its placing
     cameraObject.transform().SetPosition({-c.ring() - 30, 40, -60});
     cameraObject.transform().LookAt({0, 0, 0});
 
@@ -391,6 +394,7 @@ void BuildFreeRoamScene(World& world, Scene& scene, const Json& j) {
     // The HUD: speed, chat button, minimap, fade.
     SceneObject& canvas = world.CreateObject("Free Roam HUD", scene);
     canvas.AddComponent<Canvas>().sortingOrder = 10;
+    AddOrbitDragArea(canvas, follow);
     SceneObject& racePanel = Place(canvas, "Race Panel", {0.5f, 0.5f}, {0, 0}, {1920, 1080}).gameObject();
     Text& speed = Label(racePanel, "Speed", {0.5f, 0}, {0, 30}, {500, 100}, 72, "");
     auto& dashboard = racePanel.AddComponent<VehicleDashboard>();
@@ -414,6 +418,7 @@ void BuildFreeRoamScene(World& world, Scene& scene, const Json& j) {
     mapCamera.targetTexture = mapTexture;
     mapCamera.depth = -10;
     auto& mapFollower = mapCameraObject.AddComponent<Vrak::MinimapFollowTarget>();
+    AddMinimapZoom(minimap, mapCamera);
     SceneObject& voice = world.CreateObject("Voice Chat Control", scene);
     // The mirror: a camera looking back from the roof, used only with the reflection option.
     SceneObject& mirror = world.CreateObject("Mirror Camera", scene);
@@ -479,6 +484,7 @@ void BuildFreeRoamScene(World& world, Scene& scene, const Json& j) {
     fade.rectTransform()->Stretch();
     manager.screenFade = fade;
     PlaceFreeRoamBonus(world, scene);
+    PlaceCityProps(world, scene, j.value("props", Json::object()), {canvas, cameraObject});
     PlacePoliceAndTraffic(world, scene, {c.blocks, c.block, c.street, c.ring(), c.ringWidth, squareCentres});
 }
 

@@ -21,6 +21,7 @@
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/vehicle/VehicleCamera.h"
 #include "race/DontAllowRestart.h"
 #include "race/Localization.h"
 #include "race/MinimapFollowTarget.h"
@@ -31,6 +32,7 @@
 #include "race/ReplayManager.h"
 #include "race/TotaledUI.h"
 #include "scenes/HudSpeedometer.h"
+#include "scenes/PhotoModeKit.h"
 #include "scenes/UiPlace.h"
 
 namespace tolvan::scenes {
@@ -321,6 +323,14 @@ void BuildRaceHud(World& world, Scene& scene) {
     HudButton(pause, "Exit Button", kCentre, {0, -160}, "EXIT", ui, "Exit");
     pause.SetActive(false);
     ui.pausePanel = pause;
+
+    // Pictures: photo mode from the racing panel, the pause menu's shutter, the minimap's zoom.
+    SceneObject* mainCamera = FindMainCamera(scene);
+    VehicleCamera* follow = mainCamera ? mainCamera->GetComponent<VehicleCamera>() : nullptr;
+    if (ui.racePanel) BuildPhotoMode(world, scene, {*ui.racePanel, *ui.racePanel, &minimap, follow, nullptr, race, nullptr});
+    if (ui.racePanel)
+        AddPauseShutter(world, scene, pause, {0, -565}, *ui.racePanel, &minimap, mainCamera ? mainCamera->GetComponent<Camera>() : nullptr);
+    AddMinimapZoom(minimap, mapCamera);
 
     // Knocked out.
     SceneObject& fail = Panel(canvas, "Fail Panel", {1100, 560});

@@ -48,15 +48,20 @@ void PhotoModePlus::Enable(bool b) {
     if (PlusUI) PlusUI->SetActive(true);
 }
 
+namespace {
+// Angles read from -180 to 180, so a slider centred on level shows a look up as negative.
+float Signed(float degrees) { return degrees > 180 ? degrees - 360 : degrees; }
+}  // namespace
+
 void PhotoModePlus::UpdateUI() {
     if (Transform* cam = Cam()) {
         const Vec3 angles = cam->eulerAngles();
-        if (RotationX) RotationX->SetValueWithoutNotify(angles.x);
-        if (RotationY) RotationY->SetValueWithoutNotify(angles.y);
-        if (RotationZ) RotationZ->SetValueWithoutNotify(angles.z);
+        if (RotationX) RotationX->SetValueWithoutNotify(Signed(angles.x));
+        if (RotationY) RotationY->SetValueWithoutNotify(Signed(angles.y));
+        if (RotationZ) RotationZ->SetValueWithoutNotify(Signed(angles.z));
     }
     if (FOV && CameraComponent) FOV->SetValueWithoutNotify(CameraComponent->fieldOfView);
-    if (CarRotation && Car) CarRotation->SetValueWithoutNotify(Car->transform().eulerAngles().y);
+    if (CarRotation && Car) CarRotation->SetValueWithoutNotify(Signed(Car->transform().eulerAngles().y));
 }
 
 void PhotoModePlus::MoveForward(float i) {

@@ -35,7 +35,7 @@ protected:
         Slider* sliders[5];
         for (Slider*& s : sliders) {
             s = &world.CreateObject("Slider").AddComponent<Slider>();
-            s->SetRange(0, 360);
+            s->SetRange(-180, 180);
         }
         photo->RotationX = *sliders[0];
         photo->RotationY = *sliders[1];
@@ -91,7 +91,7 @@ TEST_F(PhotoMode, EnteringStopsTheCarAndShowsTheCurrentValuesAndTheCarStaysChose
     EXPECT_TRUE(panel->activeSelf());
     EXPECT_FLOAT_EQ(Magnitude(car.GetComponent<Rigidbody>()->velocity()), 0);
     EXPECT_NEAR(photo->RotationX->value(), 15, 0.01f);
-    EXPECT_NEAR(photo->RotationY->value(), 200, 0.01f);
+    EXPECT_NEAR(photo->RotationY->value(), -160, 0.01f) << "200 degrees, read from -180 to 180";
     EXPECT_NEAR(photo->FOV->value(), 55, 0.01f);
     EXPECT_NEAR(photo->CarRotation->value(), 130, 0.01f) << "the first move turns the car from where it stands";
 

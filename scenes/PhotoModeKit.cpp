@@ -133,7 +133,6 @@ PhotoModePlus& BuildPhotoMode(World& world, Scene& scene, const PhotoSite& site)
     shutter.AudioSource = source;
     shutter.ScreenShotSound = AudioClip::Load("Shutter");
     if (site.camera) shutter.cam = site.camera->GetComponent<Camera>();
-    shutter.SetEnabled(false);  // enabled by its button
 
     // The HUD's way in: the racing panel and minimap give the screen to the picture.
     MakeButton(site.buttonPanel, "Photo Button", kBottomRight, {-30, 30}, {160, 90}, "PHOTO", [p, hud, minimap] {
@@ -164,7 +163,6 @@ TakeAscreenShotPause& AddPauseShutter(World& world, Scene& scene, SceneObject& p
     shutter.AudioSource = source;
     shutter.ScreenShotSound = AudioClip::Load("Shutter");
     shutter.cam = camera;
-    shutter.SetEnabled(false);
     Ref<TakeAscreenShotPause> s = shutter;
     MakeButton(pausePanel, "Photo Button", kTop, offset, {400, 80}, "PHOTO", [s] { if (s) s->Shoot(); });
     return shutter;

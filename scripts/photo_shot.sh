@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Photo mode in a window under a virtual display: the HUD's PHOTO, then SHOOT; the picture
+# the shutter saves into the Tolvan album is checked by check_photo_shot.py.
+#   photo_shot.sh [OUT_DIR]   (the album kept in OUT_DIR when given)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+out=${1:-$work/pictures}
+cat >"$work/photo.txt" <<'SCRIPT'
+@4 tap Free Roam HUD/Race Panel/Photo Button
++0.5 tap Photo Mode UI/Photo Panel/Shutter Button
+wait log "Tolvan/Screen1.png" 15
++0.2 quit
+SCRIPT
+XDG_PICTURES_DIR="$out" SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x720x24" \
+  ./build/app/tolvan --scene FreeRoaming --weather 0 --seed 5 --script "$work/photo.txt" --data "$work/data" \
+  >"$work/photo.log" 2>&1 || { echo "photo_shot: the run failed" >&2; tail -20 "$work/photo.log" >&2; exit 1; }
+python3 scripts/check_photo_shot.py "$out/Tolvan/Screen1.png"

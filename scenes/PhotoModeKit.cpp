@@ -148,8 +148,8 @@ PhotoModePlus& BuildPhotoMode(World& world, Scene& scene, const PhotoSite& site)
     return photo;
 }
 
-TakeAscreenShotPause& AddPauseShutter(World& world, Scene& scene, SceneObject& pausePanel, Vec2 offset, SceneObject& hud,
-                                      SceneObject* minimap, Camera* camera) {
+TakeAscreenShotPause& AddPauseShutter(World& world, Scene& scene, Button& button, SceneObject& hud, SceneObject* minimap,
+                                      Camera* camera) {
     SceneObject& root = world.CreateObject("Pause Shutter", scene);
     auto& source = root.AddComponent<AudioSource>();
     source.playOnAwake = false;
@@ -163,9 +163,16 @@ TakeAscreenShotPause& AddPauseShutter(World& world, Scene& scene, SceneObject& p
     shutter.AudioSource = source;
     shutter.ScreenShotSound = AudioClip::Load("Shutter");
     shutter.cam = camera;
-    Ref<TakeAscreenShotPause> s = shutter;
-    MakeButton(pausePanel, "Photo Button", kTop, offset, {400, 80}, "PHOTO", [s] { if (s) s->Shoot(); });
+    button.onClick.AddListener([s = Ref<TakeAscreenShotPause>(shutter)] {
+        if (s) s->Shoot();
+    });
     return shutter;
+}
+
+TakeAscreenShotPause& AddPauseShutter(World& world, Scene& scene, SceneObject& pausePanel, Vec2 offset, SceneObject& hud,
+                                      SceneObject* minimap, Camera* camera) {
+    Button& button = MakeButton(pausePanel, "Photo Button", kTop, offset, {400, 80}, "PHOTO", {});
+    return AddPauseShutter(world, scene, button, hud, minimap, camera);
 }
 
 MiniMapZoom& AddMinimapZoom(SceneObject& minimapPanel, Camera& mapCamera) {

@@ -9,6 +9,7 @@ namespace tolvan {
 class World;
 class Scene;
 class SceneObject;
+class Button;
 class Camera;
 class VehicleCamera;
 }  // namespace tolvan
@@ -40,6 +41,9 @@ PhotoModePlus& BuildPhotoMode(World& world, Scene& scene, const PhotoSite& site)
 // A "Photo Button" in the pause panel: pictures of the game without the pause menu.
 TakeAscreenShotPause& AddPauseShutter(World& world, Scene& scene, SceneObject& pausePanel, Vec2 offset, SceneObject& hud,
                                       SceneObject* minimap, Camera* camera);
+// The same on a button the pause panel made in its own look.
+TakeAscreenShotPause& AddPauseShutter(World& world, Scene& scene, Button& button, SceneObject& hud, SceneObject* minimap,
+                                      Camera* camera);
 
 // A "Zoom Button" in the minimap's corner.
 MiniMapZoom& AddMinimapZoom(SceneObject& minimapPanel, Camera& mapCamera);

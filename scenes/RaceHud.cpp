@@ -318,9 +318,10 @@ void BuildRaceHud(World& world, Scene& scene) {
     // The pause.
     SceneObject& pause = Panel(canvas, "Pause Panel", {700, 620});
     Label(pause, "Title", kTop, {0, -40}, {600, 90}, 72, TextAnchor::UpperCenter, "PAUSED");
-    HudButton(pause, "Resume Button", kCentre, {0, 60}, "RESUME", ui, "PauseResume");
-    noRestart.Restart = HudButton(pause, "Restart Button", kCentre, {0, -50}, "RESTART", ui, "Restart");
-    HudButton(pause, "Exit Button", kCentre, {0, -160}, "EXIT", ui, "Exit");
+    HudButton(pause, "Resume Button", kCentre, {0, 100}, "RESUME", ui, "PauseResume");
+    noRestart.Restart = HudButton(pause, "Restart Button", kCentre, {0, -10}, "RESTART", ui, "Restart");
+    HudButton(pause, "Exit Button", kCentre, {0, -120}, "EXIT", ui, "Exit");
+    SceneObject& photoButton = MakeButton(pause, "Photo Button", kCentre, {0, -230}, "PHOTO", {});
     pause.SetActive(false);
     ui.pausePanel = pause;
 
@@ -329,7 +330,8 @@ void BuildRaceHud(World& world, Scene& scene) {
     VehicleCamera* follow = mainCamera ? mainCamera->GetComponent<VehicleCamera>() : nullptr;
     if (ui.racePanel) BuildPhotoMode(world, scene, {*ui.racePanel, *ui.racePanel, &minimap, follow, nullptr, race, nullptr});
     if (ui.racePanel)
-        AddPauseShutter(world, scene, pause, {0, -565}, *ui.racePanel, &minimap, mainCamera ? mainCamera->GetComponent<Camera>() : nullptr);
+        AddPauseShutter(world, scene, *photoButton.GetComponent<Button>(), *ui.racePanel, &minimap,
+                        mainCamera ? mainCamera->GetComponent<Camera>() : nullptr);
     AddMinimapZoom(minimap, mapCamera);
 
     // Knocked out.

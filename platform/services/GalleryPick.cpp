@@ -28,8 +28,8 @@ Permission GetImageFromGallery(Component& host, FilePicker& picker, MediaPickCal
     if (permission != Permission::Granted) return permission;
     FilePickRequest request;
     request.title = std::move(title);
-    request.loadCaption = "Choose";
-    request.filterName = std::string(mimeType);
+    request.loadCaption = "CHOOSE";
+    request.filterName = "GALLERY";
     request.extensions = ExtensionsOf(mimeType);
     request.folders = {PicturesFolder()};
     if (maxBytes >= 0)

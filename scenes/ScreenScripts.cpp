@@ -171,7 +171,7 @@ void RegisterTitleScenes(const std::string& firstScene) {
         menu.AddComponent<Vrak::SceneByEnter>().livello = Vrak::MenuScript::kMainScene;
         menu.AddComponent<Vrak::NewBehaviourScript>();
         // The developer's capture key: R saves the title screen into the data folder.
-        SceneObject& capture = world.CreateObject("Title Capture", scene);
+        SceneObject& capture = world.CreateObject("TitleShot", scene);
         auto& shutter = capture.AddComponent<AudioSource>();
         shutter.playOnAwake = false;
         auto& key = capture.AddComponent<ScreenShot>();

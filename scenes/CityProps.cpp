@@ -26,6 +26,7 @@
 #include "scenes/SceneKit.h"
 #include "scenes/UiKit.h"
 #include "world/BridgeBehaviour.h"
+#include "world/CameraController.h"
 #include "world/CameraZoom.h"
 #include "world/ColliderOptimization.h"
 #include "world/DoorScript.h"
@@ -224,7 +225,14 @@ void TrailerCameras(World& world, Scene& scene, const Json& j, const CityPropsSi
     low.transform().SetLocalPosition({0, 0.6f, 8});
     low.transform().SetLocalRotation(Euler(2, 180, 0));
     TrailerCamera(low);
-    cams.trailer = {Ref<SceneObject>(&tower), Ref<SceneObject>(&side), Ref<SceneObject>(&low)};
+    // A loose chase that trails the car and always faces north, for sweeping shots.
+    SceneObject& follow = world.CreateObject("Trailer Follow Rig", scene);
+    follow.AddComponent<CameraController>().FollowIntensity = j.value("followIntensity", 1.5f);
+    SceneObject& chase = follow.CreateChild("Trailer Camera Chase");
+    chase.transform().SetLocalPosition({0, 4, -11});
+    chase.transform().SetLocalRotation(Euler(14, 0, 0));
+    TrailerCamera(chase);
+    cams.trailer = {Ref<SceneObject>(&tower), Ref<SceneObject>(&side), Ref<SceneObject>(&low), Ref<SceneObject>(&chase)};
 }
 
 }  // namespace

@@ -150,7 +150,7 @@ TEST(TheCity, HoldsItsMovingPropsTheDoorAndTheCameraToys) {
     EXPECT_GT(fountain->_collider->sharedMesh()->triangleCount(), 2000) << "a collider worth switching off";
     TrailerCam* trailer = Only<TrailerCam>(world);
     ASSERT_NE(trailer, nullptr);
-    ASSERT_EQ(trailer->trailer.size(), 3u);
+    ASSERT_EQ(trailer->trailer.size(), 4u) << "the tower, two riding with the car and the loose chase";
     EXPECT_EQ(trailer->standard.size(), 2u);
     for (const auto& cam : trailer->trailer) {
         ASSERT_TRUE(cam);

@@ -36,6 +36,7 @@
 #include "scenes/CityProps.h"
 #include "scenes/FreeRoamPanels.h"
 #include "scenes/HudSpeedometer.h"
+#include "scenes/CityLooks.h"
 #include "scenes/PhotoModeKit.h"
 #include "scenes/PoliceTraffic.h"
 #include "scenes/RaceHud.h"
@@ -485,7 +486,9 @@ void BuildFreeRoamScene(World& world, Scene& scene, const Json& j) {
     manager.screenFade = fade;
     PlaceFreeRoamBonus(world, scene);
     PlaceCityProps(world, scene, j.value("props", Json::object()), {canvas, cameraObject});
-    PlacePoliceAndTraffic(world, scene, {c.blocks, c.block, c.street, c.ring(), c.ringWidth, squareCentres});
+    const CityLayout layout{c.blocks, c.block, c.street, c.ring(), c.ringWidth, squareCentres};
+    PlacePoliceAndTraffic(world, scene, layout);
+    PlaceCityLooks(world, scene, layout);
 }
 
 bool RegisterFreeRoamScene() {

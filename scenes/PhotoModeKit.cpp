@@ -35,9 +35,10 @@ Slider& PhotoSlider(SceneObject& panel, const std::string& caption, float y, flo
     Label(panel, caption + " Caption", kTop, {-135, y}, {150, 40}, 24, TextAnchor::MiddleLeft, caption, kUiMuted);
     const float width = 250;
     SceneObject& o = Place(panel, caption + " Slider", kTop, {70, y}, {width, 22}).gameObject();
-    Picture(o, "Back", kUiCentre, {0, 0}, {width, 22}, "Bar", Color{1, 1, 1, 0.3f});
-    RectTransform& fillArea = Place(o, "Fill Area", kUiCentre, {0, 0}, {width, 22});
-    Image& fill = Picture(fillArea.gameObject(), "Fill", kLeft, {0, 0}, {0, 22}, "Bar", kUiAccent);
+    // Plain bars: the track and the fill read at a glance over any scene.
+    Picture(o, "Back", kUiCentre, {0, 0}, {width, 8}, "", Color{1, 1, 1, 0.25f});
+    RectTransform& fillArea = Place(o, "Fill Area", kUiCentre, {0, 0}, {width, 8});
+    Image& fill = Picture(fillArea.gameObject(), "Fill", kLeft, {0, 0}, {0, 8}, "", kUiAccent);
     fill.rectTransform()->Stretch();
     RectTransform& handleArea = Place(o, "Handle Area", kUiCentre, {0, 0}, {width - 24, 22});
     Image& handle = Picture(handleArea.gameObject(), "Handle", kUiCentre, {0, 0}, {26, 34}, "Button", Color::white());

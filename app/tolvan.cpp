@@ -23,6 +23,7 @@
 #include "common/OptionKeys.h"
 #include "platform/net/Reachability.h"
 #include "platform/render/QualitySettings.h"
+#include "platform/render/ScreenCapture.h"
 #include "platform/script/ScriptRunner.h"
 #include "scenes/Autopilot.h"
 #include "scenes/FreeRoamRun.h"
@@ -61,6 +62,7 @@ int main(int argc, char** argv) {
     // Accounts: the given backend, or one on loopback with its data beside the settings.
     if (!options.backendAddress.empty()) backend::Backend::SetServerAddress(options.backendAddress);
     backend::Backend::SetEmbeddedDataFolder(folder / "backend");
+    ScreenCapture::SetFolder(folder);  // the developer captures land beside the settings
     world.System<backend::BackendSystem>();
 
     // A script and the --set values are read whole before anything runs, so a mistake in

@@ -8,6 +8,7 @@
 #include "platform/render/Screen.h"
 #include "platform/services/Gallery.h"
 #include "platform/vehicle/VehicleController.h"
+#include "world/TakeScreenShot.h"
 #include "race/DataLoader.h"
 
 namespace Vrak {
@@ -19,6 +20,7 @@ void Show(const Ref<SceneObject>& o, bool on) {
 }  // namespace
 
 void MagazineCover::Start() {
+    Script = GetComponent<TakeScreenShot>();
     Keys::Set(Keys::kMultiplayer, 0);
     Keys::Set(Keys::kCoverRace, 0);
     // One random index picks a set and its reflection: extra entries of either list are never picked.

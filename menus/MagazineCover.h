@@ -16,6 +16,8 @@
 #include "platform/render/Texture2D.h"
 #include "platform/ui/Image.h"
 
+class TakeScreenShot;
+
 namespace Vrak {
 
 class MagazineCover : public Component {
@@ -43,6 +45,7 @@ public:
     std::vector<Vec3> positionCam;
     Ref<Camera> cam;
     bool IsShooting = false;
+    Ref<TakeScreenShot> Script;  // the capture bridge on the same object, taken at the first frame
 
     // The last shot and where the gallery put it; no path when the save failed.
     std::shared_ptr<Texture2D> shot;

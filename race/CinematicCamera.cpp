@@ -47,7 +47,7 @@ void CinematicCamera::LateUpdate() {
     const float distance = Distance(self.position(), carPosition);
     const float factor = distance > kEpsilon ? Clamp01(FOVtime / distance) : 1.0f;
     const float wanted = Lerp(MaxFOV, MinFOV, factor);
-    if (auto* camera = GetComponent<Camera>())
+    if (auto* camera = GetComponentInChildren<Camera>())
         camera->fieldOfView = Lerp(camera->fieldOfView, wanted, Time::unscaledDeltaTime());
 }
 

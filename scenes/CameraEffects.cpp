@@ -21,7 +21,9 @@ CameraLoadOptions& AddCameraEffects(SceneObject& camera, RandomWeather* weather,
     auto& blur = camera.AddComponent<FocusImageEffects>();
     auto* antialiasing = camera.GetComponent<Antialiasing>();
     if (!antialiasing) antialiasing = &camera.AddComponent<Antialiasing>();
-    auto& gyro = camera.AddComponent<GyroCamera>();
+    // One gyroscope camera: the scene may have placed it after its follow already.
+    auto* gyroFound = camera.GetComponent<GyroCamera>();
+    auto& gyro = gyroFound ? *gyroFound : camera.AddComponent<GyroCamera>();
 
     auto& options = camera.AddComponent<CameraLoadOptions>();
     options.IsMenu = menu;

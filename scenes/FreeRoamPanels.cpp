@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "online/FreeRoamManager.h"
+#include "online/LazerRaceManager.h"
 #include "online/RoamSession.h"
 #include "online/InRoomChat.h"
 #include "online/MPdebugUI.h"
@@ -18,6 +20,9 @@
 #include "platform/ui/RectMask.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/VerticalLayoutGroup.h"
+#include "platform/render/Camera.h"
+#include "platform/vehicle/VehicleCamera.h"
+#include "scenes/PhotoModeKit.h"
 #include "scenes/UiKit.h"
 
 namespace tolvan::scenes {
@@ -183,6 +188,13 @@ void BuildFreeRoamPanels(World& world, Scene& scene, const Json& city, FreeRoamH
     }
     manager.OpenChatSFX = AudioClip::Load("OpenChatSFX");
     manager.ChatAllertSFX = AudioClip::Load("ChatAllertSFX");
+    // Pictures: photo mode from the racing panel and a shutter in the pause menu. Photo mode
+    // hides the whole HUD, the coin count at its corner too.
+    VehicleCamera* follow = manager.vehicleCamera.get();
+    Camera* camera = follow ? follow->GetComponent<Camera>() : nullptr;
+    BuildPhotoMode(world, scene, {hud.canvas, hud.racePanel, &hud.minimap, follow, dynamic_cast<FreeRoamManager*>(&manager), nullptr,
+                                  dynamic_cast<LazerRaceManager*>(&manager)});
+    if (manager.PausePanel) AddPauseShutter(world, scene, *manager.PausePanel, {0, -410}, hud.canvas, &hud.minimap, camera);
 }
 
 }  // namespace tolvan::scenes

@@ -34,9 +34,11 @@
 #include "race/WaypointCircuit.h"
 #include "scenes/CameraEffects.h"
 #include "scenes/BonusScenes.h"
+#include "scenes/CityProps.h"
 #include "scenes/FreeRoamPanels.h"
 #include "scenes/HudSpeedometer.h"
 #include "scenes/CityLooks.h"
+#include "scenes/PhotoModeKit.h"
 #include "scenes/PoliceTraffic.h"
 #include "scenes/RaceHud.h"
 #include "scenes/SceneCatalog.h"
@@ -241,6 +243,7 @@ void BuildFreeRoamScene(World& world, Scene& scene, const Json& j) {
     camera.cullingMask = kWorldViewMask;
     cameraObject.AddComponent<AudioListener>();
     auto& follow = cameraObject.AddComponent<VehicleCamera>();
+    AddGyroCamera(cameraObject);  // after the follow, so the roll lands on its placing
     cameraObject.transform().SetPosition({-c.ring() - 30, 40, -60});
     cameraObject.transform().LookAt({0, 0, 0});
 
@@ -395,6 +398,7 @@ void BuildFreeRoamScene(World& world, Scene& scene, const Json& j) {
     // The HUD: speed, chat button, minimap, fade.
     SceneObject& canvas = world.CreateObject("Free Roam HUD", scene);
     canvas.AddComponent<Canvas>().sortingOrder = 10;
+    AddOrbitDragArea(canvas, follow);
     SceneObject& racePanel = Place(canvas, "Race Panel", {0.5f, 0.5f}, {0, 0}, {1920, 1080}).gameObject();
     Text& speed = Label(racePanel, "Speed", {0.5f, 0}, {0, 30}, {500, 100}, 72, "");
     auto& dashboard = racePanel.AddComponent<VehicleDashboard>();
@@ -418,6 +422,7 @@ void BuildFreeRoamScene(World& world, Scene& scene, const Json& j) {
     mapCamera.targetTexture = mapTexture;
     mapCamera.depth = -10;
     auto& mapFollower = mapCameraObject.AddComponent<Vrak::MinimapFollowTarget>();
+    AddMinimapZoom(minimap, mapCamera);
     SceneObject& voice = world.CreateObject("Voice Chat Control", scene);
     // The mirror: a camera looking back from the roof, used only with the reflection option.
     SceneObject& mirror = world.CreateObject("Mirror Camera", scene);
@@ -483,6 +488,7 @@ void BuildFreeRoamScene(World& world, Scene& scene, const Json& j) {
     fade.rectTransform()->Stretch();
     manager.screenFade = fade;
     PlaceFreeRoamBonus(world, scene);
+    PlaceCityProps(world, scene, j.value("props", Json::object()), {canvas, cameraObject});
     const CityLayout layout{c.blocks, c.block, c.street, c.ring(), c.ringWidth, squareCentres};
     PlacePoliceAndTraffic(world, scene, layout);
     PlaceCityLooks(world, scene, layout);

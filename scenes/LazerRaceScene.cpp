@@ -43,6 +43,7 @@
 #include "scenes/FreeRoamPanels.h"
 #include "scenes/FreeRoamScene.h"
 #include "scenes/HudSpeedometer.h"
+#include "scenes/PhotoModeKit.h"
 #include "scenes/RaceHud.h"
 #include "scenes/SceneCatalog.h"
 #include "scenes/UiKit.h"
@@ -266,6 +267,7 @@ void BuildLazerRaceScene(World& world, Scene& scene, const Json& j, bool episode
     if (Layers::NameToLayer("Minimap") < 0) Layers::Define(kMinimapLayer, "Minimap");
     camera.cullingMask &= ~(1 << kMinimapLayer);
     auto& follow = cameraObject.AddComponent<VehicleCamera>();
+    AddGyroCamera(cameraObject);  // after the follow, so the roll lands on its placing
     cameraObject.transform().SetPosition(m.At(-m.loop() - 30, -m.loop(), 40));
     cameraObject.transform().LookAt(m.centre);
 
@@ -439,6 +441,7 @@ void BuildLazerRaceScene(World& world, Scene& scene, const Json& j, bool episode
     mapCamera.targetTexture = mapTexture;
     mapCamera.depth = -10;
     auto& mapFollower = mapCameraObject.AddComponent<Vrak::MinimapFollowTarget>();
+    AddMinimapZoom(minimap, mapCamera);
     SceneObject& voice = world.CreateObject("Voice Chat Control", scene);
     SceneObject& mirror = world.CreateObject("Mirror Camera", scene);
     Camera& mirrorCamera = mirror.AddComponent<Camera>();

@@ -18,12 +18,14 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/services/Gallery.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/SpriteSheet.h"
 #include "platform/ui/Text.h"
 #include "race/InputManager.h"
 #include "scenes/ScreenWidgets.h"
+#include "world/TakeScreenShot.h"
 
 namespace tolvan::scenes {
 namespace {
@@ -190,6 +192,9 @@ void BuildMagazineCover(World& world, Scene& scene, const Json& data) {
     shootObject.transform().SetRotation(Euler(0, data.value("carYaw", 215.0f), 0));
     auto& source = shootObject.AddComponent<AudioSource>();
     source.playOnAwake = false;
+    auto& capture = shootObject.AddComponent<TakeScreenShot>();
+    capture.fileName = "Magazine";
+    capture.albumName = std::string(Gallery::kProductName);
     auto& shoot = shootObject.AddComponent<MagazineCover>();
     shoot.livello = data.value("menu", std::string("CarMenu"));
     shoot.Elements = sets;

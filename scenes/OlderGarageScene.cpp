@@ -42,6 +42,7 @@
 #include "platform/ui/Text.h"
 #include "platform/vehicle/VehicleBuilder.h"
 #include "scenes/UiKit.h"
+#include "world/CarSpawner.h"
 
 namespace tolvan::scenes {
 namespace {
@@ -494,6 +495,7 @@ void BuildOlderGarage(World& world, Scene& scene, const Json& data) {
 
     if (SceneObject* top = canvas.transform().Find("Top Bar") ? &canvas.transform().Find("Top Bar")->gameObject() : nullptr) {
         OlderButton(*top, "Menu Button", kRight, {-300, 0}, {150, 44}, "SHOPS", [] { World::Current().LoadScene(kOlderMenuScene); });
+        OlderButton(*top, "Showcase Button", kRight, {-620, 0}, {150, 44}, "SHOWCASE", [] { World::Current().LoadScene(kOlderShowcaseScene); });
         OlderButton(*top, "Exit Button", kRight, {-460, 0}, {150, 44}, "EXIT", [] {
             if (World::HasScene("CarMenu")) World::Current().LoadScene("CarMenu");
         });
@@ -767,6 +769,27 @@ void BuildOlderMenu(World& world, Scene& scene, const Json& data) {
     shop.NotMoney = tracks.NotMoney = notMoney;
 }
 
+// ---- "OlderShowcase": the car chosen in the older garage, built where the lift stands.
+void BuildOlderShowcase(World& world, Scene& scene, const Json& data) {
+    World::AwakeBatch batch(world);
+    BuildWorkshop(world, scene, data.value("showroom", Json::object()), {3.0f, 2.3f, -8.6f}, {1.0f, 0.6f, 0});
+    std::vector<CarModel> models = BuildCars(world, scene, data);  // the hidden originals it copies
+    SceneObject& spawnerObject = world.CreateObject("Car Spawner", scene);
+    auto& spawner = spawnerObject.AddComponent<CarSpawner>();
+    for (const CarModel& m : models) spawner.Cars.push_back(m.root);
+    for (const CarModel& m : models)
+        if (m.root) {
+            spawnerObject.transform().SetPosition(m.root->transform().position());  // on the lift, as the garage shows it
+            break;
+        }
+    Ref<Text> money;
+    SceneObject& canvas = MakeCanvas(world, scene, "SHOWCASE", money);
+    if (Transform* top = canvas.transform().Find("Top Bar"))
+        OlderButton(top->gameObject(), "Back Button", kRight, {-300, 0}, {150, 44}, "BACK", [s = Ref<CarSpawner>(spawner)] {
+            if (s) s->Back(kOlderGarageScene);
+        });
+}
+
 void Register(const char* name, void (*build)(World&, Scene&, const Json&)) {
     World::RegisterScene(name, [build, name](World& w, Scene& s) {
         auto loaded = Resources::LoadJson("Menu/OlderGarage.json");
@@ -791,6 +814,7 @@ bool RegisterOlderGarageScenes() {
     }
     Register(kOlderGarageScene, BuildOlderGarage);
     Register(kOlderMenuScene, BuildOlderMenu);
+    Register(kOlderShowcaseScene, BuildOlderShowcase);
     return true;
 }
 

@@ -6,6 +6,7 @@ namespace tolvan::scenes {
 
 inline constexpr const char* kOlderGarageScene = "OlderGarage";
 inline constexpr const char* kOlderMenuScene = "OlderMenu";
+inline constexpr const char* kOlderShowcaseScene = "OlderShowcase";
 
 // Registers both scenes; false, with a log line, when their description is missing.
 bool RegisterOlderGarageScenes();

@@ -400,13 +400,16 @@ void BuildPainterPanels(World& world, MenuManager& hub, const nlohmann::json& da
     MakeButton(stickerTools, "Previous Page", kLeft, {10, 0}, {52, 70}, "<", [u] { if (u) u->PreviousStickerPanel(); });
     MakeButton(stickerTools, "Next Page", kRight, {-190, 0}, {52, 70}, ">", [u] { if (u) u->NextStickerPanel(); });
 
-    // The import: a pick among the ".png" pictures in the pictures folder and home.
+    // The import: a pick among the ".png" pictures in the pictures folder and home, or from
+    // the gallery, the pictures folder and its albums.
     auto& browse = hub.gameObject().AddComponent<BrowseFile>();
     Ref<BrowseFile> bf = browse;
     browse.DecalManager = painter;
     browse.LocalizationManager = hub.LocalizationManager;
     painter.FileBrowserManager = browse;
-    MakeButton(stickerTools, "Import Button", kRight, {-14, 0}, {160, 70}, "IMPORT", [bf] { if (bf) bf->OpenBrowseFile(); }, kUiPrimary);
+    MakeButton(stickerTools, "Import Button", kRight, {-14, 40}, {160, 62}, "IMPORT", [bf] { if (bf) bf->OpenBrowseFile(); }, kUiPrimary);
+    MakeButton(stickerTools, "Gallery Button", kRight, {-14, -40}, {160, 62}, "GALLERY", [bf] { if (bf) bf->UploadCustomSticker(); },
+               kUiPrimary);
 
     // Text: the line, and a button per font.
     SceneObject& textTools = *tools[1];

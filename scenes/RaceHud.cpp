@@ -21,6 +21,7 @@
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/vehicle/VehicleCamera.h"
 #include "race/DontAllowRestart.h"
 #include "race/Localization.h"
 #include "race/MinimapFollowTarget.h"
@@ -31,6 +32,7 @@
 #include "race/ReplayManager.h"
 #include "race/TotaledUI.h"
 #include "scenes/HudSpeedometer.h"
+#include "scenes/PhotoModeKit.h"
 #include "scenes/UiPlace.h"
 
 namespace tolvan::scenes {
@@ -316,11 +318,21 @@ void BuildRaceHud(World& world, Scene& scene) {
     // The pause.
     SceneObject& pause = Panel(canvas, "Pause Panel", {700, 620});
     Label(pause, "Title", kTop, {0, -40}, {600, 90}, 72, TextAnchor::UpperCenter, "PAUSED");
-    HudButton(pause, "Resume Button", kCentre, {0, 60}, "RESUME", ui, "PauseResume");
-    noRestart.Restart = HudButton(pause, "Restart Button", kCentre, {0, -50}, "RESTART", ui, "Restart");
-    HudButton(pause, "Exit Button", kCentre, {0, -160}, "EXIT", ui, "Exit");
+    HudButton(pause, "Resume Button", kCentre, {0, 100}, "RESUME", ui, "PauseResume");
+    noRestart.Restart = HudButton(pause, "Restart Button", kCentre, {0, -10}, "RESTART", ui, "Restart");
+    HudButton(pause, "Exit Button", kCentre, {0, -120}, "EXIT", ui, "Exit");
+    SceneObject& photoButton = MakeButton(pause, "Photo Button", kCentre, {0, -230}, "PHOTO", {});
     pause.SetActive(false);
     ui.pausePanel = pause;
+
+    // Pictures: photo mode from the racing panel, the pause menu's shutter, the minimap's zoom.
+    SceneObject* mainCamera = FindMainCamera(scene);
+    VehicleCamera* follow = mainCamera ? mainCamera->GetComponent<VehicleCamera>() : nullptr;
+    if (ui.racePanel) BuildPhotoMode(world, scene, {*ui.racePanel, *ui.racePanel, &minimap, follow, nullptr, race, nullptr});
+    if (ui.racePanel)
+        AddPauseShutter(world, scene, *photoButton.GetComponent<Button>(), *ui.racePanel, &minimap,
+                        mainCamera ? mainCamera->GetComponent<Camera>() : nullptr);
+    AddMinimapZoom(minimap, mapCamera);
 
     // Knocked out.
     SceneObject& fail = Panel(canvas, "Fail Panel", {1100, 560});

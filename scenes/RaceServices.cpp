@@ -15,6 +15,7 @@
 #include "race/SoundManager.h"
 #include "scenes/RaceHud.h"
 #include "scenes/TrackGeometry.h"
+#include "world/ReplayCamMoving.h"
 
 namespace tolvan::scenes {
 namespace {
@@ -86,9 +87,12 @@ void AddCameraRigs(World& world, Scene& scene, const TrackGeometry& track, Scene
         SceneObject& point = viewpoints.CreateChild("Viewpoint " + std::to_string(i + 1));
         point.transform().SetPosition(f.position + f.right * (side * beyond) + Vec3(0, kViewpointHeight, 0));
     }
+    // The rig jumps between viewpoints; its camera drifts up and down inside it while a replay plays.
     SceneObject& cinematic = world.CreateObject("Cinematic Camera", scene);
     cinematic.transform().SetPosition(viewpoints.transform().GetChild(0).position());
-    RigCamera(cinematic);
+    SceneObject& replayCamera = cinematic.CreateChild("Replay Camera");
+    RigCamera(replayCamera);
+    replayCamera.AddComponent<ReplayCamMoving>();
     cinematic.AddComponent<Vrak::CinematicCamera>().CameraPositionsParent = viewpoints;
 
     SceneObject& managerObject = world.CreateObject("Camera Manager", scene);

@@ -27,6 +27,7 @@
 #include "platform/ui/Canvas.h"
 #include "scenes/ParticleDressing.h"
 #include "scenes/ScreenWidgets.h"
+#include "world/ScreenShot.h"
 
 namespace tolvan::scenes {
 namespace {
@@ -171,6 +172,14 @@ void RegisterTitleScenes(const std::string& firstScene) {
         menu.AddComponent<Vrak::SceneByEnter>().livello = Vrak::MenuScript::kMainScene;
         menu.AddComponent<Vrak::NewBehaviourScript>();
         PlaceParticleDemo(world, scene);
+        // The developer's capture key: R saves the title screen into the data folder.
+        SceneObject& capture = world.CreateObject("TitleShot", scene);
+        auto& shutter = capture.AddComponent<AudioSource>();
+        shutter.playOnAwake = false;
+        auto& key = capture.AddComponent<ScreenShot>();
+        key.FileLocation = "Screenshots/";
+        key.AudioSource = shutter;
+        key.ScreenShotSound = AudioClip::Load("Shutter");
     });
     World::RegisterScene(Vrak::MenuScript::kMainScene, [firstScene](World& world, Scene& scene) {
         world.CreateObject("Main", scene).AddComponent<Vrak::JumpToNextScene>().NextScene = firstScene;

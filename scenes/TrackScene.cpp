@@ -32,6 +32,7 @@
 #include "race/SoundManager.h"
 #include "race/WaypointCircuit.h"
 #include "scenes/RaceHud.h"
+#include "scenes/PhotoModeKit.h"
 #include "scenes/RaceServices.h"
 #include "scenes/ScreenScripts.h"
 #include "scenes/TrackDescription.h"
@@ -163,6 +164,7 @@ void BuildTrackScene(World& world, Scene& scene, const Json& t) {
     camera.backgroundColor = RenderSettings::fogColor;
     camera.cullingMask = kWorldViewMask;
     cameraObject.AddComponent<VehicleCamera>();  // follows the player's car once it is spawned
+    AddGyroCamera(cameraObject);  // after the follow, so the roll lands on its placing
     TrackFrame start = track.At(0);
     cameraObject.transform().SetPosition(start.position - start.forward * 25.0f + Vec3(0, 10, 0));
     cameraObject.transform().LookAt(start.position);

@@ -130,6 +130,14 @@ def main():
         for n in range(4):
             pops += envelope(noise(0.08, fire, pitch), attack=0.001, decay=0.03) + [0.0] * int(gap * RATE)
         write(f"Fireworks{k + 1}", pops, gain=0.45)
+    # The city's props: the raised train's two-tone horn at each turn, and the garage door's
+    # creak open and thud shut.
+    write("TrainHorn", envelope(mix(tone(lambda t: 311, 0.9, "saw"), scale(tone(lambda t: 370, 0.9, "saw"), 0.8)),
+                                attack=0.03, release=0.15), gain=0.45)
+    door = random.Random(20261230)
+    write("DoorOpen", envelope(mix(scale(noise(0.6, door, 0.7), 0.5), tone(lambda t: 180 + 120 * t, 0.6, "saw")),
+                               attack=0.02, release=0.1), gain=0.4)
+    write("DoorClose", envelope(mix(noise(0.25, door, 0.85), scale(tone(lambda t: 70, 0.25), 0.8)), decay=0.07), gain=0.6)
 
 
 if __name__ == "__main__":

@@ -4,6 +4,7 @@
 #include "platform/core/Log.h"
 #include "platform/render/Texture2D.h"
 #include "platform/services/Gallery.h"
+#include "platform/services/GalleryPick.h"
 #include "race/Localization.h"
 
 using namespace tolvan;
@@ -14,7 +15,28 @@ std::string BrowseFile::Line(int line, const char* fallback) const {
     return s.empty() ? fallback : s;
 }
 
-void BrowseFile::UploadCustomSticker() { OpenBrowseFile(); }
+void BrowseFile::UploadCustomSticker() { OpenBrowseFileMobile(); }
+
+void BrowseFile::OpenBrowseFileMobile() {
+    if (!Picker) {
+        Log::Error("The sticker import has no gallery picker to ask");
+        return;
+    }
+    Ref<BrowseFile> self(this);
+    const Gallery::Permission permission = Gallery::GetImageFromGallery(
+        *this, *Picker,
+        [self](std::optional<std::filesystem::path> file) {
+            if (self) self->OnGalleryPick(file);
+        },
+        Line(121, "Choose a sticker"), "image/png", -1);
+    Log::Info("Permission result: " + std::string(Gallery::PermissionName(permission)));
+}
+
+void BrowseFile::OnGalleryPick(const std::optional<std::filesystem::path>& file) {
+    Log::Info("Image path: " + (file ? file->string() : std::string()));
+    if (!file) return;
+    Import(*file, kMaxPictureSize);
+}
 
 void BrowseFile::OpenBrowseFile() { StartCoroutine(ImportSticker()); }
 
@@ -36,21 +58,21 @@ Routine BrowseFile::ImportSticker() {
     // Read when chosen, so a file that is no picture keeps the picker open for another.
     std::shared_ptr<Texture2D> picture;
     request.accept = [&picture](const std::filesystem::path& file) {
-        picture = ReadPicture(file);
+        picture = ReadPicture(file, -1);
         return picture != nullptr;
     };
     const std::optional<std::filesystem::path> file = co_await Picker->Pick(std::move(request));
     if (file && picture) UseSticker(std::move(picture), *file);
 }
 
-bool BrowseFile::Import(const std::filesystem::path& file) {
-    std::shared_ptr<Texture2D> picture = ReadPicture(file);
+bool BrowseFile::Import(const std::filesystem::path& file, int maxSize) {
+    std::shared_ptr<Texture2D> picture = ReadPicture(file, maxSize);
     if (!picture) return false;
     UseSticker(std::move(picture), file);
     return true;
 }
 
-std::shared_ptr<Texture2D> BrowseFile::ReadPicture(const std::filesystem::path& file) {
+std::shared_ptr<Texture2D> BrowseFile::ReadPicture(const std::filesystem::path& file, int maxSize) {
     // A picture is decoded whole before it is scaled down: one of absurd size is refused
     // from its header rather than filling the memory.
     const Gallery::ImageProperties header = Gallery::GetImageProperties(file);
@@ -59,7 +81,7 @@ std::shared_ptr<Texture2D> BrowseFile::ReadPicture(const std::filesystem::path& 
                       header.height, kMaxSourceSize);
         return nullptr;
     }
-    std::shared_ptr<Texture2D> picture = Gallery::LoadImageAtPath(file, kImportBudget, kMaxPictureSize, false, false, false);
+    std::shared_ptr<Texture2D> picture = Gallery::LoadImageAtPath(file, kImportBudget, maxSize, true, true, false);
     if (!picture || picture->width() <= 0 || picture->height() <= 0) {
         Log::Warning("Couldn't load texture from " + file.string());
         return nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 // The older garage's car spawner: on its first frame builds a copy of the car chosen
-// under "CarSelected" from its list, where the spawner stands.
+// under "CarSelected" from its list, where the spawner stands; its back button loads a scene.
+#include <string>
 #include <vector>
 
 #include "common/Keys.h"
@@ -25,4 +26,9 @@ public:
         Spawned = &tolvan::Instantiate(*Cars[static_cast<size_t>(chosen)], transform().position(), transform().rotation());
         Spawned->SetActive(true);
     }
+
+    // The back button: loads the scene named lev at once.
+    void Back(const std::string& lev) { tolvan::SceneManager::LoadScene(lev); }
+
+    static void BindMethods(tolvan::MethodTable<CarSpawner>& t) { t.Bind("Back", &CarSpawner::Back); }
 };

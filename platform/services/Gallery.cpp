@@ -1,9 +1,7 @@
 #include "platform/services/Gallery.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
-#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <system_error>
@@ -35,23 +33,18 @@ std::optional<std::vector<uint8_t>> ReadFile(const fs::path& path) {
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-std::string Stamp() {
-    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d_%H%M%S", &local);
-    return text;
-}
-
-// The first name from the pattern that is not taken yet.
+// The first name from the pattern that is not taken yet: "{0}" becomes 1, 2, ... so a
+// freed number is used again.
 std::string FillPattern(const fs::path& album, std::string_view pattern) {
     size_t at = pattern.find("{0}");
     if (at == std::string_view::npos) return std::string(pattern);
-    std::string head(pattern.substr(0, at)), tail(pattern.substr(at + 3)), stamp = Stamp();
-    std::string name = head + stamp + tail;
-    for (int n = 2; fs::exists(album / name); ++n) name = head + stamp + "_" + std::to_string(n) + tail;
-    return name;
+    std::string head(pattern.substr(0, at)), tail(pattern.substr(at + 3));
+    std::string name;
+    for (int n = 1;; ++n) {
+        name = head + std::to_string(n) + tail;
+        std::error_code error;
+        if (!fs::exists(album / name, error)) return name;
+    }
 }
 
 // Written beside the target and renamed over it, so a failed write never leaves half a picture.
@@ -158,6 +151,15 @@ std::shared_ptr<Texture2D> LoadImageAtPath(const fs::path& path, const PixelBudg
         texture->Apply();
     }
     return texture;
+}
+
+std::string_view PermissionName(Permission p) {
+    switch (p) {
+        case Permission::Denied: return "Denied";
+        case Permission::Granted: return "Granted";
+        case Permission::ShouldAsk: return "ShouldAsk";
+    }
+    return "Denied";
 }
 
 Permission CheckPermission() {

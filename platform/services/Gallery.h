@@ -30,8 +30,8 @@ void SetPicturesFolderOverride(std::optional<std::filesystem::path> folder);
 std::filesystem::path SavePath(std::string_view album, std::string_view fileName);
 
 // Writes the bytes into the album under the file name. "{0}" in the name is filled with the
-// local date and time (and a counter when that name is taken), so each such save keeps its
-// own picture; a name without it replaces the earlier file. The album folder is made when
+// lowest number from 1 that makes the name new in the album ("Screen1.png", "Screen2.png"),
+// so each such save keeps its own picture; a name without it replaces the earlier file. The album folder is made when
 // missing. Returns the written path, or nullopt with a log line when the save failed.
 std::optional<std::filesystem::path> SaveImageToGallery(std::span<const uint8_t> bytes, std::string_view album,
                                                         std::string_view fileNamePattern);
@@ -51,7 +51,8 @@ std::shared_ptr<Texture2D> LoadImageAtPath(const std::filesystem::path& path, co
                                            bool markTextureNonReadable = true, bool generateMipmaps = true,
                                            bool linearColorSpace = false);
 
-enum class Permission { Granted, Denied };
+enum class Permission { Denied, Granted, ShouldAsk };
+std::string_view PermissionName(Permission p);  // "Denied", "Granted", "ShouldAsk"
 // A desktop never asks: granted when the pictures folder can be made or exists.
 Permission CheckPermission();
 

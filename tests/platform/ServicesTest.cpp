@@ -174,13 +174,22 @@ TEST_F(GalleryAlbum, AFixedNameIsReplacedAndFoundAgain) {
     EXPECT_EQ(std::distance(fs::directory_iterator(folder / "Tolvan_Livery"), fs::directory_iterator()), 1);
 }
 
-TEST_F(GalleryAlbum, APatternKeepsEverySave) {
-    auto first = Gallery::SaveImageToGallery(Png(2, 2, {1, 2, 3, 255}), "Tolvan", "Magazine{0}.png");
-    auto second = Gallery::SaveImageToGallery(Png(2, 2, {1, 2, 3, 255}), "Tolvan", "Magazine{0}.png");
-    ASSERT_TRUE(first && second);
-    EXPECT_NE(*first, *second);
-    EXPECT_EQ(first->filename().string().rfind("Magazine", 0), 0u);
-    EXPECT_EQ(first->extension(), ".png");
+// "{0}" takes the lowest number from 1 that is free in the album, for screenshots and covers
+// alike; a deleted picture's number is used again.
+TEST_F(GalleryAlbum, APatternTakesTheLowestFreeNumber) {
+    const auto png = Png(2, 2, {1, 2, 3, 255});
+    auto save = [&](const char* pattern) {
+        auto path = Gallery::SaveImageToGallery(png, "Tolvan", pattern);
+        return path ? path->filename().string() : std::string("(not saved)");
+    };
+    EXPECT_EQ(save("Screen{0}.png"), "Screen1.png");
+    EXPECT_EQ(save("Screen{0}.png"), "Screen2.png");
+    EXPECT_EQ(save("Magazine{0}.png"), "Magazine1.png");
+    EXPECT_EQ(save("Screen{0}.png"), "Screen3.png");
+    fs::remove(folder / "Tolvan" / "Screen2.png");
+    EXPECT_EQ(save("Screen{0}.png"), "Screen2.png");
+    EXPECT_EQ(save("Screen{0}.png"), "Screen4.png");
+    EXPECT_EQ(save("Magazine{0}.png"), "Magazine2.png");
 }
 
 TEST_F(GalleryAlbum, NamesThatLeaveTheAlbumAreRefused) {

@@ -286,4 +286,78 @@ TEST_F(PainterInMenu, TheImportMakesAPictureTheSticker) {
     EXPECT_EQ(painter->decalsIndex, -1);
 }
 
+// GALLERY picks from the pictures folder and its albums, each picture at most 512 pixels on
+// its longer side; the file browser keeps a picture's own size. A cancel logs the empty path
+// alone; a second import replaces the first while the stamp made with it keeps its picture.
+TEST_F(PainterInMenu, TheGalleryPutsAPictureOnTheBrush) {
+    BrowseFile& browse = *painter->FileBrowserManager;
+    FilePicker& picker = *browse.Picker;
+    const fs::path album = pictures / "Tolvan";
+    fs::create_directories(album);
+    auto write = [](const fs::path& file, int w, int h, uint8_t red) {
+        std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4, 255);
+        for (size_t i = 0; i < rgba.size(); i += 4) rgba[i + 1] = rgba[i + 2] = red;
+        const auto png = EncodePng(w, h, rgba);
+        std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    };
+    write(album / "Screen1.png", 1024, 600, 0);
+    write(pictures / "small.png", 40, 20, 200);
+    std::ofstream(album / "Screen2.png") << "not a picture";
+    OpenPainter();
+
+    LogCapture log;
+    Tap(Widget("Livery Editor/Sticker Tools/Gallery Button"));
+    EXPECT_TRUE(log.Contains("Permission result: Granted"));
+    ASSERT_TRUE(picker.Window->activeSelf());
+    ASSERT_EQ(picker.files.size(), 3u) << "the albums are part of the gallery";
+    EXPECT_EQ(picker.files[0].filename(), "Screen1.png");
+    Tap(Widget("Livery Editor/File Browser/Cancel Button"));
+    EXPECT_TRUE(log.Contains("Image path: "));
+    EXPECT_FALSE(log.Contains("Image path: /")) << "a cancel has no path";
+    EXPECT_EQ(painter->decalsIndex, 0) << "the brush is as it was";
+
+    Tap(Widget("Livery Editor/Sticker Tools/Gallery Button"));
+    Tap(Widget("Livery Editor/File Browser/Row 1"));
+    Tap(Widget("Livery Editor/File Browser/Load Button"));
+    EXPECT_TRUE(log.Contains("Image path: " + (album / "Screen1.png").string()));
+    ASSERT_TRUE(browse._sprite.texture);
+    EXPECT_EQ(browse._sprite.texture->width(), 512);
+    EXPECT_EQ(browse._sprite.texture->height(), 300) << "scaled down, its shape kept";
+    EXPECT_EQ(painter->decalsIndex, -1);
+    EXPECT_EQ(painter->brushCursor->GetComponent<SpriteRenderer>()->sprite.texture, browse._sprite.texture);
+
+    // Stamp it on the hood, then import another: the stamp keeps the first picture.
+    Input::state().SetMousePosition(OnScreen({0, 0.43f, 1.2f}));
+    world.StepFrame();
+    Input::state().PressMouseButton(0);
+    world.StepFrames(4);
+    Input::state().ReleaseMouseButton(0);
+    world.StepFrames(2);
+    Tap(Widget("Livery Editor/Apply Button"));
+    ASSERT_EQ(painter->brushContainer->children().size(), 1u);
+    const auto first = browse._sprite.texture;
+    auto* stamp = painter->brushContainer->children()[0]->GetComponent<SpriteRenderer>();
+    ASSERT_NE(stamp, nullptr);
+    EXPECT_EQ(stamp->sprite.texture, first);
+
+    browse.Folders = {pictures};
+    browse.OpenBrowseFile();
+    const auto at = std::find(picker.files.begin(), picker.files.end(), pictures / "small.png");
+    ASSERT_NE(at, picker.files.end());
+    picker.selected = static_cast<int>(at - picker.files.begin());
+    picker.Choose();
+    world.StepFrame();
+    ASSERT_TRUE(browse._sprite.texture);
+    EXPECT_NE(browse._sprite.texture, first);
+    EXPECT_EQ(browse._sprite.texture->width(), 40) << "the file browser keeps the picture's own size";
+    EXPECT_EQ(stamp->sprite.texture, first) << "the stamp keeps its look";
+
+    // A gallery file that is no picture: logged, and the sticker stays.
+    Tap(Widget("Livery Editor/Sticker Tools/Gallery Button"));
+    Tap(Widget("Livery Editor/File Browser/Row 2"));
+    Tap(Widget("Livery Editor/File Browser/Load Button"));
+    EXPECT_TRUE(log.Contains("Couldn't load texture from " + (album / "Screen2.png").string()));
+    EXPECT_EQ(browse._sprite.texture->width(), 40);
+}
+
 }  // namespace

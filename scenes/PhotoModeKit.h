@@ -1,0 +1,54 @@
+#pragma once
+// The camera and picture pieces every gameplay scene shares: photo mode (its panel, shutter
+// and the HUD's photo button), the pause menu's shutter, the minimap's zoom button and the
+// gyroscope's roll on the gameplay camera.
+#include "platform/engine/Ref.h"
+#include "platform/core/math.h"
+
+namespace tolvan {
+class World;
+class Scene;
+class SceneObject;
+class Button;
+class Camera;
+class VehicleCamera;
+}  // namespace tolvan
+class FreeRoamManager;
+class LazerRaceManager;
+class MiniMapZoom;
+class PhotoModePlus;
+class TakeAscreenShotPause;
+namespace Vrak {
+class RaceManager;
+}
+
+namespace tolvan::scenes {
+
+struct PhotoSite {
+    SceneObject& hud;          // what photo mode hides and the shot brings back
+    SceneObject& buttonPanel;  // where the photo button goes: the racing panel
+    SceneObject* minimap = nullptr;
+    VehicleCamera* camera = nullptr;  // the gameplay camera
+    FreeRoamManager* freeRoam = nullptr;
+    Vrak::RaceManager* race = nullptr;
+    LazerRaceManager* laser = nullptr;
+};
+
+// The object "Photo Mode" with the shutter, and its panel "Photo Panel" in a canvas of its
+// own, "Photo Mode UI", over the HUD.
+PhotoModePlus& BuildPhotoMode(World& world, Scene& scene, const PhotoSite& site);
+
+// A "Photo Button" in the pause panel: pictures of the game without the pause menu.
+TakeAscreenShotPause& AddPauseShutter(World& world, Scene& scene, SceneObject& pausePanel, Vec2 offset, SceneObject& hud,
+                                      SceneObject* minimap, Camera* camera);
+// The same on a button the pause panel made in its own look.
+TakeAscreenShotPause& AddPauseShutter(World& world, Scene& scene, Button& button, SceneObject& hud, SceneObject* minimap,
+                                      Camera* camera);
+
+// A "Zoom Button" in the minimap's corner.
+MiniMapZoom& AddMinimapZoom(SceneObject& minimapPanel, Camera& mapCamera);
+
+// The gyroscope's roll, when the option "gyro" is on (off, the camera carries none).
+void AddGyroCamera(SceneObject& camera);
+
+}  // namespace tolvan::scenes

@@ -22,6 +22,7 @@
 #include "race/TimeTrialConfig.h"
 #include "race/WaypointArrow.h"
 #include "scenes/CarSounds.h"
+#include "world/CarExtras.h"
 
 namespace tolvan::scenes {
 
@@ -62,6 +63,7 @@ std::vector<std::string> RegisterPlayerCarTemplates() {
             root.AddComponent<Vrak::AutoRespawn>();
             root.AddComponent<CarSounds>();
             Vrak::AddCarSetup(root, *shared);
+            Vrak::AddCarExtras(root, *shared);
             // The car of an offline time trial carries its own start, in place of the grid and countdown.
             const Vrak::RaceManager* race = Vrak::RaceManager::instance.get();
             if (race && race->_raceType == Vrak::RaceType::TimeTrial && Vrak::Keys::Get(Vrak::Keys::kMultiplayer) == 0)

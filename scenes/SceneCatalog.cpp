@@ -4,6 +4,7 @@
 #include "garage/GarageHooks.h"
 #include "scenes/BonusScenes.h"
 #include "race/VehicleHooks.h"
+#include "world/WorldHooks.h"
 #include "scenes/FreeRoamScene.h"
 #include "scenes/LazerRaceScene.h"
 #include "scenes/MagazineCoverScene.h"
@@ -29,6 +30,7 @@ std::vector<std::string>& Tracks() {
 void RegisterAll() {
     Vrak::InstallVehicleHooks();
     Vrak::InstallGarageHooks();
+    Vrak::InstallWorldHooks();
     RegisterPlayerCarTemplates();
     RegisterOpponentCarTemplates();
     Tracks() = RegisterTrackScenes();

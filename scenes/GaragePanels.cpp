@@ -97,6 +97,7 @@ std::string PaintValueText(VrakPaintTuning& s) {
     if (s.CategorySelected == VrakPaintTuning::BodyColour && v < 0) return "Factory";
     if (s.CategorySelected == VrakPaintTuning::LiveryCategory) return v == -2 ? "Rust" : v == -1 ? "None" : "Livery " + std::to_string(v + 1);
     if (v == 0 && s.CategorySelected != VrakPaintTuning::WheelColour) return "Stock";
+    if (s.CategorySelected == VrakPaintTuning::Horn) return "Horn " + std::to_string(v);
     return "Colour " + std::to_string(v);
 }
 void StepPaint(VrakPaintTuning& s, int delta) {

@@ -200,7 +200,10 @@ void VehicleController::Update() {
     const bool pressed = hornRequested_ || (IsLocalDriver() && Input::GetButtonDown("Hupe"));
     hornRequested_ = false;
     hornInput = pressed;
-    if (pressed) Call(&VehicleHooks::onHorn, *this);
+    if (pressed) {
+        ++hornPresses_;
+        Call(&VehicleHooks::onHorn, *this);
+    }
     EngineSound(canControl ? (direction == 1 ? gasInput : brakeInput) : 0.0f);
 }
 
@@ -218,6 +221,8 @@ void VehicleController::FixedUpdate() {
     const float brake = Clamp01(EffectiveBrake());
     if (canControl) {
         gas = Clamp01(gasInput);
+        // An aid that brakes lifts the driver's foot as much: brakes against a full throttle barely slow the car.
+        if (brakeInput == 0 && aidBrakeInput > 0) gas *= 1.0f - Clamp01(aidBrakeInput);
         steer = std::clamp(EffectiveSteer(), -1.0f, 1.0f);
         handbrake = Clamp01(handbrakeInput);
         boost = boostInput;

@@ -171,6 +171,9 @@ public:
 
     // Inputs from the game's buttons.
     void PressHorn() { hornRequested_ = true; }
+    // How often this car's horn was sounded; the motion sync carries it, so a copy on
+    // another device sounds when its owner does.
+    int hornPresses() const { return hornPresses_; }
     void ResetCar(ResetCause cause);
 
     // Reading.
@@ -227,6 +230,7 @@ private:
     float nosIdle_ = 0;
     float rollTimer_ = 0;
     bool hornRequested_ = false;
+    int hornPresses_ = 0;
     bool wasCutting_ = false;
     bool vibrationLogged_ = false;
     Pose startPose_;

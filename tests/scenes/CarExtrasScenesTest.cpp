@@ -14,6 +14,7 @@
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/vehicle/VehicleController.h"
+#include "online/FreeRoamManager.h"
 #include "race/TotaledUI.h"
 #include "scenes/MenuScene.h"
 #include "scenes/PlayerCarTemplates.h"
@@ -125,6 +126,25 @@ TEST_F(ShippedExtras, TheMenuOffersEveryFlameColourAndHornAndTheSteeringChooser)
     ASSERT_TRUE(chooser->drop);
     EXPECT_EQ(chooser->drop->options.size(), 3u);
     EXPECT_EQ(world.FindObjectOfType<SetVCtoMobile>(true), nullptr);
+}
+
+TEST_F(ShippedExtras, InTheCityTheAidIsGoneAndLeavesTheSteeringHelpersAsTheCarHasThem) {
+    // The city's car with the aid chosen and without it: the same helper strengths.
+    float strengths[2][2] = {};
+    for (int level : {0, 2}) {
+        tolvan::testing::TestWorld world(1.0f / 30.0f);
+        Settings::SetInt("HelpValue", level);
+        world.LoadSceneNow("FreeRoaming");
+        world.StepSeconds(2);
+        auto* manager = world.FindObjectOfType<FreeRoamManager>();
+        ASSERT_TRUE(manager && manager->PlayerCar);
+        EXPECT_EQ(manager->PlayerCar->GetComponent<DriverHelper>(), nullptr);
+        const auto* car = manager->PlayerCar->GetComponent<VehicleController>();
+        strengths[level / 2][0] = car->steerHelperLinearVelStrength;
+        strengths[level / 2][1] = car->steerHelperAngularVelStrength;
+    }
+    EXPECT_FLOAT_EQ(strengths[1][0], strengths[0][0]);
+    EXPECT_FLOAT_EQ(strengths[1][1], strengths[0][1]);
 }
 
 TEST_F(ShippedExtras, TheBonusYardsCarHasAHornOfItsOwnOnJ) {

@@ -150,13 +150,14 @@ void AddLights(SceneObject& car, const Json& definition, Vec3 bodySize, Vec3 bod
         Lamp(off, "Lamp" + which, at, lampSize, Color{0.78f, 0.8f, 0.78f, 1}, Color::black());
         SceneObject& beam = spot.CreateChild("Beam" + which);
         beam.transform().SetLocalPosition(at + Vec3(0, 0.05f, 0.1f));
-        beam.transform().SetLocalRotation(Euler(7, 0, 0));
+        // Dipped a little, so the pool lies on the road ahead rather than under the nose.
+        beam.transform().SetLocalRotation(Euler(4, 0, 0));
         auto& light = beam.AddComponent<Light>();
         light.type = LightType::Spot;
         light.color = Color{1, 0.96f, 0.86f, 1};
-        light.intensity = 2.6f;
-        light.range = 38;
-        light.spotAngle = 64;
+        light.intensity = 2.3f;
+        light.range = 40;
+        light.spotAngle = 46;
         light.renderMode = LightRenderMode::ForcePixel;
     }
     SceneObject& brake = Lamp(group, "BrakeLight", brakeAt - Vec3(0, 0, brakeSize.z * 0.5f + 0.012f),

@@ -236,6 +236,9 @@ void BM_PlayerCarsStep(benchmark::State& state) {
     PlayerCarScene scene(state.range(0) != 0);
     for (auto _ : state) scene.world.Step(kStep);
     state.counters["cars"] = static_cast<double>(scene.cars.size());
+    int stopped = 0;
+    for (const VehicleController* car : scene.cars) stopped += car->canControl ? 0 : 1;
+    state.counters["wrecked"] = stopped;
 }
 BENCHMARK(BM_PlayerCarsStep)->ArgName("extras")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 

@@ -1,6 +1,8 @@
 // One physics step of six kit cars and one motorbike driving on a triangle-mesh track with
 // all of their game code, beside a bare Bullet world stepping the same bodies on the same
-// mesh, and the heap allocations the vehicle code makes per step (goal: none).
+// mesh, and the heap allocations the vehicle code makes per step (goal: none). Then twenty
+// player cars with and without their extras (damage, flames, horn, lamps, calipers, the
+// driving aid), per physics step and per frame.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -22,6 +24,11 @@
 #include "race/Motorbike_Controller.h"
 #include "race/Wheels.h"
 #include "scenes/OpponentCarTemplates.h"
+#include "garage/CarSetup.h"
+#include "platform/vehicle/VehicleBuilder.h"
+#include "platform/vehicle/VehicleController.h"
+#include "world/CarExtras.h"
+#include "world/WorldHooks.h"
 
 #include "bench/CountingAllocator.h"
 
@@ -190,6 +197,59 @@ void BM_VehicleCode(benchmark::State& state) {
     state.counters["allocs/step"] = benchmark::Counter(static_cast<double>(allocations) / state.iterations());
 }
 BENCHMARK(BM_VehicleCode)->Unit(benchmark::kMicrosecond);
+
+// Twenty player cars circling on the track, built as the player car templates build them.
+struct PlayerCarScene {
+    World world{1};
+    std::vector<VehicleController*> cars;
+
+    explicit PlayerCarScene(bool extras) {
+        Log::SetQuiet(true);
+        Settings::Install(SettingsStore::InMemory());
+        Settings::SetInt("HelpValue", 2);  // the aid stays on the cars that carry it
+        Vrak::InstallWorldHooks();
+        auto definition = Resources::LoadJson("PlayerVehicles/DefaultCar.json");
+        auto& track = world.CreateObject("Track");
+        track.AddComponent<MeshCollider>().SetSharedMesh(Mesh::Plane(kTrackSize, kTrackSize, kTrackCells, kTrackCells));
+        for (int i = 0; i < 20 && definition; ++i) {
+            SceneObject& car = world.CreateObject("Car");
+            {
+                World::AwakeBatch batch(world);
+                car.transform().SetPosition({-150.0f + 15.0f * static_cast<float>(i), 0.6f, 0});
+                BuildVehicle(car, *definition);
+                Vrak::AddCarSetup(car, *definition);
+                if (extras) Vrak::AddCarExtras(car, *definition);
+            }
+            cars.push_back(car.GetComponent<VehicleController>());
+        }
+        world.StepFrames(50, kStep);
+        for (VehicleController* car : cars) {
+            car->gasInput = 0.5f;
+            car->steerInput = 0.15f;
+        }
+        world.StepFrames(100, kStep);
+    }
+};
+
+// A frame with one physics step in it.
+void BM_PlayerCarsStep(benchmark::State& state) {
+    PlayerCarScene scene(state.range(0) != 0);
+    for (auto _ : state) scene.world.Step(kStep);
+    state.counters["cars"] = static_cast<double>(scene.cars.size());
+    int stopped = 0;
+    for (const VehicleController* car : scene.cars) stopped += car->canControl ? 0 : 1;
+    state.counters["wrecked"] = stopped;
+}
+BENCHMARK(BM_PlayerCarsStep)->ArgName("extras")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// A frame alone: the physics step held off, so only the frame and after-frame work runs.
+void BM_PlayerCarsFrame(benchmark::State& state) {
+    PlayerCarScene scene(state.range(0) != 0);
+    scene.world.SetFixedDeltaTime(1e6f);
+    for (auto _ : state) scene.world.Step(kStep);
+    state.counters["cars"] = static_cast<double>(scene.cars.size());
+}
+BENCHMARK(BM_PlayerCarsFrame)->ArgName("extras")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -87,6 +87,11 @@ void VrakPaintTuning::LoadColor() {
     SmokeColIndex = CarKeys::Read(car, CarKeys::kSmokeCol, true);
     HupeIndex = CarKeys::Read(car, CarKeys::kHupe, true);
     HupePitch = CarKeys::Read(car, CarKeys::kHupePitch, true);
+    // The preview sounds the car's own horn until another is chosen.
+    if (HupeSource) {
+        if (const auto* clip = At(HupeClips, HupeIndex)) HupeSource->clip = *clip;
+        HupeSource->pitch = HupePitch;
+    }
     UpdateValue();
     UpdateUIElements();
     UpdateBuyApply();

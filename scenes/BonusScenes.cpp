@@ -47,6 +47,7 @@
 #include "common/Keys.h"
 #include "scenes/FreeRoamScene.h"
 #include "scenes/UiKit.h"
+#include "world/Hupe.h"
 
 namespace tolvan::scenes {
 namespace {
@@ -255,6 +256,14 @@ public:
             controller->NGear = false;
         }
         if (vehicleCamera) vehicleCamera->SetPlayerCar(car);
+        // A horn of the yard's own on J, looping while the key is held.
+        auto& hornSource = car->CreateChild("Yard Horn").AddComponent<AudioSource>();
+        hornSource.playOnAwake = false;
+        hornSource.spatialBlend = 1;
+        auto& horn = car->AddComponent<Hupe>();
+        horn.Source = hornSource;
+        horn.HupeSound = AudioClip::Load("Horn3");
+        horn.Key = KeyCode::J;
     }
 };
 

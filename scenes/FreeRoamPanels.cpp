@@ -24,6 +24,8 @@
 #include "platform/vehicle/VehicleCamera.h"
 #include "scenes/PhotoModeKit.h"
 #include "scenes/UiKit.h"
+#include "platform/render/Animator.h"
+#include "race/TotaledUI.h"
 
 namespace tolvan::scenes {
 namespace {
@@ -195,6 +197,18 @@ void BuildFreeRoamPanels(World& world, Scene& scene, const Json& city, FreeRoamH
     BuildPhotoMode(world, scene, {hud.canvas, hud.racePanel, &hud.minimap, follow, dynamic_cast<FreeRoamManager*>(&manager), nullptr,
                                   dynamic_cast<LazerRaceManager*>(&manager)});
     if (manager.PausePanel) AddPauseShutter(world, scene, *manager.PausePanel, {0, -410}, hud.canvas, &hud.minimap, camera);
+
+    // The wreck notice, as the race HUD has it.
+    SceneObject& wreck = hud.canvas.CreateChild("Wreck Notice");
+    auto& totaled = wreck.AddComponent<Vrak::TotaledUI>();
+    totaled.TotaledText =
+        Label(hud.canvas, "Totaled Text", kUiCentre, {0, 0}, {1400, 200}, 140, TextAnchor::MiddleCenter, "TOTALED", {1, 0.2f, 0.1f, 1})
+            .gameObject();
+    totaled.TotaledText->SetActive(false);
+    totaled.anim = wreck.AddComponent<Animator>();
+    totaled.source = wreck.AddComponent<AudioSource>();
+    totaled.source->playOnAwake = false;
+    totaled.DestroyedClip = AudioClip::Load("Wrecked");
 }
 
 }  // namespace tolvan::scenes

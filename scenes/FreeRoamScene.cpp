@@ -46,6 +46,8 @@
 #include "scenes/ParticleDressing.h"
 #include "scenes/WeatherDressing.h"
 #include "world/RandomWeather.h"
+#include "world/MobileSetInputTypeVC.h"
+#include "world/PropSounds.h"
 
 namespace tolvan::scenes {
 namespace {
@@ -210,6 +212,7 @@ void DressCityWeather(World& world, Scene& scene, const City& c, const Json& squ
 
 void BuildFreeRoamScene(World& world, Scene& scene, const Json& j) {
     World::AwakeBatch batch(world);
+    world.CreateObject("Mobile Steering", scene).AddComponent<MobileSetInputTypeVC>();
     RegisterMarkerTemplates();
     City c;
     c.blocks = std::clamp(j.value("blocks", 5), 1, 12);
@@ -338,8 +341,8 @@ void BuildFreeRoamScene(World& world, Scene& scene, const Json& j) {
     for (int i = 0; i <= c.blocks; ++i)
         for (int k = 0; k <= c.blocks; ++k) {
             const Vec3 corner{c.streetLine(i) + c.street * 0.5f + 0.8f, 0, c.streetLine(k) + c.street * 0.5f + 0.8f};
-            Box(world, scene, "Lamp Post", corner + Vec3(0, 3.5f, 0), {0.3f, 7, 0.3f}, Color{0.25f, 0.26f, 0.28f, 1}, 0,
-                &poles.transform());
+            Vrak::AddCrashSound(Box(world, scene, "Lamp Post", corner + Vec3(0, 3.5f, 0), {0.3f, 7, 0.3f},
+                                    Color{0.25f, 0.26f, 0.28f, 1}, 0, &poles.transform()));
             const int quadrant = (corner.x > 0 ? 1 : 0) + (corner.z < 0 ? 2 : 0);
             SceneObject& group = *nightGroups[quadrant % nightGroups.size()];
             SceneObject& lamp = Visual(world, scene, "Lamp", Mesh::Cube({0.8f, 0.3f, 0.8f}), Color{1, 0.9f, 0.6f, 1},
@@ -369,10 +372,10 @@ void BuildFreeRoamScene(World& world, Scene& scene, const Json& j) {
         const Vec3 along{span, c.boundaryHeight, c.boundaryThickness};
         const Color concrete{0.55f, 0.55f, 0.53f, 1};
         const float y = c.boundaryHeight * 0.5f;
-        Box(world, scene, "North Wall", {0, y, edge}, along, concrete, 0, &boundary.transform());
-        Box(world, scene, "South Wall", {0, y, -edge}, along, concrete, 0, &boundary.transform());
-        Box(world, scene, "East Wall", {edge, y, 0}, along, concrete, 90, &boundary.transform());
-        Box(world, scene, "West Wall", {-edge, y, 0}, along, concrete, 90, &boundary.transform());
+        Vrak::AddCrashSound(Box(world, scene, "North Wall", {0, y, edge}, along, concrete, 0, &boundary.transform()));
+        Vrak::AddCrashSound(Box(world, scene, "South Wall", {0, y, -edge}, along, concrete, 0, &boundary.transform()));
+        Vrak::AddCrashSound(Box(world, scene, "East Wall", {edge, y, 0}, along, concrete, 90, &boundary.transform()));
+        Vrak::AddCrashSound(Box(world, scene, "West Wall", {-edge, y, 0}, along, concrete, 90, &boundary.transform()));
     }
 
     // The loop the autopilot drives.

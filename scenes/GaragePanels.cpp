@@ -31,6 +31,9 @@
 #include "race/Localization.h"
 #include "scenes/UiKit.h"
 #include "world/MobileSetBehaviuorVC.h"
+#include "world/CarHupe.h"
+#include "world/Hupe.h"
+#include "world/N2O.h"
 
 namespace tolvan::scenes {
 namespace {
@@ -94,6 +97,7 @@ std::string PaintValueText(VrakPaintTuning& s) {
     if (s.CategorySelected == VrakPaintTuning::BodyColour && v < 0) return "Factory";
     if (s.CategorySelected == VrakPaintTuning::LiveryCategory) return v == -2 ? "Rust" : v == -1 ? "None" : "Livery " + std::to_string(v + 1);
     if (v == 0 && s.CategorySelected != VrakPaintTuning::WheelColour) return "Stock";
+    if (s.CategorySelected == VrakPaintTuning::Horn) return "Horn " + std::to_string(v);
     return "Colour " + std::to_string(v);
 }
 void StepPaint(VrakPaintTuning& s, int delta) {
@@ -542,6 +546,12 @@ void BuildGaragePanels(World& world, MenuManager& hub, const Json& data) {
         SceneObject& panel = paintBack.gameObject();
         panel.SetActive(false);
         shop.HupeSource = panel.AddComponent<AudioSource>();
+        shop.HupeSource->playOnAwake = false;
+        panel.AddComponent<Clacson>();  // H plays the horn shown
+        // The flame colours and horns every car carries, in the cars' own order.
+        shop.n2oCol.assign(N2O::Palette().begin(), N2O::Palette().end());
+        shop.HupeClips = CarHupe::HornClips();
+        if (!shop.HupeClips.empty()) shop.HupeSource->clip = shop.HupeClips.front();
         Label(panel, "Title", kTop, {0, -8}, {700, 34}, 26, "PAINT", kUiAccent);
         Button& catPrev = Arrow(panel, "Previous Category", kTop, {-230, -56}, false, call(paintRef, &VrakPaintTuning::PreviousTuningCategory));
         shop.PreviuosCategoryImageUI = Picture(panel, "Previous Category Picture", kTop, {-300, -56}, {40, 40}, Sprite{}, Color{1, 1, 1, 0.6f});

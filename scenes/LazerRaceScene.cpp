@@ -48,6 +48,7 @@
 #include "scenes/SceneCatalog.h"
 #include "scenes/UiKit.h"
 #include "world/RandomWeather.h"
+#include "world/MobileSetInputTypeVC.h"
 
 namespace tolvan::scenes {
 namespace {
@@ -228,6 +229,7 @@ Text& HudLabel(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 o
 
 void BuildLazerRaceScene(World& world, Scene& scene, const Json& j, bool episodes) {
     World::AwakeBatch batch(world);
+    world.CreateObject("Mobile Steering", scene).AddComponent<MobileSetInputTypeVC>();
     RegisterMarkerTemplates();
     Map m;
     const Json centre = j.value("centre", Json::array({0, 0}));

@@ -19,6 +19,7 @@
 #include "platform/ui/Toggle.h"
 #include "platform/ui/ToggleGroup.h"
 #include "world/CameraLoadOptions.h"
+#include "world/MobileInputTypeVC.h"
 #include "world/ChangePlace.h"
 #include "scenes/MusicPlayer.h"
 #include "scenes/UiKit.h"
@@ -237,6 +238,11 @@ void BuildOptionsPanel(SceneObject& settingsPanel, OptionsForAndroid& options) {
     Slider& songVolume = m.SliderRow("SONG VOLUME", 0, 1);
     songVolume.SetValueWithoutNotify(Vrak::Keys::Get(Vrak::Keys::kMusicVolume));
     songVolume.onValueChanged.AddListener(section, "ChangeVolume");
+    // The phones' steering, chosen once for every car.
+    Dropdown& steering = m.DropRow("STEERING", {"Buttons", "Tilt", "Wheel"});
+    auto& steeringMode = steering.gameObject().AddComponent<MobileInputTypeVC>();
+    steeringMode.drop = steering;
+    steering.onValueChanged.AddListener(steeringMode, "SelectController");
 
     // Online.
     Rows n{*tabs[2]};

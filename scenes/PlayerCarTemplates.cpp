@@ -23,6 +23,7 @@
 #include "race/WaypointArrow.h"
 #include "scenes/CarSounds.h"
 #include "scenes/ParticleDressing.h"
+#include "world/CarExtras.h"
 
 namespace tolvan::scenes {
 
@@ -64,6 +65,7 @@ std::vector<std::string> RegisterPlayerCarTemplates() {
             root.AddComponent<CarSounds>();
             AddCarParticles(root);
             Vrak::AddCarSetup(root, *shared);
+            Vrak::AddCarExtras(root, *shared);
             // The car of an offline time trial carries its own start, in place of the grid and countdown.
             const Vrak::RaceManager* race = Vrak::RaceManager::instance.get();
             if (race && race->_raceType == Vrak::RaceType::TimeTrial && Vrak::Keys::Get(Vrak::Keys::kMultiplayer) == 0)

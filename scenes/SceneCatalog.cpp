@@ -4,6 +4,7 @@
 #include "garage/GarageHooks.h"
 #include "scenes/BonusScenes.h"
 #include "race/VehicleHooks.h"
+#include "world/WorldHooks.h"
 #include "scenes/FreeRoamScene.h"
 #include "scenes/LazerRaceScene.h"
 #include "scenes/MagazineCoverScene.h"
@@ -31,6 +32,7 @@ void RegisterAll() {
     Vrak::InstallVehicleHooks();
     Vrak::InstallGarageHooks();
     RegisterParticleTemplates();
+    Vrak::InstallWorldHooks();
     RegisterPlayerCarTemplates();
     RegisterOpponentCarTemplates();
     Tracks() = RegisterTrackScenes();

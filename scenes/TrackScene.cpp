@@ -42,6 +42,8 @@
 #include "scenes/WeatherDressing.h"
 #include "world/RandomWeather.h"
 #include "scenes/PoliceTraffic.h"
+#include "world/MobileSetInputTypeVC.h"
+#include "world/PropSounds.h"
 
 namespace tolvan::scenes {
 namespace {
@@ -178,8 +180,11 @@ void BuildTrackScene(World& world, Scene& scene, const Json& t) {
     Solid(world, scene, "Road", track.RoadMesh(), Color::white());
     Visual(world, scene, "Kerbs", track.KerbMesh(), Color::white());
     Solid(world, scene, "Shoulders", track.ShoulderMesh(), Color::white());
-    Solid(world, scene, "Wall Left", track.WallMesh(true), Color::white()).SetTag("Wall");
-    Solid(world, scene, "Wall Right", track.WallMesh(false), Color::white()).SetTag("Wall");
+    for (bool left : {true, false}) {
+        SceneObject& wall = Solid(world, scene, left ? "Wall Left" : "Wall Right", track.WallMesh(left), Color::white());
+        wall.SetTag("Wall");
+        Vrak::AddCrashSound(wall);
+    }
 
     // Scenery beyond the walls, so the eye can tell one part of the track from another.
     {
@@ -226,7 +231,10 @@ void BuildTrackScene(World& world, Scene& scene, const Json& t) {
         rslot.transform().SetPositionAndRotation(r.position, r.rotation);
     }
     SceneObject& finishLine = world.CreateObject("Finish", scene);
-    Gate(finishLine, "Finish Gate", track, 0).SetTag("Finish");
+    SceneObject& finishGate = Gate(finishLine, "Finish Gate", track, 0);
+    finishGate.SetTag("Finish");
+    Vrak::AddCollisionSound(finishGate, "Checkpoint");
+    world.CreateObject("Mobile Steering", scene).AddComponent<MobileSetInputTypeVC>();
     Visual(world, scene, "Start Line", Mesh::Cube({shape.width, 0.05f, 1.2f}), Color::white())
         .transform()
         .SetPositionAndRotation(start.position + Vec3(0, 0.03f, 0), LookRotation(Normalized(Vec3(start.forward.x, 0, start.forward.z))));

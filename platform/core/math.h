@@ -43,6 +43,9 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
 float SmoothDampAngle(float current, float target, float& velocity, float smoothTime, float deltaTime,
                       float maxSpeed = 1e30f);
 bool Approximately(float a, float b);
+// Smooth two-dimensional gradient noise in [0, 1]; equal inputs give equal values, whole
+// coordinates give 0.5.
+float PerlinNoise(float x, float y);
 
 // Vectors.
 float Magnitude(Vec3 v);

@@ -8,12 +8,15 @@
 #include "platform/engine/World.h"
 #include "platform/net/NetClient.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/vehicle/VehicleController.h"
 
 namespace tolvan {
 
 namespace {
-// The owner's clock, position, rotation (x, y, z, w), velocity.
+// The owner's clock, position, rotation (x, y, z, w), velocity; a car's samples add its
+// horn count, so a copy sounds its horn when the owner does even when a sample is lost.
 constexpr size_t kSampleFloats = 11;
+constexpr size_t kCarSampleFloats = 12;
 constexpr size_t kHistory = 32;
 constexpr double kClockJump = 0.5;     // seconds: a clock that moved this far is taken as it is
 constexpr float kClockFollow = 0.1f;   // share of a clock difference taken per sample
@@ -52,6 +55,7 @@ void NetworkTransformSync::SetRemote(bool remote) {
     history_.clear();
     correction_ = Vec3(0);
     haveLast_ = false;
+    hornSeen_ = -1;
 }
 
 void NetworkTransformSync::Update() {
@@ -75,10 +79,20 @@ void NetworkTransformSync::Send(float dt) {
     sinceSend_ = 0;
     const Quat q = t.rotation();
     Bytes data;
-    data.reserve(kSampleFloats * 4);
+    data.reserve(kCarSampleFloats * 4);
     for (float f : {static_cast<float>(Now()), p.x, p.y, p.z, q.x, q.y, q.z, q.w, velocity_.x, velocity_.y, velocity_.z})
         Put(data, f);
+    if (const auto* car = GetComponent<VehicleController>()) Put(data, static_cast<float>(car->hornPresses()));
     view_->SendStream(data);
+}
+
+void NetworkTransformSync::FollowHorn(float presses) {
+    if (presses < 0 || presses > 1e7f) return;
+    const int now = static_cast<int>(presses);
+    // The first sample only sets where the count stands: a joiner hears no old honks.
+    if (hornSeen_ >= 0 && now > hornSeen_)
+        if (auto* car = GetComponent<VehicleController>()) car->PressHorn();
+    hornSeen_ = now;
 }
 
 NetworkTransformSync::Pose3 NetworkTransformSync::Evaluate(double at) const {
@@ -108,9 +122,10 @@ void NetworkTransformSync::Follow(float dt) {
 }
 
 void NetworkTransformSync::OnStreamReceived(const Bytes& data, const MessageInfo&) {
-    if (!remote_ || data.size() != kSampleFloats * 4) return;
-    float f[kSampleFloats];
-    for (size_t i = 0; i < kSampleFloats; ++i) {
+    if (!remote_ || (data.size() != kSampleFloats * 4 && data.size() != kCarSampleFloats * 4)) return;
+    const size_t count = data.size() / 4;
+    float f[kCarSampleFloats];
+    for (size_t i = 0; i < count; ++i) {
         f[i] = Get(data, i);
         if (!std::isfinite(f[i])) return;
     }
@@ -118,6 +133,7 @@ void NetworkTransformSync::OnStreamReceived(const Bytes& data, const MessageInfo
     if (!rotation) return;
     const Sample sample{f[0], Vec3(f[1], f[2], f[3]), *rotation, Vec3(f[8], f[9], f[10])};
     if (!history_.empty() && sample.time <= history_.back().time) return;  // late or repeated: newer ones are here
+    if (count == kCarSampleFloats) FollowHorn(f[11]);
 
     const double now = Now();
     const double offset = sample.time - now;

@@ -48,12 +48,14 @@ private:
     void Send(float dt);
     void Follow(float dt);
     void SetRemote(bool remote);
+    void FollowHorn(float presses);
     Pose3 Evaluate(double at) const;
     double Now() const;
 
     Ref<NetworkView> view_;
     Ref<Rigidbody> body_;
     bool remote_ = false;
+    int hornSeen_ = -1;  // the owner's horn count in the last sample
     bool wasKinematic_ = false;
     float sinceSend_ = 0;
     Vec3 lastPosition_{0};

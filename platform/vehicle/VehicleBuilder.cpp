@@ -178,6 +178,11 @@ std::string CheckVehicleDefinition(const Json& d, std::string_view source) {
         for (const char* key : {"turbo", "nitrous", "exhaustFlames", "revFlames"}) r.Flag(*x, key, fmt::format("extras.{}", key), b);
         r.Number(*x, "nitrousConsumption", "extras.nitrousConsumption", 0, 1e5f, f);
         r.Whole(*x, "decelerationFlameMode", "extras.decelerationFlameMode", 0, 3, n);
+        r.Number(*x, "life", "extras.life", 1, 100000, f);
+        std::string calipers = "pivot";
+        r.Text(*x, "calipers", "extras.calipers", calipers);
+        if (!r.failed() && calipers != "pivot" && calipers != "camber")
+            r.Fail("extras.calipers", fmt::format("is \"{}\" (pivot or camber)", calipers));
     }
     if (const Json* s = r.Object(d, "sound", "sound")) {
         float f = 0;

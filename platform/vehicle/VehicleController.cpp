@@ -7,6 +7,7 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/World.h"
 #include "platform/input/Input.h"
+#include "platform/net/NetworkView.h"
 #include "platform/physics/Collision.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/vehicle/VehicleSettings.h"
@@ -177,7 +178,13 @@ std::string_view VehicleController::speedUnitName() const { return VehicleSettin
 
 float VehicleController::displaySpeed() const { return VehicleSettings::Instance().ToDisplaySpeed(speed); }
 
-bool VehicleController::IsLocalDriver() const { return readOwnInputs || CompareTag("Player"); }
+bool VehicleController::IsLocalDriver() const {
+    if (readOwnInputs) return true;
+    if (!CompareTag("Player")) return false;
+    // Online every player's car carries the tag; only the one this device owns is driven here.
+    const NetworkView* view = GetComponent<NetworkView>();
+    return !view || view->IsMine();
+}
 
 void VehicleController::ReadOwnInputs() {
     const float vertical = Input::GetAxis("Vertical");
@@ -193,7 +200,10 @@ void VehicleController::Update() {
     const bool pressed = hornRequested_ || (IsLocalDriver() && Input::GetButtonDown("Hupe"));
     hornRequested_ = false;
     hornInput = pressed;
-    if (pressed) Call(&VehicleHooks::onHorn, *this);
+    if (pressed) {
+        ++hornPresses_;
+        Call(&VehicleHooks::onHorn, *this);
+    }
     EngineSound(canControl ? (direction == 1 ? gasInput : brakeInput) : 0.0f);
 }
 
@@ -208,10 +218,12 @@ void VehicleController::FixedUpdate() {
     const float forwardSpeed = Dot(velocity, t.forward());
 
     float gas = 0, steer = 0, handbrake = 0, boost = 0;
-    const float brake = Clamp01(brakeInput);
+    const float brake = Clamp01(EffectiveBrake());
     if (canControl) {
         gas = Clamp01(gasInput);
-        steer = std::clamp(steerInput, -1.0f, 1.0f);
+        // An aid that brakes lifts the driver's foot as much: brakes against a full throttle barely slow the car.
+        if (brakeInput == 0 && aidBrakeInput > 0) gas *= 1.0f - Clamp01(aidBrakeInput);
+        steer = std::clamp(EffectiveSteer(), -1.0f, 1.0f);
         handbrake = Clamp01(handbrakeInput);
         boost = boostInput;
     }
@@ -560,7 +572,9 @@ void VehicleController::ResetCar(ResetCause cause) {
 void VehicleController::OnCollisionEnter(const Collision& collision) {
     if (vibration == 1 && IsLocalDriver()) {
         Handheld::Vibrate();
-        Log::Info("VIBRAZIONE ON");
+        // Once per car: every touch of a wall would otherwise fill the log.
+        if (!vibrationLogged_) Log::Info("VIBRAZIONE ON");
+        vibrationLogged_ = true;
     }
     if (collision.contactCount() == 0 || Magnitude(collision.relativeVelocity) < minimumCollisionForce) return;
     if (AudioSource* s = crashSound.get(); s && !crashClips.empty()) {

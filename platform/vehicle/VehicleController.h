@@ -43,6 +43,10 @@ public:
     float steerInput = 0;
     float boostInput = 0;
     bool hornInput = false;  // raised in the frame the driver sounds the horn
+    // A driving aid's brake and steering, kept apart from the driver's: they act only in
+    // the steps where the driver's own input is 0, and the driver's never reads as the aid's.
+    float aidBrakeInput = 0;
+    float aidSteerInput = 0;
     float speed = 0;  // km/h
     Ref<Component> DriftPoint;  // a DriftReceiver
 
@@ -167,6 +171,9 @@ public:
 
     // Inputs from the game's buttons.
     void PressHorn() { hornRequested_ = true; }
+    // How often this car's horn was sounded; the motion sync carries it, so a copy on
+    // another device sounds when its owner does.
+    int hornPresses() const { return hornPresses_; }
     void ResetCar(ResetCause cause);
 
     // Reading.
@@ -175,6 +182,9 @@ public:
     float steerLimit() const;
     float tractionCut() const { return tractionCut_; }  // the share of torque traction control takes now
     float NoSNormalized() const { return NoS / 100.0f; }
+    // What the brakes and the steering obey: the driver's input, or the aid's where the driver gives none.
+    float EffectiveBrake() const { return brakeInput != 0 ? brakeInput : aidBrakeInput; }
+    float EffectiveSteer() const { return steerInput != 0 ? steerInput : aidSteerInput; }
     float rpmNormalized() const { return maxEngineRPM > 0 ? engineRPM / maxEngineRPM : 0; }
     std::string_view speedUnitName() const;
     float displaySpeed() const;
@@ -220,7 +230,9 @@ private:
     float nosIdle_ = 0;
     float rollTimer_ = 0;
     bool hornRequested_ = false;
+    int hornPresses_ = 0;
     bool wasCutting_ = false;
+    bool vibrationLogged_ = false;
     Pose startPose_;
     Component* driftTarget_ = nullptr;  // DriftPoint as last resolved
     DriftReceiver* driftReceiver_ = nullptr;

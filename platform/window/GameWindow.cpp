@@ -369,6 +369,7 @@ bool RunWindowed(World& world, const WindowRunOptions& options, std::string& err
             }
         });
         if (!open || Application::quitRequested()) break;
+        RumbleControllers();
         pointer.Update();
         if (Screen::fullScreen() != fullScreen) {
             fullScreen = Screen::fullScreen();

@@ -120,6 +120,8 @@ uniform vec3 uEye;
 uniform vec4 uUvTransform;
 uniform sampler2D uDecal;
 uniform int uHasDecal;
+uniform sampler2D uDamage;
+uniform int uHasDamage;
 uniform vec3 uHighlightColor;
 uniform float uShininess;
 uniform float uEnvAmount;
@@ -221,6 +223,12 @@ void main() {
         // A livery or decal picture over the paint, by its own alpha.
         vec4 decal = texture(uDecal, vUv);
         base.rgb = mix(base.rgb, decal.rgb, decal.a);
+    }
+    if (uHasDamage != 0) {
+        // Scratches and dents over paint and livery alike, by their own alpha.
+        vec4 damage = texture(uDamage, vUv);
+        base.rgb = mix(base.rgb, damage.rgb, damage.a);
+        base.a = max(base.a, damage.a * 0.9);
     }
     if (uHasReflection != 0) {
         // A planar mirror's texture is the scene seen from the mirrored camera: it lines up
@@ -613,6 +621,7 @@ void SceneRenderer::Setup(const View& view, const Lighting& lighting) {
     program_.Set("uTexture", 0);
     program_.Set("uReflection", 1);
     program_.Set("uDecal", 2);
+    program_.Set("uDamage", 8);
     program_.Set("uEmissionMap", 3);
     program_.Set("uDetail", 4);
     program_.Set("uBump", 5);
@@ -637,7 +646,7 @@ void SceneRenderer::Setup(const View& view, const Lighting& lighting) {
 
 void SceneRenderer::SetSurface(const Material* m) {
     Vec4 uv(1, 1, 0, 0), detailUv(1, 1, 0, 0), bumpUv(1, 1, 0, 0);
-    GLuint decal = 0, emissionMap = 0, detail = 0, bump = 0, mask = 0;
+    GLuint decal = 0, emissionMap = 0, detail = 0, bump = 0, mask = 0, damage = 0;
     Vec3 highlight(0), emission(0);
     float shininess = 32, env = 0, maskEnv = 0, bumpStrength = 1;
     int detailMode = 0;
@@ -658,6 +667,7 @@ void SceneRenderer::SetSurface(const Material* m) {
         const Vec2 scale = m->mainTextureScale(), offset = m->mainTextureOffset();
         uv = Vec4(scale.x, scale.y, offset.x, offset.y);
         decal = texture("_DecalLayer");
+        damage = texture("_DamageTex");
         const bool painted = m->HasProperty("_SpecColor");
         // "_Blur" softens the paint's mirror: 0 a sharp gloss, 6 and above a satin finish.
         const float blur = m->HasProperty("_Blur") ? std::clamp(m->GetFloat("_Blur") / 6.0f, 0.0f, 1.0f) : 0.5f;
@@ -707,6 +717,7 @@ void SceneRenderer::SetSurface(const Material* m) {
     program_.Set("uKind", static_cast<int>(surface.kind));
     program_.Set("uUvTransform", uv);
     program_.Set("uHasDecal", decal ? 1 : 0);
+    program_.Set("uHasDamage", damage ? 1 : 0);
     program_.Set("uHighlightColor", highlight);
     program_.Set("uShininess", shininess);
     program_.Set("uEnvAmount", env);
@@ -720,7 +731,7 @@ void SceneRenderer::SetSurface(const Material* m) {
     program_.Set("uHasMask", mask ? 1 : 0);
     program_.Set("uMaskEnv", maskEnv);
     const std::pair<GLenum, GLuint> units[] = {{GL_TEXTURE2, decal}, {GL_TEXTURE3, emissionMap}, {GL_TEXTURE4, detail},
-                                               {GL_TEXTURE5, bump}, {GL_TEXTURE6, mask}};
+                                               {GL_TEXTURE5, bump}, {GL_TEXTURE6, mask}, {GL_TEXTURE8, damage}};
     for (auto [unit, name] : units) {
         glActiveTexture(unit);
         glBindTexture(GL_TEXTURE_2D, name ? name : white_);

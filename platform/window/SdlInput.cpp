@@ -4,6 +4,7 @@
 #include <SDL2/SDL.h>
 
 #include <unordered_map>
+#include <vector>
 
 #include "platform/input/Input.h"
 #include "platform/input/InputState.h"
@@ -35,6 +36,14 @@ KeyCode KeyFromSdl(int key) {
 }
 
 namespace {
+constexpr Uint16 kRumbleLow = 0x9000, kRumbleHigh = 0xC000;  // a knock rather than a buzz
+constexpr Uint32 kRumbleMilliseconds = 250;
+
+std::vector<SDL_GameController*>& OpenPads() {
+    static std::vector<SDL_GameController*> pads;
+    return pads;
+}
+
 float AxisValue(Sint16 raw) { return raw < 0 ? raw / 32768.0f : raw / 32767.0f; }
 
 bool GamepadAxisOf(Uint8 sdlAxis, GamepadAxis& axis, bool& invert) {
@@ -51,6 +60,14 @@ bool GamepadAxisOf(Uint8 sdlAxis, GamepadAxis& axis, bool& invert) {
 }
 }  // namespace
 
+void RumbleControllers() {
+    static int seen = 0;
+    const int now = Handheld::vibrationCount();
+    if (now > seen)
+        for (SDL_GameController* pad : OpenPads()) SDL_GameControllerRumble(pad, kRumbleLow, kRumbleHigh, kRumbleMilliseconds);
+    seen = now;  // also after the count was reset
+}
+
 void FeedInput(const SDL_Event& event, int windowHeight) {
     InputState& input = Input::state();
     switch (event.type) {
@@ -66,7 +83,16 @@ void FeedInput(const SDL_Event& event, int windowHeight) {
         case SDL_MOUSEBUTTONDOWN: input.PressMouseButton(event.button.button - 1); break;
         case SDL_MOUSEBUTTONUP: input.ReleaseMouseButton(event.button.button - 1); break;
         case SDL_MOUSEWHEEL: input.ScrollMouse(static_cast<float>(event.wheel.y)); break;
-        case SDL_CONTROLLERDEVICEADDED: SDL_GameControllerOpen(event.cdevice.which); break;
+        case SDL_CONTROLLERDEVICEADDED:
+            if (SDL_GameController* pad = SDL_GameControllerOpen(event.cdevice.which)) OpenPads().push_back(pad);
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            std::erase_if(OpenPads(), [&](SDL_GameController* pad) {
+                if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)) != event.cdevice.which) return false;
+                SDL_GameControllerClose(pad);
+                return true;
+            });
+            break;
         case SDL_CONTROLLERAXISMOTION: {
             GamepadAxis axis;
             bool invert = false;

@@ -40,6 +40,8 @@
 #include "scenes/SceneCatalog.h"
 #include "scenes/UiPlace.h"
 #include "scenes/WeatherDressing.h"
+#include "scenes/SkyAndReflections.h"
+#include "scenes/MusicPlayer.h"
 #include "world/RandomWeather.h"
 
 namespace tolvan::scenes {
@@ -238,6 +240,9 @@ void BuildFreeRoamScene(World& world, Scene& scene, const Json& j) {
     camera.cullingMask = kWorldViewMask;
     cameraObject.AddComponent<AudioListener>();
     auto& follow = cameraObject.AddComponent<VehicleCamera>();
+    AddSkyAndReflections(world, scene, cameraObject);
+    AddRefreshedProbe(world, scene, 0, 3, 0, 2);
+    AddMusic(world, scene, Vrak::Music::Place::Race, false);
     cameraObject.transform().SetPosition({-c.ring() - 30, 40, -60});
     cameraObject.transform().LookAt({0, 0, 0});
 

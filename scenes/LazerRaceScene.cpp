@@ -45,6 +45,8 @@
 #include "scenes/RaceHud.h"
 #include "scenes/SceneCatalog.h"
 #include "scenes/UiKit.h"
+#include "scenes/SkyAndReflections.h"
+#include "scenes/MusicPlayer.h"
 #include "world/RandomWeather.h"
 
 namespace tolvan::scenes {
@@ -265,6 +267,8 @@ void BuildLazerRaceScene(World& world, Scene& scene, const Json& j, bool episode
     if (Layers::NameToLayer("Minimap") < 0) Layers::Define(kMinimapLayer, "Minimap");
     camera.cullingMask &= ~(1 << kMinimapLayer);
     auto& follow = cameraObject.AddComponent<VehicleCamera>();
+    AddSkyAndReflections(world, scene, cameraObject);
+    AddMusic(world, scene, Vrak::Music::Place::LazerRace, false);
     cameraObject.transform().SetPosition(m.At(-m.loop() - 30, -m.loop(), 40));
     cameraObject.transform().LookAt(m.centre);
 

@@ -37,6 +37,7 @@
 #include "scenes/TrackDressing.h"
 #include "scenes/TrackGeometry.h"
 #include "scenes/WeatherDressing.h"
+#include "scenes/SkyAndReflections.h"
 #include "world/RandomWeather.h"
 
 namespace tolvan::scenes {
@@ -160,6 +161,7 @@ void BuildTrackScene(World& world, Scene& scene, const Json& t) {
     camera.backgroundColor = RenderSettings::fogColor;
     camera.cullingMask = kWorldViewMask;
     cameraObject.AddComponent<VehicleCamera>();  // follows the player's car once it is spawned
+    AddSkyAndReflections(world, scene, cameraObject);
     TrackFrame start = track.At(0);
     cameraObject.transform().SetPosition(start.position - start.forward * 25.0f + Vec3(0, 10, 0));
     cameraObject.transform().LookAt(start.position);

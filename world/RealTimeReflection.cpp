@@ -24,12 +24,12 @@ void RealTimeReflection::Start() {
                       cam ? "cubemap" : "camera");
         return;
     }
-    RenderToCubemap(*cam, *map);
+    RenderToCubemap(*cam, map);
 }
 
 void RealTimeReflection::LateUpdate() {
     if (!cam || !map) return;
-    RenderToCubemap(*cam, *map, 1 << FaceAt(World::Current().frameCount()));
+    RenderToCubemap(*cam, map, 1 << FaceAt(World::Current().frameCount()));
     RenderSettings::customReflection = map;
 }
 

@@ -26,6 +26,15 @@ bool Cubemap::SetFaces(int stripWidth, int stripHeight, const std::vector<uint8_
     return true;
 }
 
+bool Cubemap::SetFace(int face, std::vector<Color32> pixels) {
+    if (face < 0 || face >= kCubemapFaces || pixels.size() != static_cast<size_t>(size_) * static_cast<size_t>(size_)) return false;
+    faces_[static_cast<size_t>(face)] = std::move(pixels);
+    for (auto& other : faces_)
+        if (other.empty()) other.assign(static_cast<size_t>(size_) * static_cast<size_t>(size_), Color32{0, 0, 0, 255});
+    ++updates_;
+    return true;
+}
+
 std::shared_ptr<Cubemap> Cubemap::Load(const std::string& cubemapName, int size) {
     auto cube = std::make_shared<Cubemap>(size, cubemapName);
     const std::string path = "Cubemaps/" + cubemapName + ".png";

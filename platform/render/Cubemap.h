@@ -28,6 +28,8 @@ public:
 
     // Drawn into by cameras and probes rather than read from a file.
     bool isRenderTarget = false;
+    // A render target whose drawn faces the window reads back into faces(), for checks.
+    bool readBack = false;
 
     // Each face's pixels, top row first as a viewer inside the cube sees it (up is +Y on the
     // side faces); empty until a picture is loaded, then size x size each.
@@ -36,6 +38,8 @@ public:
     // A strip of six square faces (6 x size wide, size high, top row first); false, with
     // the picture left as it was, for any other shape.
     bool SetFaces(int stripWidth, int stripHeight, const std::vector<uint8_t>& rgba);
+    // One face's pixels (size x size, top row first); a wrong count is ignored.
+    bool SetFace(int face, std::vector<Color32> pixels);
     int updateCount() const { return updates_; }  // how many times a picture was set
 
     // Drawings so far, per face and in all; the last face drawn (-1 before the first).

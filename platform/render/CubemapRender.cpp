@@ -6,9 +6,10 @@
 
 namespace tolvan {
 
-bool RenderToCubemap(World& world, const CubeView& view, Cubemap& target, int faceMask) {
-    if (!target.isRenderTarget) {
-        Log::Warningf("Cubemap \"{}\" is a picture, not a render target: nothing drawn into it", target.name);
+bool RenderToCubemap(World& world, const CubeView& view, const std::shared_ptr<Cubemap>& target, int faceMask) {
+    if (!target) return false;
+    if (!target->isRenderTarget) {
+        Log::Warningf("Cubemap \"{}\" is a picture, not a render target: nothing drawn into it", target->name);
         return false;
     }
     if ((faceMask & kAllCubemapFaces) == 0) return false;
@@ -16,12 +17,12 @@ bool RenderToCubemap(World& world, const CubeView& view, Cubemap& target, int fa
     for (int face = 0; face < kCubemapFaces; ++face) {
         if (!(faceMask & (1 << face))) continue;
         if (system && system->drawer) system->drawer(view, target, face);
-        target.MarkRendered(face);
+        target->MarkRendered(face);
     }
     return true;
 }
 
-bool RenderToCubemap(Camera& camera, Cubemap& target, int faceMask) {
+bool RenderToCubemap(Camera& camera, const std::shared_ptr<Cubemap>& target, int faceMask) {
     CubeView view;
     view.position = camera.transform().position();
     view.nearClip = camera.nearClipPlane;

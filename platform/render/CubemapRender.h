@@ -28,13 +28,13 @@ struct CubeView {
 class CubemapRenderSystem : public WorldSystem {
 public:
     explicit CubemapRenderSystem(World&) {}
-    std::function<void(const CubeView&, Cubemap&, int face)> drawer;
+    std::function<void(const CubeView&, const std::shared_ptr<Cubemap>&, int face)> drawer;
 };
 
 // Draws the faces set in faceMask (bit n: face n in the engine's order) into target, in
 // that order. False, drawing nothing, when target is no render target or the mask names no face.
-bool RenderToCubemap(Camera& camera, Cubemap& target, int faceMask = kAllCubemapFaces);
-bool RenderToCubemap(World& world, const CubeView& view, Cubemap& target, int faceMask = kAllCubemapFaces);
+bool RenderToCubemap(Camera& camera, const std::shared_ptr<Cubemap>& target, int faceMask = kAllCubemapFaces);
+bool RenderToCubemap(World& world, const CubeView& view, const std::shared_ptr<Cubemap>& target, int faceMask = kAllCubemapFaces);
 
 // A render target for cubemap faces of this size.
 std::shared_ptr<Cubemap> MakeCubemapTarget(int size, std::string name);

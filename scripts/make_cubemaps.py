@@ -78,7 +78,9 @@ def hash01(*values):
     return h / 0xFFFFFFFF
 
 
-def sky_painter(sky, sun, sun_colour, state, rng_seed):
+def sky_painter(sky, sun, sun_colour, state, rng_seed, small_lights=True):
+    """small_lights: the sun's disc and the stars, too small for a face's texels; a sky drawn
+    on screen leaves them to the sky shader, which draws them sharp."""
     top, horizon, ground = (tuple(sky[k][:3]) for k in ("top", "horizon", "ground"))
     cloud_cells = random.Random(rng_seed)
     clouds = [[cloud_cells.random() for _ in range(16)] for _ in range(16)]
@@ -105,9 +107,9 @@ def sky_painter(sky, sun, sun_colour, state, rng_seed):
                 c = mix(c, grey, min(1.0, (shade - 0.45) * 3) * amount * min(1.0, y * 6))
         to_sun = max(0.0, sum(a * b for a, b in zip(d, sun)))
         if sun[1] > -0.05 and state != "Rain":
-            glow = (2.5 if to_sun > 0.9985 else 0.0) + to_sun ** 48 * 0.35
+            glow = (2.5 if small_lights and to_sun > 0.9985 else 0.0) + to_sun ** 48 * 0.35
             c = tuple(ch + s * glow for ch, s in zip(c, sun_colour))
-        if state == "Night" and y > 0.02:
+        if small_lights and state == "Night" and y > 0.02:
             cell = tuple(int(math.floor(ch * 90)) for ch in d)
             if hash01(*cell) > 0.985:
                 star = 0.5 + 0.5 * hash01(cell[0] + 7, cell[1], cell[2])
@@ -151,7 +153,7 @@ def weather_cubemaps():
             sky = sky_painter(skies[i], sun, colour, state, (i + 1) * 7919)
             names = data.get("SkyCubemap", [])
             if i < len(names):
-                cubemap(names[i], sky)
+                cubemap(names[i], sky_painter(skies[i], sun, colour, state, (i + 1) * 7919, small_lights=False))
             names = data.get("cubeMap", [])
             if i < len(names):
                 cubemap(names[i], skyline(sky, state, scene in CITY_SCENES, 4242 + i))

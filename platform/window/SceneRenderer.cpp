@@ -338,18 +338,16 @@ out vec4 fragColor;
 void main() {
     vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
     vec3 d = normalize(far.xyz / far.w - uEye);
-    // A sky picture holds its own sun or moon and stars.
-    if (uHasSkyCube != 0) {
-        fragColor = vec4(texture(uSkyCube, d).rgb, 1.0);
-        return;
-    }
     float y = d.y;
     vec3 c = y >= 0.0 ? mix(uSkyHorizon, uSkyTop, pow(clamp(y, 0.0, 1.0), 0.6))
                       : mix(uSkyHorizon, uSkyGround, pow(clamp(-y * 3.0, 0.0, 1.0), 0.5));
+    // A sky picture holds its clouds and the sun's glow; the disc and the stars, finer than its
+    // texels, are drawn here.
+    if (uHasSkyCube != 0) c = texture(uSkyCube, d).rgb;
     // The sun (or the moon) as a disc with a halo, dimmed as it sets.
     float toSun = max(dot(d, -uSunDirection), 0.0);
     float up = smoothstep(-0.05, 0.05, -uSunDirection.y);
-    c += uSunColor * up * (smoothstep(0.9994, 0.9997, toSun) * 2.5 + pow(toSun, 48.0) * 0.35);
+    c += uSunColor * up * (smoothstep(0.9994, 0.9997, toSun) * 2.5 + (uHasSkyCube != 0 ? 0.0 : pow(toSun, 48.0) * 0.35));
     if (uStars > 0.0 && y > 0.0) {
         vec3 cell = floor(d * 260.0);
         float h = fract(sin(dot(cell, vec3(12.9898, 78.233, 45.164))) * 43758.5453);

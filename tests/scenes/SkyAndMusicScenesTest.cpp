@@ -10,6 +10,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/ReflectionProbe.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/store/SettingsStore.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "scenes/FreeRoamScene.h"
@@ -131,6 +132,19 @@ TEST_F(ShippedScenes, TheShowroomHoldsItsBackdropsTheirControlAndTheQuietMusicsA
     // The menu's loads show backdrop 1.
     env->ChangeEnvironmentVoid(1);
     EXPECT_EQ(RenderSettings::customReflection, env->Reflection[1]);
+    // The music slider sets the volume, and at 0.3 or below the ambient sound returns.
+    SceneObject& ambient = env->Source->gameObject();
+    EXPECT_FALSE(ambient.activeSelf()) << "the music starts at 0.5";
+    for (auto [volume, heard] : {std::pair{0.2f, true}, std::pair{0.8f, false}, std::pair{0.3f, true}}) {
+        place->slide->SetValue(volume);
+        EXPECT_FLOAT_EQ(Settings::GetFloat("VOLUME"), volume);
+        ASSERT_TRUE(place->_music && place->_music->Source);
+        EXPECT_FLOAT_EQ(place->_music->Source->volume, volume);
+        EXPECT_EQ(ambient.activeSelf(), heard) << volume;
+    }
+    world.StepFrame();
+    EXPECT_TRUE(env->Source->isPlaying()) << "the ambient object sounds its backdrop's clip once it is back";
+    EXPECT_EQ(env->Source->clip, env->EnvSound[1]);
 }
 
 TEST_F(ShippedScenes, EachSceneLoadedAfterTheMenuSwitchesThePlaylist) {

@@ -35,6 +35,7 @@
 #include "scenes/BonusScenes.h"
 #include "scenes/FreeRoamPanels.h"
 #include "scenes/HudSpeedometer.h"
+#include "scenes/CityLooks.h"
 #include "scenes/PoliceTraffic.h"
 #include "scenes/RaceHud.h"
 #include "scenes/SceneCatalog.h"
@@ -484,7 +485,9 @@ void BuildFreeRoamScene(World& world, Scene& scene, const Json& j) {
     fade.rectTransform()->Stretch();
     manager.screenFade = fade;
     PlaceFreeRoamBonus(world, scene);
-    PlacePoliceAndTraffic(world, scene, {c.blocks, c.block, c.street, c.ring(), c.ringWidth, squareCentres});
+    const CityLayout layout{c.blocks, c.block, c.street, c.ring(), c.ringWidth, squareCentres};
+    PlacePoliceAndTraffic(world, scene, layout);
+    PlaceCityLooks(world, scene, layout);
 }
 
 bool RegisterFreeRoamScene() {

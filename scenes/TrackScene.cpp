@@ -39,6 +39,7 @@
 #include "scenes/WeatherDressing.h"
 #include "scenes/SkyAndReflections.h"
 #include "world/RandomWeather.h"
+#include "scenes/PoliceTraffic.h"
 
 namespace tolvan::scenes {
 namespace {
@@ -313,6 +314,7 @@ void BuildTrackScene(World& world, Scene& scene, const Json& t) {
     BuildRaceHud(world, scene);
     AddReplay(session, scene);
     AddQuickJoin(world, scene);
+    if (data.police) PlaceTrackPolice(world, scene, track, race, randomWeather);
 }
 
 std::vector<std::string> RegisterTrackScenes() {

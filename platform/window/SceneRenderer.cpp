@@ -396,7 +396,8 @@ bool SceneRenderer::Init(std::string& error) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &pixel);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glEnable(GL_TEXTURE_CUBE_MAP_SEAMLESS);  // no seams where a mirrored direction crosses faces
+    // Seamless cube filtering stays off: a software renderer pays a third of a frame for it, and
+    // the seams of a small, soft reflection hardly show.
     return true;
 }
 

@@ -6,7 +6,8 @@ A cubemap is one picture of six square faces side by side in the engine's face o
 Per driving scene and weather state (day, dusk, starry night, overcast) a sky cubemap for
 the sky and the water, and a reflection cubemap with the scene's skyline round the horizon,
 both from the scene's weather data (sky colours, sun or moon); per showroom backdrop one
-cubemap of its room. Seeded, so running it again changes nothing.
+cubemap of its room (the loft's is the harbour its windows look onto). Seeded, so running
+it again changes nothing.
 """
 import json
 import math

@@ -45,6 +45,8 @@
 #include "scenes/UiPlace.h"
 #include "scenes/ParticleDressing.h"
 #include "scenes/WeatherDressing.h"
+#include "scenes/SkyAndReflections.h"
+#include "scenes/MusicPlayer.h"
 #include "world/RandomWeather.h"
 #include "world/MobileSetInputTypeVC.h"
 #include "world/PropSounds.h"
@@ -247,6 +249,9 @@ void BuildFreeRoamScene(World& world, Scene& scene, const Json& j) {
     cameraObject.AddComponent<AudioListener>();
     auto& follow = cameraObject.AddComponent<VehicleCamera>();
     AddGyroCamera(cameraObject);  // after the follow, so the roll lands on its placing
+    AddSkyAndReflections(world, scene, cameraObject);
+    AddRefreshedProbe(world, scene, 0, 3, 0, 2);
+    AddMusic(world, scene, Vrak::Music::Place::Race, false);
     cameraObject.transform().SetPosition({-c.ring() - 30, 40, -60});
     cameraObject.transform().LookAt({0, 0, 0});
 

@@ -47,6 +47,8 @@
 #include "scenes/RaceHud.h"
 #include "scenes/SceneCatalog.h"
 #include "scenes/UiKit.h"
+#include "scenes/SkyAndReflections.h"
+#include "scenes/MusicPlayer.h"
 #include "world/RandomWeather.h"
 #include "world/MobileSetInputTypeVC.h"
 
@@ -270,6 +272,8 @@ void BuildLazerRaceScene(World& world, Scene& scene, const Json& j, bool episode
     camera.cullingMask &= ~(1 << kMinimapLayer);
     auto& follow = cameraObject.AddComponent<VehicleCamera>();
     AddGyroCamera(cameraObject);  // after the follow, so the roll lands on its placing
+    AddSkyAndReflections(world, scene, cameraObject);
+    AddMusic(world, scene, Vrak::Music::Place::LazerRace, false);
     cameraObject.transform().SetPosition(m.At(-m.loop() - 30, -m.loop(), 40));
     cameraObject.transform().LookAt(m.centre);
 

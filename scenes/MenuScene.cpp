@@ -55,6 +55,8 @@
 #include "scenes/RoomListUi.h"
 #include "scenes/SceneKit.h"
 #include "scenes/ScreenScripts.h"
+#include "scenes/ShowroomBackdrops.h"
+#include "scenes/SkyAndReflections.h"
 #include "scenes/ShowroomDressing.h"
 #include "scenes/TutorialPanels.h"
 #include "scenes/UiKit.h"
@@ -265,6 +267,7 @@ void BuildCanvas(World& world, Scene& scene, MenuManager& hub, Vrak::MenuCamera&
     HubButton(main, "Social Button", kBottom, {252, mainY}, {mainW, mainH}, "SOCIAL", hub, "OpenSocial", kUiButton, "Person");
     BuildSocialPanel(root, hub);
     HubButton(main, "Quit Button", kBottom, {504, mainY}, {mainW, mainH}, "QUIT", hub, "Escape", Color{0.45f, 0.14f, 0.14f, 1});
+    if (auto* environments = hub.GetComponent<ChangeEnvironment>()) BackdropControl(main, *environments, {-385, 118});
 
     // ---- Car selection: name and actions at the bottom, stats on the left.
     SceneObject& cars = Stretched(root, "Vehicle Select Panel");
@@ -556,36 +559,9 @@ void BuildMenuScene(World& world, Scene& scene) {
     Block(world, scene, &trim, "South", turntable + Vec3(0, 0.02f, -edge), {tableSize + 0.8f, 0.04f, 0.3f}, accent, true);
     Block(world, scene, &trim, "East", turntable + Vec3(edge, 0.02f, 0), {0.3f, 0.04f, tableSize + 0.8f}, accent, true);
     Block(world, scene, &trim, "West", turntable + Vec3(-edge, 0.02f, 0), {0.3f, 0.04f, tableSize + 0.8f}, accent, true);
-    const Color wall = ReadColor(room, "wallColor", {0.16f, 0.18f, 0.22f, 1});
-    SceneObject& walls = world.CreateObject("Backdrop", scene);
-    const float reach = 16;
-    for (int k = 0; k < 4; ++k) {
-        const float yaw = 90.0f * static_cast<float>(k);
-        SceneObject& side = walls.CreateChild("Wall " + std::to_string(k + 1));
-        side.transform().SetLocalRotation(Euler(0, yaw, 0));
-        Block(world, scene, &side, "Panel", {0, 4.5f, reach}, {2 * reach, 9, 0.4f}, wall);
-        Block(world, scene, &side, "Light Strip", {0, 6.5f, reach - 0.25f}, {2 * reach - 4, 0.25f, 0.1f}, Color{0.9f, 0.92f, 1, 1}, true);
-        Block(world, scene, &side, "Accent Strip", {0, 0.6f, reach - 0.25f}, {2 * reach - 2, 0.08f, 0.1f}, accent, true);
-    }
-
-    // The showroom's environments: the bright one, and the one a load switches to.
+    // The showroom's backdrops, the first shown; the menu's loads switch to the second.
     SceneObject& hubObject = world.CreateObject("Menu Manager", scene);
-    auto& environments = hubObject.AddComponent<ChangeEnvironment>();
-    for (int k = 0; k < 2; ++k) {
-        SceneObject& env = world.CreateObject(k == 0 ? "Showroom Lights" : "Loading Lights", scene);
-        for (int i = 0; i < 4; ++i) {
-            SceneObject& bulb = env.CreateChild("Lamp " + std::to_string(i + 1));
-            const float a = glm::radians(45.0f + 90.0f * static_cast<float>(i));
-            bulb.transform().SetLocalPosition(turntable + Vec3(std::cos(a) * 6, 5, std::sin(a) * 6));
-            auto& lamp = bulb.AddComponent<Light>();
-            lamp.type = LightType::Point;
-            lamp.range = 14;
-            lamp.intensity = k == 0 ? 1.2f : 0.5f;
-            lamp.color = k == 0 ? Color{1, 0.96f, 0.9f, 1} : accent;
-        }
-        env.SetActive(k == 0);
-        environments.Environments.push_back(env);
-    }
+    BuildBackdrops(world, scene, hubObject, data, turntable, accent);
 
     // Hub and its neighbours on one object.
     auto& hub = hubObject.AddComponent<MenuManager>();
@@ -640,6 +616,7 @@ void BuildMenuScene(World& world, Scene& scene) {
     }
 
     DressShowroom(world, scene, vehicles, turntable + Vec3(0, tableHeight, 0));
+    AddRefreshedProbe(world, scene, turntable.x, turntable.y + 1.2f, turntable.z, 1);
 
     // The camera: the orbit, and the move that takes over during a load.
     SceneObject& cameraObject = world.CreateObject("Main Camera", scene);

@@ -1,6 +1,7 @@
 #include "scenes/MusicPlayer.h"
 
 #include "common/Keys.h"
+#include "common/OptionKeys.h"
 #include "platform/engine/World.h"
 #include "world/ChangePlace.h"
 
@@ -48,8 +49,8 @@ Vrak::MusicSelector2& AddSongSelector(World& world, Scene& scene) {
     return selector;
 }
 
-void AddMusic(World& world, Scene& scene, Vrak::Music::Place place) {
-    if (!Vrak::Music::instance) {
+void AddMusic(World& world, Scene& scene, Vrak::Music::Place place, bool makePlayer) {
+    if (makePlayer && !Vrak::Music::instance) {
         SceneObject& player = world.CreateObject("Music", scene);
         auto& source = player.AddComponent<AudioSource>();
         source.playOnAwake = false;

@@ -10,7 +10,9 @@ class Scene;
 
 namespace tolvan::scenes {
 
-void AddMusic(World& world, Scene& scene, Vrak::Music::Place place);
+// Without makePlayer a scene only tells an existing player its place: its own start then draws
+// nothing from the world's random numbers, so a scene opened directly keeps its seeded run.
+void AddMusic(World& world, Scene& scene, Vrak::Music::Place place, bool makePlayer = true);
 
 // The run's one song chooser (made once, kept across loads): the game's tracks by name,
 // silent until its own volume is raised; while it is heard the music player is muted, so

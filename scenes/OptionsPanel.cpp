@@ -21,6 +21,7 @@
 #include "world/CameraLoadOptions.h"
 #include "world/MobileInputTypeVC.h"
 #include "world/ChangePlace.h"
+#include "world/EnvironmentSound.h"
 #include "scenes/MusicPlayer.h"
 #include "scenes/UiKit.h"
 
@@ -204,8 +205,11 @@ void BuildOptionsPanel(SceneObject& settingsPanel, OptionsForAndroid& options) {
     Rows m{*tabs[1]};
     Slider& music = m.SliderRow("MUSIC VOLUME", 0, 1);
     music.SetValueWithoutNotify(Vrak::Keys::Get(Vrak::Keys::kVolume));
+    if (auto* place = settingsPanel.world().FindObjectOfType<ChangePlace>()) place->slide = music;
     music.onValueChanged.AddListener([](float v) {
         if (auto* place = FindObjectOfType<ChangePlace>()) place->ChangeVolume(v);
+        // The ambient sound returns once the music is quiet enough, and goes when it is not.
+        for (auto* ambient : World::Current().FindObjectsOfType<EnvironmentSound>(true)) ambient->Load();
     });
     m.Switch("DASHBOARD", options.DashBoardOutput, call(&OptionsForAndroid::ChangeDashBaord));
     Slider& alpha = m.SliderRow("DASHBOARD OPACITY", 0.1f, 1);

@@ -40,6 +40,7 @@
 #include "scenes/TrackDressing.h"
 #include "scenes/TrackGeometry.h"
 #include "scenes/WeatherDressing.h"
+#include "scenes/SkyAndReflections.h"
 #include "world/RandomWeather.h"
 #include "scenes/PoliceTraffic.h"
 #include "world/MobileSetInputTypeVC.h"
@@ -167,6 +168,7 @@ void BuildTrackScene(World& world, Scene& scene, const Json& t) {
     camera.cullingMask = kWorldViewMask;
     cameraObject.AddComponent<VehicleCamera>();  // follows the player's car once it is spawned
     AddGyroCamera(cameraObject);  // after the follow, so the roll lands on its placing
+    AddSkyAndReflections(world, scene, cameraObject);
     TrackFrame start = track.At(0);
     cameraObject.transform().SetPosition(start.position - start.forward * 25.0f + Vec3(0, 10, 0));
     cameraObject.transform().LookAt(start.position);

@@ -111,11 +111,12 @@ void StateLists(RandomWeather& w, const Json& d, const std::string& scene) {
         m->SetColor("_Ground", ColorOf(sky.value("ground", Json())));
         w.skyboxMat.push_back(m);
     }
-    // Named cubemaps: the sky-and-reflection pass draws them; here they only stand in place.
-    for (const auto& n : d.value("cubeMap", Json::array()))
-        w.cubeMap.push_back(std::make_shared<Cubemap>(kCubemapSize, n.get<std::string>()));
+    // The reflections of the states with the scene's skyline, and their skies alone, which
+    // the sky materials also draw.
+    for (const auto& n : d.value("cubeMap", Json::array())) w.cubeMap.push_back(Cubemap::Load(n.get<std::string>(), kCubemapSize));
     for (const auto& n : d.value("SkyCubemap", Json::array()))
-        w.SkyCubemap.push_back(std::make_shared<Cubemap>(kCubemapSize, n.get<std::string>()));
+        w.SkyCubemap.push_back(Cubemap::Load(n.get<std::string>(), kCubemapSize));
+    for (size_t i = 0; i < w.skyboxMat.size() && i < w.SkyCubemap.size(); ++i) w.skyboxMat[i]->SetTexture("_Tex", w.SkyCubemap[i]);
 }
 
 void Scenarios(SceneObject& weatherObject, RandomWeather& w, const Json& d) {

@@ -138,6 +138,18 @@ def main():
     write("DoorOpen", envelope(mix(scale(noise(0.6, door, 0.7), 0.5), tone(lambda t: 180 + 120 * t, 0.6, "saw")),
                                attack=0.02, release=0.1), gain=0.4)
     write("DoorClose", envelope(mix(noise(0.25, door, 0.85), scale(tone(lambda t: 70, 0.25), 0.8)), decay=0.07), gain=0.6)
+    # The showroom backdrops' ambiences, looped: a studio's hum, a night street's crickets
+    # over far traffic, waves on a harbour at dusk. Each whole second repeats cleanly.
+    calm = random.Random(20261229)
+    hum = mix(scale(tone(lambda t: 60, 4.0), 0.5), scale(tone(lambda t: 120, 4.0), 0.2), scale(noise(4.0, calm, 0.9), 0.6))
+    write("AmbientStudio", envelope(hum, attack=0.02, release=0.02), gain=0.3)
+    chirp = [math.sin(2 * math.pi * 4200 * n / RATE) * (1.0 if (n / RATE * 14) % 1 < 0.35 and (n / RATE) % 1 < 0.45 else 0.0)
+             for n in range(int(4.0 * RATE))]
+    write("AmbientNight", envelope(mix(scale(noise(4.0, calm, 0.97), 1.4), scale(chirp, 0.25)), attack=0.02, release=0.02),
+          gain=0.35)
+    surf = noise(4.0, calm, 0.6)
+    waves = [v * (0.25 + 0.75 * math.sin(math.pi * (n / RATE) / 2.0) ** 2) for n, v in enumerate(surf)]
+    write("AmbientDusk", envelope(waves, attack=0.02, release=0.02), gain=0.35)
 
 
 if __name__ == "__main__":

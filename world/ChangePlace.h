@@ -1,33 +1,21 @@
 #pragma once
-// The music place of a scene: tells the persistent music player where the player is and
-// how loud to play.
-#include "common/OptionKeys.h"
+// The music place of a scene: tells the persistent music player which playlist the scene
+// belongs to, starts its next song, and owns the music volume.
 #include "menus/Music.h"
+
+namespace tolvan {
+class Slider;
+}
 
 class ChangePlace : public tolvan::Component {
 public:
     Vrak::Music::Place place = Vrak::Music::Place::Tuning;
+    tolvan::Ref<tolvan::Slider> slide;  // optional
+    float Volume = 0;
+    tolvan::Ref<Vrak::Music> _music;
 
-    void Start() override {
-        Vrak::Music* music = Vrak::Music::instance.get();
-        if (!music) {
-            tolvan::Log::Warning("No music player in this run; the scene stays silent");
-            return;
-        }
-        music->state = place;
-        music->NextSong();
-        Apply(Vrak::Keys::Get(Vrak::Keys::kVolume));
-    }
-
-    void ChangeVolume(float volume) {
-        Vrak::Keys::Set(Vrak::Keys::kVolume, volume);
-        Apply(volume);
-    }
+    void Awake() override;
+    void ChangeVolume(float volu);
 
     static void BindMethods(tolvan::MethodTable<ChangePlace>& t) { t.Bind("ChangeVolume", &ChangePlace::ChangeVolume); }
-
-private:
-    static void Apply(float volume) {
-        if (Vrak::Music::instance && Vrak::Music::instance->Source) Vrak::Music::instance->Source->volume = volume;
-    }
 };

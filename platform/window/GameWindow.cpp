@@ -16,6 +16,7 @@
 #include "platform/render/Texture2D.h"
 #include "platform/render/Antialiasing.h"
 #include "platform/render/Camera.h"
+#include "platform/render/CubemapRender.h"
 #include "platform/render/ImageCodec.h"
 #include "platform/render/Light.h"
 #include "platform/render/QualitySettings.h"
@@ -340,6 +341,12 @@ bool RunWindowed(World& world, const WindowRunOptions& options, std::string& err
     gl::PostProcessor post;
     Rect shown{0, 0, static_cast<float>(windowWidth), static_cast<float>(windowHeight)};
     world.System<RenderSystem>().drawer = [&](Camera& camera) { DrawCamera(world, camera, renderer, post, width, height); };
+    world.System<CubemapRenderSystem>().drawer = [&](const CubeView& view, const std::shared_ptr<Cubemap>& target, int face) {
+        gl::Lighting lighting = SceneLighting(world);
+        CubeView drawn = view;
+        drawn.sky = gl::ReadSky(RenderSettings::skybox.get(), lighting) && view.sky;
+        renderer.DrawCubeFace(world, drawn, lighting, target, face);
+    };
     ScreenRead::SetWindowed(true);
 
     auto last = std::chrono::steady_clock::now();
@@ -419,6 +426,7 @@ bool RunWindowed(World& world, const WindowRunOptions& options, std::string& err
     if (drawn > 0 && seconds > 0)
         Log::Infof("Drew {} frames in {:.2f} s: {:.1f} frames per second", drawn, seconds, static_cast<double>(drawn) / seconds);
     world.System<RenderSystem>().drawer = nullptr;
+    world.System<CubemapRenderSystem>().drawer = nullptr;
     ScreenRead::SetWindowed(false);
     return true;
 }

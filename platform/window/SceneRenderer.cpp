@@ -20,6 +20,7 @@
 #include "platform/render/RenderTexture.h"
 #include "platform/render/ShaderSurface.h"
 #include "platform/render/Texture2D.h"
+#include "platform/render/Cubemap.h"
 
 namespace tolvan::gl {
 namespace {
@@ -150,6 +151,8 @@ uniform vec4 uPixelDir[12];
 uniform sampler2DShadow uShadowMap;
 uniform int uShadowTaps;
 uniform float uShadowTexel;
+uniform samplerCube uCube;
+uniform int uHasCube;
 out vec4 fragColor;
 )";
 constexpr const char* kFragmentBody = R"(
@@ -290,7 +293,8 @@ void main() {
     if (envAmount > 0.0) {
         vec3 r = reflect(-v, n);
         float fresnel = 0.25 + 0.75 * pow(1.0 - max(dot(n, v), 0.0), 4.0);
-        lit = mix(lit, Sky(r), clamp(envAmount * fresnel, 0.0, 1.0));
+        vec3 seen = uHasCube != 0 ? texture(uCube, r).rgb : Sky(r);
+        lit = mix(lit, seen, clamp(envAmount * fresnel, 0.0, 1.0));
     }
     float highlight = uHasMask != 0 && uKind == 1 ? 0.25 + 1.25 * mask : 1.0;
     lit += uHighlightColor * specular * norm * highlight;
@@ -337,6 +341,8 @@ uniform vec3 uSkyGround;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
 uniform float uStars;
+uniform samplerCube uSkyCube;
+uniform int uHasSkyCube;
 out vec4 fragColor;
 void main() {
     vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
@@ -344,10 +350,13 @@ void main() {
     float y = d.y;
     vec3 c = y >= 0.0 ? mix(uSkyHorizon, uSkyTop, pow(clamp(y, 0.0, 1.0), 0.6))
                       : mix(uSkyHorizon, uSkyGround, pow(clamp(-y * 3.0, 0.0, 1.0), 0.5));
+    // A sky picture holds its clouds and the sun's glow; the disc and the stars, finer than its
+    // texels, are drawn here.
+    if (uHasSkyCube != 0) c = texture(uSkyCube, d).rgb;
     // The sun (or the moon) as a disc with a halo, dimmed as it sets.
     float toSun = max(dot(d, -uSunDirection), 0.0);
     float up = smoothstep(-0.05, 0.05, -uSunDirection.y);
-    c += uSunColor * up * (smoothstep(0.9994, 0.9997, toSun) * 2.5 + pow(toSun, 48.0) * 0.35);
+    c += uSunColor * up * (smoothstep(0.9994, 0.9997, toSun) * 2.5 + (uHasSkyCube != 0 ? 0.0 : pow(toSun, 48.0) * 0.35));
     if (uStars > 0.0 && y > 0.0) {
         vec3 cell = floor(d * 260.0);
         float h = fract(sin(dot(cell, vec3(12.9898, 78.233, 45.164))) * 43758.5453);
@@ -396,6 +405,8 @@ bool SceneRenderer::Init(std::string& error) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &pixel);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    // Seamless cube filtering stays off: a software renderer pays a third of a frame for it, and
+    // the seams of a small, soft reflection hardly show.
     return true;
 }
 
@@ -571,6 +582,7 @@ bool ReadSky(const Material* m, Lighting& l) {
     l.skyTop = m->GetColor("_SkyTop");
     l.skyHorizon = m->GetColor("_SkyHorizon");
     l.skyGround = m->GetColor("_Ground");
+    if (m->HasProperty("_Tex")) l.skyCube = std::dynamic_pointer_cast<Cubemap>(m->GetTexture("_Tex"));
     return true;
 }
 
@@ -627,6 +639,12 @@ void SceneRenderer::Setup(const View& view, const Lighting& lighting) {
     program_.Set("uBump", 5);
     program_.Set("uMask", 6);
     program_.Set("uShadowMap", 7);
+    program_.Set("uCube", 8);
+    program_.Set("uHasCube", 0);
+    shownCube_ = 0;
+    glActiveTexture(GL_TEXTURE8);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
+    glActiveTexture(GL_TEXTURE0);
     program_.Set("uShadowTaps", 0);
     program_.Set("uShadowMatrix", Mat4(1.0f));
     program_.Set("uPixelCount", 0);
@@ -947,6 +965,11 @@ void SceneRenderer::DrawSky(const View& view, const Lighting& lighting) {
     // Stars come out where the zenith is nearly black.
     const float zenith = std::max({top.x, top.y, top.z});
     sky_.Set("uStars", std::clamp((0.06f - zenith) / 0.04f, 0.0f, 1.0f) * 0.8f);
+    const GLuint cube = CubeTextureOf(lighting.skyCube);
+    sky_.Set("uSkyCube", 0);
+    sky_.Set("uHasSkyCube", cube ? 1 : 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, cube);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
@@ -1010,6 +1033,7 @@ void SceneRenderer::Draw(World& world, const View& view, const Lighting& lightin
         if (const float limit = view.layerCullDistances[static_cast<size_t>(object.layer() & 31)];
             measured && limit > 0 && distance - radius > limit)
             continue;
+        if (measured && radius < (distance - radius) * view.smallestSeen) continue;
         items.push_back({renderer, material, model, centre, radius, distance,
                          material ? RenderQueueOf(*material) : RenderQueue::kGeometry});
     }
@@ -1034,6 +1058,7 @@ void SceneRenderer::Draw(World& world, const View& view, const Lighting& lightin
         const bool glow = surface.kind == SurfaceKind::Glow;
         const bool blended = item.queue >= RenderQueue::kFirstBlended;
         SetSurface(material);
+        SetMirror(material);
         if (!glow) SetLights(lights, item.renderer->gameObject().layer(), item.centre, item.radius, focus);
         program_.Set("uShadowTaps", shadows && item.renderer->receiveShadows ? shadowTaps_ : 0);
         if (blended && !glow) glDepthMask(GL_FALSE);
@@ -1044,7 +1069,7 @@ void SceneRenderer::Draw(World& world, const View& view, const Lighting& lightin
     program_.Set("uPixelCount", 0);
     program_.Set("uVertexCount", 0);
     program_.Set("uShadowTaps", 0);
-    DrawEffects(world, view);
+    if (view.smallestSeen <= 0) DrawEffects(world, view);
     glBindVertexArray(0);
 }
 

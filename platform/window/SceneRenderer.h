@@ -21,6 +21,8 @@ class World;
 class Texture;
 class RenderTexture;
 class Light;
+class Cubemap;
+struct CubeView;
 }
 
 namespace tolvan::gl {
@@ -34,6 +36,9 @@ struct View {
     Vec4 viewport{0, 0, 1, 1};  // pixels: x, y, width, height of the target drawn
     bool mirrored = false;      // a reflection pass: front faces swap
     std::array<float, 32> layerCullDistances{};  // per layer, from the eye; 0 leaves the far clip
+    // A small picture's pass: objects narrower than this share of their distance cover
+    // less than a pixel and are skipped, and so are the particles and lines.
+    float smallestSeen = 0;
 };
 
 struct Lighting {
@@ -49,6 +54,7 @@ struct Lighting {
     // The sky's gradient that shiny surfaces mirror; without a sky material it follows the ambient.
     bool hasSky = false;
     Color skyTop{0.5f, 0.6f, 0.75f, 1}, skyHorizon{0.7f, 0.75f, 0.8f, 1}, skyGround{0.2f, 0.2f, 0.2f, 1};
+    std::shared_ptr<Cubemap> skyCube;  // a sky material's picture ("_Tex"), drawn in place of the gradient
 };
 
 // The sky colours a gradient sky material holds ("_SkyTop", "_SkyHorizon", "_Ground"); false
@@ -80,6 +86,12 @@ public:
     // The GL texture the widgets draw a texture with; 0 while it has no picture (a render
     // texture no camera has drawn yet).
     GLuint UiTexture(const std::shared_ptr<Texture>& texture);
+
+    // Draws one face (+X, -X, +Y, -Y, +Z, -Z) of a cubemap render target from the view's point.
+    void DrawCubeFace(World& world, const CubeView& view, const Lighting& lighting, const std::shared_ptr<Cubemap>& target,
+                      int face);
+    // The GL cubemap of a picture or of a render target drawn at least once; 0 otherwise.
+    GLuint CubeTextureOf(const std::shared_ptr<Cubemap>& cube);
 
     int drawCalls() const { return drawCalls_; }
 
@@ -130,6 +142,10 @@ private:
     GLuint white_ = 0;
     int drawCalls_ = 0;
     GLuint windowTarget_ = 0;
+    GLuint drawingInto_ = 0;  // the cubemap a face is being drawn into: no surface may mirror it meanwhile
+    GLuint shownCube_ = 0;    // the cubemap bound for surfaces to mirror
+    // The cubemap a surface mirrors: its material's "_Cube", else the scene's reflection.
+    void SetMirror(const Material* material);
 };
 
 }  // namespace tolvan::gl

@@ -39,7 +39,7 @@ protected:
         showroom = world.CreateObject("Showroom");
         paintShop = world.CreateObject("Paint Shop");
         paintShop->SetActive(false);
-        environments.Environments = {showroom, paintShop};
+        environments.environment = {showroom, paintShop};
         for (int k = 0; k < 4; ++k) hub->EpisodeImages.push_back(Sprite{"Episode" + std::to_string(k), nullptr, {}, 0});
         Visit();
     }

@@ -92,9 +92,13 @@ TEST_F(MusicPlayer, ASecondPlayerRemovesItselfAcrossASceneReload) {
 TEST_F(MusicPlayer, ThePlaceSwitcherSetsPlacePlaysAndTakesTheMusicVolume) {
     Music& m = Make(1, 2, 0);
     Settings::SetFloat("VOLUME", 0.25f);
-    auto& place = world.CreateObject("Place").AddComponent<ChangePlace>();
-    place.place = Music::Place::Race;
-    world.StepFrame();
+    ChangePlace* made = nullptr;
+    {
+        World::AwakeBatch batch(world);
+        made = &world.CreateObject("Place").AddComponent<ChangePlace>();
+        made->place = Music::Place::Race;
+    }
+    ChangePlace& place = *made;
     EXPECT_EQ(m.state, Music::Place::Race);
     ASSERT_TRUE(m.Source->clip);
     EXPECT_EQ(m.Source->clip->name()[0], 'R');

@@ -15,6 +15,7 @@
 #include "scenes/RaceHud.h"
 #include "scenes/SceneCatalog.h"
 #include "support/TestWorld.h"
+#include "world/FakeDome.h"
 
 using namespace tolvan;
 using tolvan::testing::TestWorld;
@@ -72,7 +73,9 @@ TEST_F(FreeRoamCity, HoldsBuildingsSquaresRampsLightsAndEverythingTheSessionNeed
 TEST_F(FreeRoamCity, TheCityStandsStill) {
     std::vector<std::pair<SceneObject*, Vec3>> placed;
     for (auto* r : world.FindObjectsOfType<MeshRenderer>(true))
-        if (!r->GetComponentInParent<Rigidbody>()) placed.emplace_back(&r->gameObject(), r->transform().position());
+        // The far hills' dome travels with the camera, as the sky does.
+        if (!r->GetComponentInParent<Rigidbody>() && !r->GetComponent<FakeDome>())
+            placed.emplace_back(&r->gameObject(), r->transform().position());
     world.StepSeconds(2);
     for (auto& [object, at] : placed) EXPECT_NEAR(Distance(object->transform().position(), at), 0, 1e-4f) << object->name();
 }

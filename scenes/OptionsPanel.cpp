@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "common/OptionKeys.h"
 #include "menus/ClearData.h"
 #include "menus/OptionsForAndroid.h"
 #include "menus/resolutioneDPI.h"

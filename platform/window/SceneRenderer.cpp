@@ -639,10 +639,10 @@ void SceneRenderer::Setup(const View& view, const Lighting& lighting) {
     program_.Set("uBump", 5);
     program_.Set("uMask", 6);
     program_.Set("uShadowMap", 7);
-    program_.Set("uCube", 8);
+    program_.Set("uCube", 9);  // a unit of its own: a 2D and a cube sampler may not share one
     program_.Set("uHasCube", 0);
     shownCube_ = 0;
-    glActiveTexture(GL_TEXTURE8);
+    glActiveTexture(GL_TEXTURE9);
     glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
     glActiveTexture(GL_TEXTURE0);
     program_.Set("uShadowTaps", 0);

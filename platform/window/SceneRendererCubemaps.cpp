@@ -74,7 +74,7 @@ void SceneRenderer::SetMirror(const Material* material) {
     if (name == shownCube_) return;
     shownCube_ = name;
     program_.Set("uHasCube", name ? 1 : 0);
-    glActiveTexture(GL_TEXTURE8);
+    glActiveTexture(GL_TEXTURE9);
     glBindTexture(GL_TEXTURE_CUBE_MAP, name);
     glActiveTexture(GL_TEXTURE0);
 }

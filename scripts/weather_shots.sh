@@ -9,12 +9,15 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 [ -n "$out" ] || out=$work
 mkdir -p "$out"
+# The weather's own look, without the contrast filter the graphics check covers: through it
+# the thin rain streaks come out too faint for the streak count.
 shoot() {  # NAME SCENE STATE [OPTIONS...]
   local name=$1 scene=$2 state=$3
   shift 3
   printf '@6 shot %s/%s.png\n+0.2 quit\n' "$out" "$name" >"$work/$name.txt"
   SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x720x24" \
-    ./build/app/tolvan --scene "$scene" --weather "$state" --script "$work/$name.txt" --data "$work/data-$name" "$@" \
+    ./build/app/tolvan --scene "$scene" --weather "$state" --script "$work/$name.txt" --data "$work/data-$name" \
+    --set Contrast=0 "$@" \
     >"$work/$name.log" 2>&1 || { echo "weather_shots: $name failed" >&2; tail -20 "$work/$name.log" >&2; return 1; }
 }
 # Two at a time: on a loaded machine six software-rendered windows at once draw so few frames

@@ -18,6 +18,8 @@
 #include "platform/net/NetworkView.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/MeshCollider.h"
+#include "platform/physics/NavMeshAgent.h"
+#include "platform/physics/NavMeshSurface.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/LineRenderer.h"
@@ -43,6 +45,7 @@
 #include "scenes/FreeRoamScene.h"
 #include "scenes/HudSpeedometer.h"
 #include "scenes/RaceHud.h"
+#include "scenes/RoamSessionWiring.h"
 #include "scenes/SceneCatalog.h"
 #include "scenes/UiKit.h"
 #include "world/RandomWeather.h"
@@ -476,31 +479,17 @@ void BuildLazerRaceScene(World& world, Scene& scene, const Json& j, bool episode
         roam = &free;
     }
     RoamSession& manager = *roam;
-    manager.menuScene = "CarMenu";
     for (const auto& p : j.value("singlePlayerSpawn", Json::array())) {
         if (!p.is_number()) continue;
         SceneObject& point = session.CreateChild("Single Player Spawn");
         point.transform().SetPosition(m.At(p.get<float>(), southZ, 0.6f));
         manager.SinglePlayerSpawn.emplace_back(&point);
     }
-    manager.RandomObjects = nightGroups;
-    manager.Weather = weather;
+    WireRoamSession(manager, {nightGroups, weather, mapMaterial, mapTexture, minimap, mapFollower, mirror, voice, racePanel,
+                              chatFace.gameObject(), follow, dashboard});
     manager.meet = meet;
     manager.CoverMeet = marker("Cover Meet", "cover", Color{0.9f, 0.2f, 0.6f, 1});
     manager.SpecialRaceMeet = marker("Special Event Meet", "special", Color{0.2f, 0.6f, 0.95f, 1});
-    manager.MiniMapMat = mapMaterial;
-    manager.MiniMapTexture = mapTexture;
-    manager.MiniMapObj = minimap;
-    manager.MiniMapCam = mapFollower;
-    manager.racerName = kNameTag;
-    manager.PlayerPointer = kPlayerPointer;
-    manager.OthersPointer = kOpponentPointer;
-    manager.RefCam = mirror;
-    manager.VoiceChatobj = voice;
-    manager.RacePanel = racePanel;
-    manager.ChatButton = chatFace.gameObject();
-    manager.vehicleCamera = follow;
-    manager.dashboard = dashboard;
 
     BuildFreeRoamPanels(world, scene, j, {canvas, racePanel, chatFace.gameObject(), minimap, mapMaterial}, manager);
     for (Ref<SceneObject>* held : {&stages[0], &stages[1]}) (*held)->SetActive(false);
@@ -538,9 +527,19 @@ void BuildLazerRaceScene(World& world, Scene& scene, const Json& j, bool episode
         race->EnergyBarFill = fill;
 
         // The guide: a line on the road and the same line on the minimap's layer.
+        // The way is found on the map's navigation mesh (streets, plazas, the loop and the open
+        // ground between, the towers cut out); the road graph answers where the mesh has none.
+        auto& navigation = world.CreateObject("Navigation", scene).AddComponent<NavMeshSurface>();
+        const float reach = 2 * (m.loop() + m.width * 0.5f) + 20;
+        navigation.area = Bounds(m.At(0, 0, 2), {reach, 24, reach});
+        navigation.settings.agentRadius = 1.6f;
+        navigation.settings.cellSize = 1.0f;  // a car's way needs no finer cells, and the map loads faster
         SceneObject& guide = world.CreateObject("Guide", scene);
         auto& path = guide.AddComponent<PathRender>();
-        path.Agent = Roads(m, loop, plazas);
+        auto agent = std::make_shared<NavMeshGuideAgent>();
+        agent->agent = guide.CreateChild("Guide Agent").AddComponent<NavMeshAgent>();
+        agent->fallback = Roads(m, loop, plazas);
+        path.Agent = agent;
         auto line = [&](const char* name, float width, Color color) {
             SceneObject& o = guide.CreateChild(name);
             auto& lr = o.AddComponent<LineRenderer>();

@@ -8,8 +8,10 @@
 #include "online/PathRender.h"
 #include "online/PlatformManager.h"
 #include "platform/physics/NavMesh.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/NavMeshSurface.h"
 #include "platform/store/SettingsStore.h"
+#include "scenes/LazerRaceRun.h"
 #include "scenes/LazerRaceScene.h"
 #include "scenes/SceneCatalog.h"
 #include "support/TestWorld.h"
@@ -247,6 +249,40 @@ TEST_F(LazerRaceMap, TheFreeRoamSceneIsTheSameMapRunByTheCitysManager) {
     ASSERT_TRUE(free->PlayerCar);
     // The race core's way back for a fallen car is on this map's loop road.
     EXPECT_NEAR(free->SinglePlayerSpawn[0]->transform().position().z, -5 - 196, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The command line's autopilot in the shipped race: it follows the guide line from the gate
+// to the first pad, gets inside it before a fair share of the clock is gone and goes round
+// on the handbrake there, sliding, rather than driving on.
+TEST_F(LazerRaceMap, TheAutopilotFollowsTheGuideLineOntoThePadAndCirclesThere) {
+    world.System<PhysicsWorld>();
+    LazerRaceManager& m = Load(1);
+    ASSERT_TRUE(m.PlayerCar);
+    scenes::FitLazerRacePilot(*m.PlayerCar, m);
+    PlatformManager& pad = *m.Episodes[1].Platforms[0];
+    const Vec3 centre = pad.transform().position();
+    const float startDistance = Distance(m.PlayerCar->transform().position(), centre);
+    double reachedAt = -1, inside = 0;
+    bool slid = false;
+    for (int step = 0; step < 50 * 45; ++step) {
+        world.StepFrame();
+        const Vec3 at = m.PlayerCar->transform().position();
+        const bool onPad = std::fabs(at.x - centre.x) < 10 && std::fabs(at.z - centre.z) < 10;
+        if (onPad && reachedAt < 0) reachedAt = world.timeAsDouble();
+        if (reachedAt >= 0) {
+            inside += onPad ? 1.0 / 50 : 0;
+            slid = slid || (onPad && m.CarController->drifting);
+        }
+    }
+    ASSERT_GE(reachedAt, 0) << "the car never got onto the pad " << startDistance << " m from the gate; it ended "
+                            << Distance(m.PlayerCar->transform().position(), centre) << " m from it";
+    EXPECT_LT(reachedAt, 8 + 0.5 * m.Episodes[1].StartTime) << "held until 8 s, then on the guide's way";
+    EXPECT_GT(inside, 0.5 * (world.timeAsDouble() - reachedAt)) << "it stays on the pad once there";
+    EXPECT_TRUE(slid) << "it slides on the pad";
 }
 
 }  // namespace

@@ -48,6 +48,7 @@
 #include "scenes/RoamSessionWiring.h"
 #include "scenes/SceneCatalog.h"
 #include "scenes/UiKit.h"
+#include "scenes/WeatherDressing.h"
 #include "world/RandomWeather.h"
 
 namespace tolvan::scenes {
@@ -413,6 +414,26 @@ void BuildLazerRaceScene(World& world, Scene& scene, const Json& j, bool episode
     weather.State = kNight;
     weather.sun = moon;
     weather.sunLight = light;
+    {
+        // The weather's own pieces: lamps down the grid's outer streets, lit signs at the
+        // plazas, a cover over the loop's north side; the map keeps its own road and tower looks.
+        WeatherSite site;
+        site.weather = &weather;
+        site.sun = &moon;
+        site.sunLight = &light;
+        site.camera = &cameraObject;
+        for (int i = 0; i <= m.blocks; ++i)
+            for (int k : {0, m.blocks}) {
+                const float side = k == 0 ? 1.0f : -1.0f;  // towards the grid
+                site.lampPoints.push_back({m.At(m.streetLine(i) + m.street * 0.5f, m.streetLine(k) - side * (m.street * 0.5f + 1)),
+                                           LookRotation(Vec3(0, 0, side))});
+            }
+        for (size_t p = 0; p < plazas.size(); ++p)
+            site.signPoints.push_back({PlazaCentre(m, plazas, static_cast<int>(p)) + Vec3(0, 5, -m.block * 0.5f + 1), Identity()});
+        site.roofed = {m.At(0, m.loop()), LookRotation(Vec3(1, 0, 0))};
+        site.roofedSize = {m.width + 4, 8, 40};
+        DressWeather(world, scene, site);
+    }
 
     // The HUD: speed, chat button, minimap, fade; the clock and energy bar in a race.
     SceneObject& canvas = world.CreateObject("Laser Race HUD", scene);

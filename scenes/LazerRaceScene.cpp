@@ -45,6 +45,7 @@
 #include "scenes/FreeRoamScene.h"
 #include "scenes/HudSpeedometer.h"
 #include "scenes/RaceHud.h"
+#include "scenes/RaceRoomTransit.h"
 #include "scenes/RoamSessionWiring.h"
 #include "scenes/SceneCatalog.h"
 #include "scenes/UiKit.h"
@@ -618,6 +619,9 @@ void BuildLazerRaceScene(World& world, Scene& scene, const Json& j, bool episode
             race->Episodes.push_back(std::move(episode));
             ++e;
         }
+        // A race opened online without a room finds one of this scene, or makes it.
+        AddQuickJoin(world, scene);
+
         // Restart from the pause panel: the episode again from the gate.
         if (manager.PausePanel) {
             if (auto* rect = manager.PausePanel->GetComponent<RectTransform>()) rect->sizeDelta = {520, 570};

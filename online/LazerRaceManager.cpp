@@ -257,6 +257,7 @@ void LazerRaceManager::CheckFinish() {
 Routine LazerRaceManager::EndLazerRace(bool success) {
     if (ended_) co_return;
     ended_ = true;
+    won_ = success;
     if (PathRender) Destroy(PathRender->gameObject());
     IsRacing = false;
     if (CarController) {

@@ -23,6 +23,9 @@ namespace {
 constexpr float kWheelbase = 2.6f;  // metres; only shapes how hard the steering turns in
 constexpr float kStep = 4;           // metres between the points of the racing line
 constexpr float kLineReach = 20;     // metres the line may move off the path at most
+// The rear slip angles (radians) between which the circling keeps the tail: the handbrake
+// is pulled below the first and let go above the second.
+constexpr float kCircleSlipLow = 0.4f, kCircleSlipHigh = 0.6f;
 
 Vec3 Flat(Vec3 v) { return {v.x, 0, v.z}; }
 
@@ -359,10 +362,14 @@ Vec3 Autopilot::GuideAim(const Guide& g, float reach, float& cornerSpeed) const 
 void Autopilot::Circle(VehicleController& car, const Guide& g, float dt) {
     const Vec3 out = Flat(transform().position() - g.circleCentre);
     if (orbitSide_ == 0) orbitSide_ = Cross(out, Flat(transform().forward())).y >= 0 ? 1 : -1;
-    // Full lock round the centre on the handbrake, the throttle holding what pace it can:
-    // the tail slides while the car goes round.
-    car.steerInput = static_cast<float>(orbitSide_);
-    car.handbrakeInput = 1;
+    // Half lock round the centre, the handbrake pulled whenever the tail starts to grip and
+    // let go once it slides well (let go, the throttle brings the pace back): the rear
+    // keeps sliding the whole way round.
+    const float slip = car.RearSidewaysSlip();
+    if (slip < kCircleSlipLow) handbrakeHeld_ = true;
+    else if (slip > kCircleSlipHigh) handbrakeHeld_ = false;
+    car.handbrakeInput = handbrakeHeld_ ? 1.0f : 0.0f;
+    car.steerInput = 0.5f * static_cast<float>(orbitSide_);
     const float speed = std::fabs(car.speed);
     car.gasInput = speed < circleSpeed ? 1.0f : 0.6f;
     car.brakeInput = 0;

@@ -50,7 +50,7 @@ public:
     };
     std::function<bool(Guide&)> guide;  // false: nothing to follow this step
     float circleSpeed = 60;              // km/h the throttle holds while circling
-    float circleEntrySpeed = 35;         // km/h a circle is driven into
+    float circleEntrySpeed = 70;         // km/h a circle is driven into: the slide lives on that pace
 
     void Start() override;  // takes the wheel from the player's input
     void FixedUpdate() override;
@@ -78,6 +78,7 @@ private:
     // the next corner allows from here.
     Vec3 GuideAim(const Guide& g, float reach, float& cornerSpeed) const;
     void Circle(VehicleController& car, const Guide& g, float dt);
+    bool handbrakeHeld_ = true;
     int orbitSide_ = 0;  // +1 clockwise, -1 the other way; 0 until a circle is entered
     // Gas and brake toward the wanted speed (km/h), eased on the wheels' slip.
     void Pedals(VehicleController& car, float wanted, float dt);

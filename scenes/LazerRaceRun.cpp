@@ -56,10 +56,9 @@ public:
                 std::printf("  platform %zu filled %.2f s after the start, %d s on the clock\n", p + 1,
                             startedAt_ < 0 ? 0.0 : now - startedAt_, m->TimeLeft);
             }
-        if (startedAt_ < 0 || m->IsRacing) return;
+        if (startedAt_ < 0 || !m->Ended()) return;
         reported_ = true;
-        bool won = true;
-        for (const auto& p : e->Platforms) won = won && p && p->Completed;
+        const bool won = m->Won();
         std::printf("Laser race episode %d %s with %d s left, %.2f s after the start\n", m->SelectedEpisode,
                     won ? "won" : "lost", m->TimeLeft, now - startedAt_);
         const std::string next = Keys::EpisodeUnlocked(m->SelectedEpisode + 1);
@@ -80,8 +79,9 @@ private:
 
 void FitLazerRacePilot(SceneObject& car, LazerRaceManager& manager) {
     auto& pilot = car.GetComponent<Autopilot>() ? *car.GetComponent<Autopilot>() : car.AddComponent<Autopilot>();
-    pilot.straightSpeed = 110;  // the district's streets, with pads to stop on
-    pilot.loopCornerSpeed = 40;
+    // The clock is tight: flat out where the way runs straight, a brisk pace round its corners.
+    pilot.straightSpeed = 180;
+    pilot.loopCornerSpeed = 60;
     pilot.guide = [m = Ref<LazerRaceManager>(manager)](Autopilot::Guide& g) {
         if (!m || !m->IsRacing || !m->PathRender || !m->PathRender->Target) return false;
         g.corners = PathRender::path;

@@ -256,9 +256,9 @@ TEST_F(LazerRaceMap, TheFreeRoamSceneIsTheSameMapRunByTheCitysManager) {
 namespace {
 
 // The command line's autopilot in the shipped race: it follows the guide line from the gate
-// to the first pad, gets inside it before a fair share of the clock is gone and goes round
-// on the handbrake there, sliding, rather than driving on.
-TEST_F(LazerRaceMap, TheAutopilotFollowsTheGuideLineOntoThePadAndCirclesThere) {
+// to the first pad, gets inside it before a fair share of the clock is gone, and circles
+// there on the handbrake until its drift has filled the pad, with time still on the clock.
+TEST_F(LazerRaceMap, TheAutopilotFollowsTheGuideLineOntoThePadAndFillsItByDrifting) {
     world.System<PhysicsWorld>();
     LazerRaceManager& m = Load(1);
     ASSERT_TRUE(m.PlayerCar);
@@ -266,23 +266,18 @@ TEST_F(LazerRaceMap, TheAutopilotFollowsTheGuideLineOntoThePadAndCirclesThere) {
     PlatformManager& pad = *m.Episodes[1].Platforms[0];
     const Vec3 centre = pad.transform().position();
     const float startDistance = Distance(m.PlayerCar->transform().position(), centre);
-    double reachedAt = -1, inside = 0;
-    bool slid = false;
-    for (int step = 0; step < 50 * 45; ++step) {
+    double reachedAt = -1;
+    for (int step = 0; step < 50 * 70 && !pad.Completed; ++step) {
         world.StepFrame();
         const Vec3 at = m.PlayerCar->transform().position();
-        const bool onPad = std::fabs(at.x - centre.x) < 10 && std::fabs(at.z - centre.z) < 10;
-        if (onPad && reachedAt < 0) reachedAt = world.timeAsDouble();
-        if (reachedAt >= 0) {
-            inside += onPad ? 1.0 / 50 : 0;
-            slid = slid || (onPad && m.CarController->drifting);
-        }
+        if (reachedAt < 0 && std::fabs(at.x - centre.x) < 10 && std::fabs(at.z - centre.z) < 10) reachedAt = world.timeAsDouble();
     }
     ASSERT_GE(reachedAt, 0) << "the car never got onto the pad " << startDistance << " m from the gate; it ended "
                             << Distance(m.PlayerCar->transform().position(), centre) << " m from it";
     EXPECT_LT(reachedAt, 8 + 0.5 * m.Episodes[1].StartTime) << "held until 8 s, then on the guide's way";
-    EXPECT_GT(inside, 0.5 * (world.timeAsDouble() - reachedAt)) << "it stays on the pad once there";
-    EXPECT_TRUE(slid) << "it slides on the pad";
+    EXPECT_TRUE(pad.Completed) << "drifting on it filled it; energy " << pad.Energy;
+    EXPECT_GT(m.TimeLeft, 0);
+    EXPECT_EQ(m.PathRender->Target.get(), &m.Episodes[1].Platforms[1]->gameObject()) << "the guide moved on";
 }
 
 }  // namespace

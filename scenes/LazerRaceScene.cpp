@@ -41,6 +41,7 @@
 #include "race/MinimapFollowTarget.h"
 #include "race/SoundManager.h"
 #include "race/WaypointCircuit.h"
+#include "scenes/CameraEffects.h"
 #include "scenes/FreeRoamPanels.h"
 #include "scenes/FreeRoamScene.h"
 #include "scenes/HudSpeedometer.h"
@@ -435,6 +436,7 @@ void BuildLazerRaceScene(World& world, Scene& scene, const Json& j, bool episode
         site.roofedSize = {m.width + 4, 8, 40};
         DressWeather(world, scene, site);
     }
+    AddCameraEffects(cameraObject, &weather, &moon, false);
 
     // The HUD: speed, chat button, minimap, fade; the clock and energy bar in a race.
     SceneObject& canvas = world.CreateObject("Laser Race HUD", scene);

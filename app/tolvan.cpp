@@ -28,6 +28,8 @@
 #include "scenes/Autopilot.h"
 #include "scenes/FreeRoamRun.h"
 #include "scenes/HeadlessRace.h"
+#include "scenes/LazerRaceRun.h"
+#include "scenes/LazerRaceScene.h"
 #include "scenes/RaceRoomTransit.h"
 #include "scenes/TransitRun.h"
 #include "scenes/SceneCatalog.h"
@@ -155,6 +157,7 @@ int main(int argc, char** argv) {
     } else {
         world.LoadSceneNow(sceneName);
         if (options.headless && sceneName == scenes::kJumpToRoomScene) transit.emplace(world);
+        if (options.headless && sceneName == scenes::kLazerRaceScene) scenes::WatchLazerRace(world, !runner);
     }
 
     const long limit = options.frames >= 0    ? static_cast<long>(options.frames)

@@ -396,6 +396,8 @@ void VrakPaintTuning::ShowLivery(int car, int code) {
     if (car < 0 || car >= static_cast<int>(Mat.size())) return;
     const auto& m = Mat[static_cast<size_t>(car)];
     if (!m) return;
+    if (liveryShown_.size() < Mat.size()) liveryShown_.resize(Mat.size(), 0);
+    ++liveryShown_[static_cast<size_t>(car)];
     const CarKeys::Livery livery = CarKeys::ClassifyLivery(code);
     switch (livery.kind) {
         case CarKeys::LiveryKind::None: m->SetTexture("_DecalLayer", nullptr); break;
@@ -411,11 +413,22 @@ void VrakPaintTuning::ShowLivery(int car, int code) {
             else Log::Warningf("Paint shop: livery {} is not among its {}; the layer is left as it is", code, _Liverys.size());
             break;
         case CarKeys::LiveryKind::Painted:
-            // The livery painter's picture of that slot; a slot with no picture shows no livery.
-            m->SetTexture("_DecalLayer", LiveryFile::Read(car, livery.index));
+            // A hidden shop runs no routine: its car takes the picture at once.
+            if (gameObject().activeInHierarchy()) StartCoroutine(LoadCustomDecal(car, livery.index));
+            else m->SetTexture("_DecalLayer", LiveryFile::Read(car, livery.index));
             break;
         default: break;  // codes above the painted slots leave the layer
     }
+}
+
+Routine VrakPaintTuning::LoadCustomDecal(int car, int slot) {
+    if (car < 0 || car >= static_cast<int>(liveryShown_.size())) co_return;
+    const unsigned shown = liveryShown_[static_cast<size_t>(car)];
+    co_await Wait(kCustomDecalWait);
+    if (liveryShown_[static_cast<size_t>(car)] != shown || car >= static_cast<int>(Mat.size())) co_return;
+    const auto& m = Mat[static_cast<size_t>(car)];
+    // The livery painter's picture of that slot; a slot with no picture shows no livery.
+    if (m) m->SetTexture("_DecalLayer", LiveryFile::Read(car, slot));
 }
 
 void VrakPaintTuning::UpdateUIElements() {

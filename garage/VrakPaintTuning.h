@@ -121,8 +121,14 @@ public:
 
     void UpdateValue();
     void LoadLivery();
-    // Shows a livery code on a car's body material (a painted slot from its livery file).
+    // Shows a livery code on a car's body material (a painted slot from its livery file,
+    // after LoadCustomDecal's wait).
     void ShowLivery(int car, int code);
+    // The painted slot's picture onto that car's body after a short wait. It loads the slot
+    // shown, not the one stored, and a later livery shown on the same car supersedes it, so a
+    // quick change never leaves one car's picture on another.
+    tolvan::Routine LoadCustomDecal(int car, int slot);
+    static constexpr float kCustomDecalWait = 0.3f;
     void UpdateUIElements();
     void ClearDamage();
     void ClearMemory();
@@ -173,6 +179,7 @@ private:
     void StorePurchase();
     void StoreApply();
     tolvan::RoutineHandle pulseRoutine_;
+    std::vector<unsigned> liveryShown_;  // per car: counts the liveries shown, to spot a stale load
     // The body colour the shown car came with, put back when a preview is not bought.
     std::optional<tolvan::Color> shownPaint_;
     int shownPaintCar_ = -1;

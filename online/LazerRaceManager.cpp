@@ -127,6 +127,7 @@ void LazerRaceManager::EnableCarMeetMP(std::string sc, const MessageInfo& info) 
         Log::Warningf("Ignored \"EnableCarMeet\" for \"{}\": not a race scene of this meet", Vrak::RaceManager::ShownName(sc));
         return;
     }
+    Log::Infof("The room's car meet is at {}", sc);
     EnableCarMeet(sc);
 }
 
@@ -256,6 +257,7 @@ void LazerRaceManager::CheckFinish() {
 Routine LazerRaceManager::EndLazerRace(bool success) {
     if (ended_) co_return;
     ended_ = true;
+    won_ = success;
     if (PathRender) Destroy(PathRender->gameObject());
     IsRacing = false;
     if (CarController) {

@@ -67,6 +67,9 @@ public:
     void PlayPlatformAudio(int i);
     void SetPathRenderTarget();
 
+    // Whether the end sequence ran, and whether it was a win.
+    bool Ended() const { return ended_; }
+    bool Won() const { return won_; }
     // The episode being played (entry 0 when the stored one is not in the list).
     const Episode* CurrentEpisode() const;
     // Plays one of a moment's two clips.
@@ -100,5 +103,6 @@ private:
     tolvan::Routine FadeText(Ref<tolvan::Text> text, int generation);
     void ShowFading(const Ref<tolvan::Text>& text, const std::string& line, int& generation);
     bool ended_ = false;  // the end sequence ran: later finishes and time-outs change nothing
+    bool won_ = false;
     int countDownGeneration_ = 0, bonusGeneration_ = 0;
 };

@@ -4,6 +4,7 @@
 #include <queue>
 
 #include "platform/engine/SceneObject.h"
+#include "platform/physics/NavMeshAgent.h"
 
 using namespace tolvan;
 
@@ -70,4 +71,12 @@ std::vector<Vec3> RoadGraphAgent::Corners(Vec3 from, Vec3 to) {
     corners.insert(corners.end(), chain.rbegin(), chain.rend());
     corners.push_back(to);
     return corners;
+}
+
+std::vector<Vec3> NavMeshGuideAgent::Corners(Vec3 from, Vec3 to) {
+    if (agent) {
+        agent->transform().SetPosition(from);
+        if (agent->SetDestination(to) && agent->hasPath()) return agent->corners();
+    }
+    return fallback ? fallback->Corners(from, to) : std::vector<Vec3>{};
 }

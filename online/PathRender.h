@@ -1,14 +1,15 @@
 #pragma once
 // The guide line: every frame it asks its agent for the way from the car to the current
 // target (a platform, at last the finish gate) and draws the corners in the world and on
-// the minimap. The agent is a seam: the map's road description answers today, a
-// navigation-mesh agent can take its place without the guide line changing.
+// the minimap. The agent is a seam: the scene's navigation mesh answers, the map's road
+// graph where the mesh has no way.
 #include <memory>
 #include <vector>
 
 #include "platform/core/math.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
+#include "platform/physics/NavMeshAgent.h"
 #include "platform/render/LineRenderer.h"
 
 namespace tolvan {
@@ -34,6 +35,15 @@ public:
 
 private:
     int Nearest(tolvan::Vec3 at) const;
+};
+
+// The way on the scene's navigation mesh, asked of an agent put where the car is; the
+// fallback answers when the mesh has no way between the two (or the scene has no mesh).
+class NavMeshGuideAgent : public GuideAgent {
+public:
+    tolvan::Ref<tolvan::NavMeshAgent> agent;
+    std::shared_ptr<GuideAgent> fallback;
+    std::vector<tolvan::Vec3> Corners(tolvan::Vec3 from, tolvan::Vec3 to) override;
 };
 
 class PathRender : public tolvan::Component {

@@ -281,6 +281,7 @@ Routine RoamSession::NameTagFor(std::string name, int rep, int viewId, int sende
 
     if (!tag || !car) co_return;
     tag->Initialize(name);
+    Log::Infof("Name tag for {} over their car", name);
     co_await EndOfFrame();
 
     // The tag shows by its distance to this player's car: a joiner hears the others before it has one.

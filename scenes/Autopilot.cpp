@@ -14,6 +14,8 @@
 #include "race/RaceManager.h"
 #include "race/RaceUI.h"
 #include "race/Statistics.h"
+#include "online/LazerRaceManager.h"
+#include "scenes/LazerRaceRun.h"
 
 namespace tolvan::scenes {
 
@@ -21,6 +23,9 @@ namespace {
 constexpr float kWheelbase = 2.6f;  // metres; only shapes how hard the steering turns in
 constexpr float kStep = 4;           // metres between the points of the racing line
 constexpr float kLineReach = 20;     // metres the line may move off the path at most
+// The rear slip angles (radians) between which the circling keeps the tail: the handbrake
+// is pulled below the first and let go above the second.
+constexpr float kCircleSlipLow = 0.4f, kCircleSlipHigh = 0.6f;
 
 Vec3 Flat(Vec3 v) { return {v.x, 0, v.z}; }
 
@@ -56,14 +61,25 @@ void Autopilot::FixedUpdate() {
     auto* stats = GetComponent<Vrak::Statistics>();
     if (!car) return;
     const bool racing_line = stats && stats->target;
+    Guide g;
+    const bool guided = !racing_line && guide && guide(g) && g.corners.size() >= 2;
     Vec3 loopAt{0}, loopAhead{0};
-    if (!racing_line && !LoopTarget(loopAt, loopAhead)) return;
+    if (!racing_line && !guided && !LoopTarget(loopAt, loopAhead)) return;
     Transform& me = transform();
     const Vec3 position = me.position();
     const Vec3 forward = Flat(me.forward());
     if (SqrMagnitude(forward) < 0.01f) return;
     const float speed = car->speed;
     const float metresPerSecond = speed / 3.6f;
+    float guideCornerSpeed = 1e9f;
+    if (guided) {
+        if (g.circleRadius > 0 && Magnitude(Flat(position - g.circleCentre)) < g.circleRadius && reversingFor_ <= 0) {
+            Circle(*car, g, Time::fixedDeltaTime());
+            return;
+        }
+        orbitSide_ = 0;
+        loopAt = GuideAim(g, aimAhead + aimAheadTime * metresPerSecond, guideCornerSpeed);
+    }
 
     // Where the car is along the line (the tracker's distance trails the car a little), and
     // the point of the line it aims at.
@@ -116,6 +132,7 @@ void Autopilot::FixedUpdate() {
     float wanted = std::min(straightSpeed, car->maxspeed);
     if (!line_.speeds.empty()) wanted = std::min(wanted, 3.6f * std::min(line_.SpeedAt(along), line_.SpeedAt(along + 4)));
     if (!racing_line) wanted = std::min(wanted, Lerp(wanted, loopCornerSpeed, std::clamp(std::fabs(heading) / 45, 0.0f, 1.0f)));
+    if (guided) wanted = std::min(wanted, guideCornerSpeed);
     // Pointing away from the line: slow to what the car can turn back at.
     wanted = std::min(wanted, Lerp(wanted, 40.0f, std::clamp((std::fabs(heading) - 20) / 40, 0.0f, 1.0f)));
     Pedals(*car, wanted, dt);
@@ -307,9 +324,74 @@ void Autopilot::PutBackOnTrack() {
     }
 }
 
+Vec3 Autopilot::GuideAim(const Guide& g, float reach, float& cornerSpeed) const {
+    const auto& c = g.corners;
+    // The corners start where the car stood when the way was found: walk on from there.
+    Vec3 aim = c.back();
+    float left = reach;
+    for (size_t k = 1; k < c.size(); ++k) {
+        const float length = Magnitude(Flat(c[k] - c[k - 1]));
+        if (length >= left) {
+            aim = c[k - 1] + (c[k] - c[k - 1]) * (left / std::max(length, 0.01f));
+            break;
+        }
+        left -= length;
+    }
+    // The next corner's turn, taken at what a bend of that angle allows, braked for from here.
+    cornerSpeed = 1e9f;
+    const Vec3 me = transform().position();
+    for (size_t k = 1; k + 1 < c.size(); ++k) {
+        const Vec3 in = Flat(c[k] - c[k - 1]), out = Flat(c[k + 1] - c[k]);
+        if (SqrMagnitude(in) < 1 || SqrMagnitude(out) < 1) continue;
+        const float turn = std::fabs(SignedAngle(in, out, Vector3::up));
+        const float at = Lerp(straightSpeed, loopCornerSpeed, std::clamp(turn / 90, 0.0f, 1.0f)) / 3.6f;
+        const float distance = Magnitude(Flat(c[k] - me));
+        cornerSpeed = std::min(cornerSpeed, 3.6f * std::sqrt(at * at + 2 * braking * distance));
+        if (distance > 150) break;
+    }
+    // The target itself (a pad) is driven into at circling speed, gently braked for: a car
+    // running round it too fast would never get inside.
+    if (g.circleRadius > 0) {
+        const float distance = std::max(0.0f, Magnitude(Flat(c.back() - me)) - g.circleRadius);
+        const float at = circleEntrySpeed / 3.6f;
+        cornerSpeed = std::min(cornerSpeed, 3.6f * std::sqrt(at * at + braking * distance * 0.5f));
+    }
+    return aim;
+}
+
+void Autopilot::Circle(VehicleController& car, const Guide& g, float dt) {
+    const Vec3 out = Flat(transform().position() - g.circleCentre);
+    if (orbitSide_ == 0) orbitSide_ = Cross(out, Flat(transform().forward())).y >= 0 ? 1 : -1;
+    // Half lock round the centre, the handbrake pulled whenever the tail starts to grip and
+    // let go once it slides well (let go, the throttle brings the pace back): the rear
+    // keeps sliding the whole way round.
+    const float slip = car.RearSidewaysSlip();
+    if (slip < kCircleSlipLow) handbrakeHeld_ = true;
+    else if (slip > kCircleSlipHigh) handbrakeHeld_ = false;
+    car.handbrakeInput = handbrakeHeld_ ? 1.0f : 0.0f;
+    car.steerInput = 0.5f * static_cast<float>(orbitSide_);
+    const float speed = std::fabs(car.speed);
+    car.gasInput = speed < circleSpeed ? 1.0f : 0.6f;
+    car.brakeInput = 0;
+    car.boostInput = 0;
+    slowFor_ = car.canControl && !car.NGear && speed < 4 ? slowFor_ + dt : 0;
+    if (slowFor_ > stuckSeconds) {
+        slowFor_ = 0;
+        reversingFor_ = reverseSeconds;
+    }
+}
+
 void AutopilotDriver::FrameEnd() {
     auto* session = Vrak::RaceManager::instance.get();
-    if (!session) return;
+    if (!session) {
+        // The laser race has no race session: its car follows the guide line.
+        auto* laser = world_.FindObjectOfType<LazerRaceManager>();
+        if (laser && laser->PlayerCar && fitted_ != laser->PlayerCar) {
+            FitLazerRacePilot(*laser->PlayerCar, *laser);
+            fitted_ = laser->PlayerCar;
+        }
+        return;
+    }
     if (session->instanceId() != session_) {
         session_ = session->instanceId();
         sessionSince_ = world_.unscaledTime();

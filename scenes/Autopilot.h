@@ -40,6 +40,18 @@ public:
     float reachedDistance = 12;  // metres from a loop point at which the next one is taken
     float loopCornerSpeed = 45;  // km/h where the loop turns sharply
 
+    // A way to follow in place of the loop (the laser race's guide line): the corners from
+    // the car to its target. A target with a circle is driven round on the handbrake once the
+    // car is inside it, so the car keeps drifting there.
+    struct Guide {
+        std::vector<Vec3> corners;
+        Vec3 circleCentre{0};
+        float circleRadius = 0;  // 0: no circle, drive through
+    };
+    std::function<bool(Guide&)> guide;  // false: nothing to follow this step
+    float circleSpeed = 60;              // km/h the throttle holds while circling
+    float circleEntrySpeed = 70;         // km/h a circle is driven into: the slide lives on that pace
+
     void Start() override;  // takes the wheel from the player's input
     void FixedUpdate() override;
 
@@ -62,6 +74,12 @@ private:
     void FitLine();
     bool LoopTarget(Vec3& at, Vec3& ahead);
     void PutBackOnTrack();
+    // The point of the guide's corners `reach` metres on from the car, and the speed (km/h)
+    // the next corner allows from here.
+    Vec3 GuideAim(const Guide& g, float reach, float& cornerSpeed) const;
+    void Circle(VehicleController& car, const Guide& g, float dt);
+    bool handbrakeHeld_ = true;
+    int orbitSide_ = 0;  // +1 clockwise, -1 the other way; 0 until a circle is entered
     // Gas and brake toward the wanted speed (km/h), eased on the wheels' slip.
     void Pedals(VehicleController& car, float wanted, float dt);
     Line line_;

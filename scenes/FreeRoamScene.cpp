@@ -41,6 +41,7 @@
 #include "scenes/PhotoModeKit.h"
 #include "scenes/PoliceTraffic.h"
 #include "scenes/RaceHud.h"
+#include "scenes/RoamSessionWiring.h"
 #include "scenes/SceneCatalog.h"
 #include "scenes/UiPlace.h"
 #include "scenes/ParticleDressing.h"
@@ -459,7 +460,6 @@ void BuildFreeRoamScene(World& world, Scene& scene, const Json& j) {
     auto& meet = session.AddComponent<CarMeeting>();
     meet.RaceScenes = TrackScenes();
     auto& manager = session.AddComponent<FreeRoamManager>();
-    manager.menuScene = "CarMenu";
     for (const auto& p : j.value("singlePlayerSpawn", Json::array())) {
         SceneObject& point = session.CreateChild("Single Player Spawn");
         point.transform().SetPosition(Point2(p, 0.6f));
@@ -470,24 +470,11 @@ void BuildFreeRoamScene(World& world, Scene& scene, const Json& j) {
         point.transform().SetPosition(Point2(p, 0.6f));
         manager.MultiPlayerSpawn.emplace_back(&point);
     }
-    manager.RandomObjects = nightGroups;
-    manager.Weather = weather;
+    WireRoamSession(manager, {nightGroups, weather, mapMaterial, mapTexture, minimap, mapFollower, mirror, voice, racePanel,
+                              chatFace.gameObject(), follow, dashboard});
     manager.meet = meet;
     manager.CoverMeet = marker("Cover Meet", "cover", Color{0.9f, 0.2f, 0.6f, 1});
     manager.SpecialRaceMeet = marker("Special Event Meet", "special", Color{0.2f, 0.6f, 0.95f, 1});
-    manager.MiniMapMat = mapMaterial;
-    manager.MiniMapTexture = mapTexture;
-    manager.MiniMapObj = minimap;
-    manager.MiniMapCam = mapFollower;
-    manager.racerName = kNameTag;
-    manager.PlayerPointer = kPlayerPointer;
-    manager.OthersPointer = kOpponentPointer;
-    manager.RefCam = mirror;
-    manager.VoiceChatobj = voice;
-    manager.RacePanel = racePanel;
-    manager.ChatButton = chatFace.gameObject();
-    manager.vehicleCamera = follow;
-    manager.dashboard = dashboard;
 
     BuildFreeRoamPanels(world, scene, j, {canvas, racePanel, chatFace.gameObject(), minimap, mapMaterial}, manager);
 

@@ -154,6 +154,37 @@ public:
     }
 };
 
+// The pictures of a shop's categories, in its category order (Garage/Shops.json).
+std::vector<Sprite> ShopPictures(const char* shop) {
+    std::vector<Sprite> pictures;
+    const auto data = Resources::LoadJson("Garage/Shops.json");
+    if (!data || !data->is_object() || !(*data)[shop].is_array()) {
+        Log::Errorf("Garage/Shops.json lists no \"{}\" pictures: the shop shows its category names only", shop);
+        return pictures;
+    }
+    for (const Json& name : (*data)[shop]) {
+        Sprite picture = name.is_string() ? SpriteSheet::Picture("Garage/" + name.get<std::string>() + ".png") : Sprite{};
+        if (!picture.texture) {
+            Log::Errorf("A picture of the \"{}\" shop is missing: it shows its category names only", shop);
+            return {};  // a gap would shift every later category
+        }
+        pictures.push_back(std::move(picture));
+    }
+    return pictures;
+}
+
+// The current category's picture beside its name, and the neighbours' beyond the arrows.
+template <typename Shop>
+void CategoryPictures(SceneObject& panel, Shop& shop, const char* name) {
+    shop.CategoryImage = ShopPictures(name);
+    if (shop.CategoryImage.empty()) return;
+    shop.PreviuosCategoryImageUI = Picture(panel, "Previous Category Picture", kTop, {-290, -62}, {40, 40}, Sprite{}, Color{1, 1, 1, 0.6f});
+    shop.CategoryImageUI = Picture(panel, "Category Picture", kTop, {-160, -62}, {48, 48}, Sprite{}, Color::white());
+    shop.NextCategoryImageUI = Picture(panel, "Next Category Picture", kTop, {290, -62}, {40, 40}, Sprite{}, Color{1, 1, 1, 0.6f});
+    for (auto* image : {shop.PreviuosCategoryImageUI.get(), shop.CategoryImageUI.get(), shop.NextCategoryImageUI.get()})
+        image->raycastTarget = false;
+}
+
 std::vector<VrakPerformanceTuning::Cars> PerformanceRecords(const Json& data) {
     std::vector<VrakPerformanceTuning::Cars> cars;
     for (const Json& v : data.value("vehicles", Json::array())) {
@@ -343,6 +374,7 @@ void BuildGaragePanels(World& world, MenuManager& hub, const Json& data) {
     Button& catPrev = Arrow(perfPanel, "Previous Category", kTop, {-230, -62}, false, call(p, &VrakPerformanceTuning::PreviousCategory));
     Text& upgradeName = Label(perfPanel, "Category", kTop, {0, -62}, {400, 40}, 28);
     Button& catNext = Arrow(perfPanel, "Next Category", kTop, {230, -62}, true, call(p, &VrakPerformanceTuning::NextCategory));
+    CategoryPictures(perfPanel, perf, "performance");
     Button& lvPrev = Arrow(perfPanel, "Previous Level", kTop, {-200, -116}, false, call(p, &VrakPerformanceTuning::PreviousLevel));
     perf.LevelText = Label(perfPanel, "Level", kTop, {0, -116}, {300, 40}, 26, "", Color::white());
     Button& lvNext = Arrow(perfPanel, "Next Level", kTop, {200, -116}, true, call(p, &VrakPerformanceTuning::NextLevel));
@@ -372,6 +404,7 @@ void BuildGaragePanels(World& world, MenuManager& hub, const Json& data) {
     Button& partCatPrev = Arrow(bodyPanel, "Previous Category", kTop, {-230, -62}, false, call(b, &VrakBodyTuning::PreviousTuningCategory));
     Text& partName = Label(bodyPanel, "Category", kTop, {0, -62}, {400, 40}, 28);
     Button& partCatNext = Arrow(bodyPanel, "Next Category", kTop, {230, -62}, true, call(b, &VrakBodyTuning::NextTuningCategory));
+    CategoryPictures(bodyPanel, body, "body");
     Button& partPrev = Arrow(bodyPanel, "Previous Part", kTop, {-200, -116}, false, call(b, &VrakBodyTuning::PreviousTuningPart));
     Text& partNumber = Label(bodyPanel, "Part", kTop, {0, -116}, {300, 40}, 26);
     Button& partNext = Arrow(bodyPanel, "Next Part", kTop, {200, -116}, true, call(b, &VrakBodyTuning::NextTuningPart));

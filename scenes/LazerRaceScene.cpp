@@ -18,6 +18,8 @@
 #include "platform/net/NetworkView.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/MeshCollider.h"
+#include "platform/physics/NavMeshAgent.h"
+#include "platform/physics/NavMeshSurface.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/LineRenderer.h"
@@ -45,10 +47,13 @@
 #include "scenes/HudSpeedometer.h"
 #include "scenes/PhotoModeKit.h"
 #include "scenes/RaceHud.h"
+#include "scenes/RaceRoomTransit.h"
+#include "scenes/RoamSessionWiring.h"
 #include "scenes/SceneCatalog.h"
 #include "scenes/UiKit.h"
 #include "scenes/SkyAndReflections.h"
 #include "scenes/MusicPlayer.h"
+#include "scenes/WeatherDressing.h"
 #include "world/RandomWeather.h"
 #include "world/MobileSetInputTypeVC.h"
 
@@ -419,6 +424,26 @@ void BuildLazerRaceScene(World& world, Scene& scene, const Json& j, bool episode
     weather.State = kNight;
     weather.sun = moon;
     weather.sunLight = light;
+    {
+        // The weather's own pieces: lamps down the grid's outer streets, lit signs at the
+        // plazas, a cover over the loop's north side; the map keeps its own road and tower looks.
+        WeatherSite site;
+        site.weather = &weather;
+        site.sun = &moon;
+        site.sunLight = &light;
+        site.camera = &cameraObject;
+        for (int i = 0; i <= m.blocks; ++i)
+            for (int k : {0, m.blocks}) {
+                const float side = k == 0 ? 1.0f : -1.0f;  // towards the grid
+                site.lampPoints.push_back({m.At(m.streetLine(i) + m.street * 0.5f, m.streetLine(k) - side * (m.street * 0.5f + 1)),
+                                           LookRotation(Vec3(0, 0, side))});
+            }
+        for (size_t p = 0; p < plazas.size(); ++p)
+            site.signPoints.push_back({PlazaCentre(m, plazas, static_cast<int>(p)) + Vec3(0, 5, -m.block * 0.5f + 1), Identity()});
+        site.roofed = {m.At(0, m.loop()), LookRotation(Vec3(1, 0, 0))};
+        site.roofedSize = {m.width + 4, 8, 40};
+        DressWeather(world, scene, site);
+    }
     AddCameraEffects(cameraObject, &weather, &moon, false);
 
     // The HUD: speed, chat button, minimap, fade; the clock and energy bar in a race.
@@ -487,31 +512,17 @@ void BuildLazerRaceScene(World& world, Scene& scene, const Json& j, bool episode
         roam = &free;
     }
     RoamSession& manager = *roam;
-    manager.menuScene = "CarMenu";
     for (const auto& p : j.value("singlePlayerSpawn", Json::array())) {
         if (!p.is_number()) continue;
         SceneObject& point = session.CreateChild("Single Player Spawn");
         point.transform().SetPosition(m.At(p.get<float>(), southZ, 0.6f));
         manager.SinglePlayerSpawn.emplace_back(&point);
     }
-    manager.RandomObjects = nightGroups;
-    manager.Weather = weather;
+    WireRoamSession(manager, {nightGroups, weather, mapMaterial, mapTexture, minimap, mapFollower, mirror, voice, racePanel,
+                              chatFace.gameObject(), follow, dashboard});
     manager.meet = meet;
     manager.CoverMeet = marker("Cover Meet", "cover", Color{0.9f, 0.2f, 0.6f, 1});
     manager.SpecialRaceMeet = marker("Special Event Meet", "special", Color{0.2f, 0.6f, 0.95f, 1});
-    manager.MiniMapMat = mapMaterial;
-    manager.MiniMapTexture = mapTexture;
-    manager.MiniMapObj = minimap;
-    manager.MiniMapCam = mapFollower;
-    manager.racerName = kNameTag;
-    manager.PlayerPointer = kPlayerPointer;
-    manager.OthersPointer = kOpponentPointer;
-    manager.RefCam = mirror;
-    manager.VoiceChatobj = voice;
-    manager.RacePanel = racePanel;
-    manager.ChatButton = chatFace.gameObject();
-    manager.vehicleCamera = follow;
-    manager.dashboard = dashboard;
 
     BuildFreeRoamPanels(world, scene, j, {canvas, racePanel, chatFace.gameObject(), minimap, mapMaterial}, manager);
     for (Ref<SceneObject>* held : {&stages[0], &stages[1]}) (*held)->SetActive(false);
@@ -549,9 +560,19 @@ void BuildLazerRaceScene(World& world, Scene& scene, const Json& j, bool episode
         race->EnergyBarFill = fill;
 
         // The guide: a line on the road and the same line on the minimap's layer.
+        // The way is found on the map's navigation mesh (streets, plazas, the loop and the open
+        // ground between, the towers cut out); the road graph answers where the mesh has none.
+        auto& navigation = world.CreateObject("Navigation", scene).AddComponent<NavMeshSurface>();
+        const float reach = 2 * (m.loop() + m.width * 0.5f) + 20;
+        navigation.area = Bounds(m.At(0, 0, 2), {reach, 24, reach});
+        navigation.settings.agentRadius = 1.6f;
+        navigation.settings.cellSize = 1.0f;  // a car's way needs no finer cells, and the map loads faster
         SceneObject& guide = world.CreateObject("Guide", scene);
         auto& path = guide.AddComponent<PathRender>();
-        path.Agent = Roads(m, loop, plazas);
+        auto agent = std::make_shared<NavMeshGuideAgent>();
+        agent->agent = guide.CreateChild("Guide Agent").AddComponent<NavMeshAgent>();
+        agent->fallback = Roads(m, loop, plazas);
+        path.Agent = agent;
         auto line = [&](const char* name, float width, Color color) {
             SceneObject& o = guide.CreateChild(name);
             auto& lr = o.AddComponent<LineRenderer>();
@@ -609,6 +630,9 @@ void BuildLazerRaceScene(World& world, Scene& scene, const Json& j, bool episode
             race->Episodes.push_back(std::move(episode));
             ++e;
         }
+        // A race opened online without a room finds one of this scene, or makes it.
+        AddQuickJoin(world, scene);
+
         // Restart from the pause panel: the episode again from the gate.
         if (manager.PausePanel) {
             if (auto* rect = manager.PausePanel->GetComponent<RectTransform>()) rect->sizeDelta = {520, 570};

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "garage/ModelViewControls.h"
+#include "garage/ViewDrag.h"
 #include "menus/CursorScript.h"
 #include "menus/MagazineCover.h"
 #include "platform/assets/Resources.h"
@@ -45,11 +47,21 @@ Vec3 ReadVec3(const Json& v, Vec3 fallback) {
     return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
 }
 
-// Keeps the shoot's camera on the car wherever its position control puts it.
+// Keeps the shoot's camera on the rig's pivot wherever the position control, the orbit
+// and the drag put it.
 class LookAtPoint : public Component {
 public:
-    Vec3 target{0, 0, 0};
-    void LateUpdate() override { transform().LookAt(target); }
+    Ref<SceneObject> pivot;
+    void LateUpdate() override {
+        if (pivot) transform().LookAt(pivot->transform().position());
+    }
+};
+
+// Keeps the dragged rig over the studio floor and above it, so the car stays in view.
+class StudioBounds : public Component {
+public:
+    Vec3 min{-8, 0.3f, -8}, max{8, 2.5f, 8};
+    void LateUpdate() override { transform().SetPosition(glm::clamp(transform().position(), min, max)); }
 };
 
 // Gives the studio's car its pointer picture once the shoot has put the car in place.
@@ -169,7 +181,23 @@ void BuildMagazineCover(World& world, Scene& scene, const Json& data) {
     std::vector<Vec3> positions;
     for (const Json& p : data.value("cameraPositions", Json::array())) positions.push_back(ReadVec3(p, {4.5f, 1.5f, -5}));
     if (positions.empty()) positions.push_back({4.5f, 1.5f, -5});
+    // The rig stands on the car's centre: the keys or the stick turn it (the camera orbits),
+    // a drag pans it over the floor and the camera control picks the camera's place on it.
+    const Vec3 pivot = ReadVec3(data.value("cameraTarget", Json()), {0, 0.6f, 0});
+    for (Vec3& p : positions) p -= pivot;
     SceneObject& rig = world.CreateObject("Camera Rig", scene);
+    rig.transform().SetPosition(pivot);
+    const Json orbitData = data.value("orbit", Json::object());
+    auto& orbit = rig.AddComponent<ModelViewControls>();
+    orbit.targetObject = rig;
+    // Pitching the rig would take the low camera places under the floor: the orbit only turns.
+    orbit.yDeg = 0;
+    orbit.yMinLimit = orbitData.value("pitchMin", 0);
+    orbit.yMaxLimit = orbitData.value("pitchMax", 0);
+    auto& drag = rig.AddComponent<ViewDrag>();
+    drag.yBecomesZ = false;  // the camera looks across the floor: a drag pans in its view
+    drag.speed = orbitData.value("dragSpeed", 10.0f);
+    rig.AddComponent<StudioBounds>();
     SceneObject& cameraObject = rig.CreateChild("Main Camera");
     cameraObject.SetTag("MainCamera");
     auto& camera = cameraObject.AddComponent<Camera>();
@@ -179,9 +207,8 @@ void BuildMagazineCover(World& world, Scene& scene, const Json& data) {
     cameraObject.AddComponent<AudioListener>();
     cameraObject.AddComponent<Antialiasing>().SetEnabled(false);  // on for the shot
     cameraObject.transform().SetLocalPosition(positions.front());
-    auto& look = cameraObject.AddComponent<LookAtPoint>();
-    look.target = ReadVec3(data.value("cameraTarget", Json()), {0, 0.6f, 0});
-    cameraObject.transform().LookAt(look.target);
+    cameraObject.AddComponent<LookAtPoint>().pivot = rig;
+    cameraObject.transform().LookAt(pivot);
 
     // The car's own input layer looks for the scene's bindings, though nobody drives here.
     world.CreateObject("Input", scene).AddComponent<Vrak::InputManager>();

@@ -21,6 +21,7 @@ AUDIO = ROOT / "Audio"
 
 TRACKS = ["Chrono", "City11", "Drifta", "Montep", "Ovalis", "Portio"]
 CITY = "FreeRoaming"
+LASER = ["LazerRace", "LazerRaceFreeRoam"]  # one night district, built into two scenes
 STATES = ["Day", "Dusk", "Night", "Rain"]
 
 
@@ -200,12 +201,28 @@ def scene_data(scene, city):
     }
 
 
+def laser_data(scene):
+    """The laser district: a track's set of states, its night bluer and its lamps cyan, the
+    building and road looks left to the map's own glowing bands, a cover over the loop."""
+    d = scene_data(scene, False)
+    # The night the district was lit for: its own ambient and far fog.
+    d["scenarios"][2].update({"ambient": rgba(0.3, 0.3, 0.42), "fog": rgba(0.03, 0.03, 0.08), "fogStart": 120, "fogEnd": 900})
+    d["EnvironmentColors"][2] = rgba(0.3, 0.3, 0.42)
+    d["nightLamps"] = {"spacing": 45, "color": rgba(0.3, 0.9, 1), "range": 26, "intensity": 3.0, "height": 8}
+    d["lightBeams"] = {"color": rgba(0.3, 0.9, 1, 0.16)}
+    d["roofed"] = {"kind": "cover", "at": 0.3, "length": 40, "height": 8}
+    return d
+
+
 def main():
     OUT.mkdir(parents=True, exist_ok=True)
     textures()
     rain_clips()
     for scene in TRACKS + [CITY]:
         data = {k: v for k, v in scene_data(scene, scene == CITY).items() if v is not None}
+        (OUT / f"{scene}.json").write_text(json.dumps(data, indent=1) + "\n")
+    for scene in LASER:
+        data = {k: v for k, v in laser_data(scene).items() if v is not None}
         (OUT / f"{scene}.json").write_text(json.dumps(data, indent=1) + "\n")
 
 

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <string>
 
+#include "garage/LiveryFile.h"
 #include "garage/PaintPalettes.h"
 #include "garage/VrakPaintTuning.h"
 #include "menus/MenuFixture.h"
 #include "platform/render/Texture2D.h"
+#include "platform/services/Gallery.h"
 #include "platform/ui/Format.h"
 
 namespace menutest {
@@ -189,6 +194,68 @@ TEST_F(PaintShop, TheLiveryLayerFollowsTheLiveryCode) {
         shop->LoadLivery();
         EXPECT_EQ(Body()->GetTexture("_DecalLayer"), c.expected);
     }
+}
+
+// The painted slots show their picture files: each load waits, reads the slot shown (not the
+// one stored) and lands on the car it was started for, unless that car has shown another
+// livery since.
+TEST_F(PaintShop, APaintedSlotShowsAfterItsWaitOnTheCarThatChoseIt) {
+    namespace fs = std::filesystem;
+    const fs::path pictures = fs::temp_directory_path() / ("tolvan-paint-preview-" + std::to_string(::getpid()));
+    Gallery::SetPicturesFolderOverride(pictures);
+    auto picture = [](Color c) {
+        Texture2D t(8, 8);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x) t.SetPixel(x, y, c);
+        return t;
+    };
+    const Texture2D stored = picture({1, 0, 0, 1}), shown = picture({0, 0, 1, 1});
+    ASSERT_TRUE(LiveryFile::Write(0, 0, stored));
+    ASSERT_TRUE(LiveryFile::Write(0, 2, shown));
+    auto layerIs = [&](int car, const Texture2D& want) {
+        auto t = std::dynamic_pointer_cast<Texture2D>(Body(car)->GetTexture("_DecalLayer"));
+        return t && t->GetPixels32() == want.GetPixels32();
+    };
+    const double wait = VrakPaintTuning::kCustomDecalWait;
+
+    Settings::SetInt("0Livery", 99);
+    shop->SetCarSelected(0);
+    world.StepSeconds(wait + 0.05);
+    ASSERT_TRUE(layerIs(0, stored)) << "the stored slot after a reload";
+    shop->SetLivery(101);
+    world.StepSeconds(wait - 0.05);
+    EXPECT_TRUE(layerIs(0, stored)) << "nothing changes before the wait is over";
+    world.StepSeconds(0.1);
+    EXPECT_TRUE(layerIs(0, shown)) << "the slot shown, not the stored one";
+
+    // A preset chosen during the wait stays: the picture started before it is dropped.
+    shop->SetLivery(100);
+    world.StepSeconds(0.1);
+    shop->SetLivery(1);
+    world.StepSeconds(wait);
+    EXPECT_EQ(Body(0)->GetTexture("_DecalLayer"), presets[1]);
+
+    // A car change during the wait: car 1 never gets car 0's picture, car 0 still does.
+    Body(1)->SetTexture("_DecalLayer", nullptr);
+    shop->SetLivery(101);
+    world.StepSeconds(0.1);
+    shop->SetCarSelected(1);
+    world.StepSeconds(wait);
+    EXPECT_FALSE(layerIs(1, shown));
+    EXPECT_TRUE(layerIs(0, shown));
+
+    // A slot without a file shows no livery; with no stored code the slot shown still decides.
+    Settings::DeleteKey("0Livery");
+    shop->SetCarSelected(0);
+    shop->SetLivery(103);
+    world.StepSeconds(wait + 0.05);
+    EXPECT_EQ(Body(0)->GetTexture("_DecalLayer"), nullptr);
+    shop->SetLivery(101);
+    world.StepSeconds(wait + 0.05);
+    EXPECT_TRUE(layerIs(0, shown));
+
+    Gallery::SetPicturesFolderOverride(std::nullopt);
+    fs::remove_all(pictures);
 }
 
 TEST_F(PaintShop, ACarWithNoColourKeepsItsOwnAndTheNeonPulseStopsAtFullColour) {

@@ -405,6 +405,7 @@ TEST_F(Painter, ABakedSlotIsStoredReadBackPixelForPixelAndShownOnTheCar) {
     painter->ExitFromDecal();
     EXPECT_TRUE(left);
     painter->LoadLiveryAuto();
+    world.StepSeconds(VrakPaintTuning::kCustomDecalWait + 0.05);
     auto shown = std::dynamic_pointer_cast<Texture2D>(Body(1).GetTexture("_DecalLayer"));
     ASSERT_NE(shown, nullptr);
     EXPECT_TRUE(shown->GetPixels32() == drawn);
@@ -412,6 +413,7 @@ TEST_F(Painter, ABakedSlotIsStoredReadBackPixelForPixelAndShownOnTheCar) {
     // The paint shop's preview of the slot reads the same file.
     Body(1).SetTexture("_DecalLayer", nullptr);
     shop->ShowLivery(1, 101);
+    world.StepSeconds(VrakPaintTuning::kCustomDecalWait + 0.05);
     shown = std::dynamic_pointer_cast<Texture2D>(Body(1).GetTexture("_DecalLayer"));
     ASSERT_NE(shown, nullptr);
     EXPECT_TRUE(shown->GetPixels32() == drawn);

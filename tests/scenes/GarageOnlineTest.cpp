@@ -11,6 +11,7 @@
 #include "garage/DetailsLoader.h"
 #include "garage/GarageHooks.h"
 #include "garage/LiveryFile.h"
+#include "garage/PaintAssets.h"
 #include "garage/PaintLoader_Net.h"
 #include "garage/PaintPalettes.h"
 #include "platform/render/ImageCodec.h"
@@ -164,6 +165,43 @@ TEST_F(GarageOnline, PaintStanceAndAPaintedLiveryReachALateJoinerFromTheOwnerOnl
     EXPECT_TRUE(log.Contains("a livery holds 1 to"));
     Gallery::SetPicturesFolderOverride(std::nullopt);
     std::filesystem::remove_all(folder);
+}
+
+TEST_F(GarageOnline, APeersCopyShowsTheOwnersPresetLiveryAndAFreshCarsRust) {
+    auto layers = [](PaintLoader_Net* paint, const std::shared_ptr<Texture>& want) {
+        if (!paint || paint->BodyParts.empty()) return false;
+        for (const auto& piece : paint->BodyParts)
+            if (piece->materials()[0]->GetTexture("_DecalLayer") != want) return false;
+        return true;
+    };
+    auto copyIn = [](Client& c) -> PaintLoader_Net* {
+        for (PaintLoader_Net* p : c.world->FindObjectsOfType<PaintLoader_Net>()) {
+            auto* view = p->GetComponent<NetworkView>();
+            if (view && !view->IsMine()) return p;
+        }
+        return nullptr;
+    };
+    const auto preset = Vrak::PaintAssets::Liveries().at(2);
+    const auto rust = Vrak::PaintAssets::Rust(0);
+    ASSERT_TRUE(preset && rust);
+
+    Client& a = CreateRoom("a", "Livery Room");
+    Settings::SetInt("0BodyCol", 5);
+    Settings::SetInt("0Livery", 2);  // bought in the paint shop
+    SceneObject* own = a.net->Instantiate("PlayerVehicles/DefaultCar", Vec3(0, 2, 0), Identity());
+    ASSERT_NE(own, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return layers(own->GetComponent<PaintLoader_Net>(), preset); })) << "the owner's race car";
+
+    // The joiner's car was never painted; every client of this process reads one store.
+    Settings::DeleteKey("0BodyCol");
+    Settings::DeleteKey("0Livery");
+    Client& b = JoinRoom("b", "Livery Room");
+    ASSERT_TRUE(PumpUntil([&] { return layers(copyIn(b), preset); })) << "the joiner's copy of the owner's car";
+    SceneObject* fresh = b.net->Instantiate("PlayerVehicles/DefaultCar", Vec3(5, 2, 0), Identity());
+    ASSERT_NE(fresh, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return layers(fresh->GetComponent<PaintLoader_Net>(), rust); }));
+    ASSERT_TRUE(PumpUntil([&] { return layers(copyIn(a), rust); })) << "the owner's copy of the fresh car";
+    EXPECT_TRUE(layers(own->GetComponent<PaintLoader_Net>(), preset)) << "one car's paint is not another's";
 }
 
 TEST_F(GarageOnline, AnOpenLiveryTransferIsCheckedAndDroppedWhenItStalls) {

@@ -219,6 +219,27 @@ TEST_F(GarageScreens, TheShippedMenuFillsEveryShopListAndPlacesItsComponents) {
         world.StepFrame();
         return quiet && !music->Source->mute;
     };
+    // Each category's picture is a drawn one, and after every arrow press the shop shows
+    // the current one between its neighbours, wrapping at the ends.
+    auto categoryPictures = [&](auto& shop, size_t categories, auto next) {
+        const auto& list = shop.CategoryImage;
+        if (list.size() != categories) return false;
+        for (const Sprite& s : list)
+            if (!s.texture || s.texture->width() < 32) return false;
+        if (!shop.CategoryImageUI || !shop.NextCategoryImageUI || !shop.PreviuosCategoryImageUI) return false;
+        const int first = shop.CategorySelected;
+        for (size_t k = 0; k < categories; ++k) {
+            (shop.*next)();
+            const size_t c = static_cast<size_t>(shop.CategorySelected);
+            if (c >= categories || shop.CategoryImageUI->sprite.texture != list[c].texture ||
+                shop.NextCategoryImageUI->sprite.texture != list[(c + 1) % categories].texture ||
+                shop.PreviuosCategoryImageUI->sprite.texture != list[(c + categories - 1) % categories].texture)
+                return false;
+        }
+        return shop.CategorySelected == first;
+    };
+    auto& performance = *hub->performanceScript;
+    auto& bodyKit = *hub->bodyScript;
     struct Case {
         const char* what;
         bool holds;
@@ -230,6 +251,10 @@ TEST_F(GarageScreens, TheShippedMenuFillsEveryShopListAndPlacesItsComponents) {
         {"paint: a section per category", paint.Panels.size() == static_cast<size_t>(VrakPaintTuning::kCategories)},
         {"paint: the body section's three pages", paint.BodyPanels.size() == 3},
         {"paint: category pictures", paint.CategoryImage.size() == static_cast<size_t>(VrakPaintTuning::kCategories)},
+        {"paint: the arrows show the category pictures",
+         categoryPictures(paint, VrakPaintTuning::kCategories, &VrakPaintTuning::NextTuningCategory)},
+        {"performance: the arrows show the category pictures", categoryPictures(performance, 8, &VrakPerformanceTuning::NextCategory)},
+        {"body kit: the arrows show the category pictures", categoryPictures(bodyKit, 8, &VrakBodyTuning::NextTuningCategory)},
         {"paint: horn and spray sources", paint.HupeSource && paint.SprayLoadSound},
         {"paint: materials for every car", paint.Mat.size() == cars && paint.Nmat.size() == cars},
         {"paint: a spray by the showroom car", world.FindObjectOfType<Spray>(true) != nullptr},

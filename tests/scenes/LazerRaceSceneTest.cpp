@@ -7,7 +7,11 @@
 #include "online/LazerRaceManager.h"
 #include "online/PathRender.h"
 #include "online/PlatformManager.h"
+#include "platform/physics/NavMesh.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/NavMeshSurface.h"
 #include "platform/store/SettingsStore.h"
+#include "scenes/LazerRaceRun.h"
 #include "scenes/LazerRaceScene.h"
 #include "scenes/SceneCatalog.h"
 #include "support/TestWorld.h"
@@ -192,28 +196,45 @@ TEST_F(LazerRaceMap, TheGuideMovesOnAndScansBackToAPadLeftBehind) {
     EXPECT_EQ(target(), m.FinishLines[0].get());
 }
 
-TEST_F(LazerRaceMap, EveryPadIsOnTheRoadsFromTheSpawnsAndEachEpisodeIsWinnable) {
+TEST_F(LazerRaceMap, EveryPadIsOnTheNavigationMeshFromTheSpawnsAndEachEpisodeIsWinnable) {
     LazerRaceManager& m = Load(1);
-    auto* roads = dynamic_cast<RoadGraphAgent*>(m.PathRender->Agent.get());
-    ASSERT_TRUE(roads);
-    const Vec3 start = m.SinglePlayerSpawn[0]->transform().position();
-    const Vec3 finish = m.FinishLines[0]->transform().position();
-    for (size_t e = 1; e < m.Episodes.size(); ++e) {
+    auto* guide = dynamic_cast<NavMeshGuideAgent*>(m.PathRender->Agent.get());
+    ASSERT_TRUE(guide && guide->agent) << "the guide asks the navigation mesh";
+    NavMesh* mesh = NavMeshSurface::ForScene(m.gameObject().scene());
+    ASSERT_TRUE(mesh) << "the map's mesh was built";
+    // The way on the mesh itself, reaching the pad (not a partial way stopping short of it).
+    auto way = [&](Vec3 from, Vec3 to, const std::string& what) {
+        std::vector<Vec3> corners;
+        EXPECT_TRUE(mesh->FindPath(from, to, corners)) << what;
         float length = 0;
-        Vec3 from = start;
-        for (auto& p : m.Episodes[e].Platforms) {
-            const auto corners = roads->Corners(from, p->transform().position());
-            ASSERT_GE(corners.size(), 2u) << "episode " << e;
-            for (size_t k = 1; k < corners.size(); ++k) length += Distance(corners[k - 1], corners[k]);
-            from = p->transform().position();
+        for (size_t k = 1; k < corners.size(); ++k) length += Distance(corners[k - 1], corners[k]);
+        const Vec3 end = corners.empty() ? from : corners.back();
+        EXPECT_LT(glm::length(Vec3(end.x - to.x, 0, end.z - to.z)), 3.0f) << what << " stops short";
+        return length;
+    };
+    const Vec3 finish = m.FinishLines[0]->transform().position();
+    for (size_t s = 0; s < m.SinglePlayerSpawn.size(); ++s) {
+        const Vec3 start = m.SinglePlayerSpawn[s]->transform().position();
+        for (size_t e = 1; e < m.Episodes.size(); ++e) {
+            float length = 0;
+            Vec3 from = start;
+            for (size_t p = 0; p < m.Episodes[e].Platforms.size(); ++p) {
+                const Vec3 pad = m.Episodes[e].Platforms[p]->transform().position();
+                length += way(from, pad, "spawn " + std::to_string(s) + ", episode " + std::to_string(e) + ", pad " + std::to_string(p + 1));
+                from = pad;
+            }
+            length += way(from, finish, "the way home of episode " + std::to_string(e));
+            const float pads = static_cast<float>(m.Episodes[e].Platforms.size());
+            const float needed = length / 20 + 5 * pads;
+            EXPECT_LT(needed * 1.2f, static_cast<float>(m.Episodes[e].StartTime) + 10 * pads) << "episode " << e;
         }
-        const auto home = roads->Corners(from, finish);
-        ASSERT_GE(home.size(), 2u);
-        for (size_t k = 1; k < home.size(); ++k) length += Distance(home[k - 1], home[k]);
-        const float pads = static_cast<float>(m.Episodes[e].Platforms.size());
-        const float needed = length / 20 + 5 * pads;
-        EXPECT_LT(needed * 1.2f, static_cast<float>(m.Episodes[e].StartTime) + 10 * pads) << "episode " << e;
     }
+    // The guide line itself follows the mesh's way to its target.
+    const std::vector<Vec3> line = guide->Corners(m.SinglePlayerSpawn[0]->transform().position(),
+                                                  m.Episodes[1].Platforms[0]->transform().position());
+    std::vector<Vec3> direct;
+    ASSERT_TRUE(mesh->FindPath(m.SinglePlayerSpawn[0]->transform().position(), m.Episodes[1].Platforms[0]->transform().position(), direct));
+    EXPECT_EQ(line.size(), direct.size());
 }
 
 TEST_F(LazerRaceMap, TheFreeRoamSceneIsTheSameMapRunByTheCitysManager) {
@@ -228,6 +249,35 @@ TEST_F(LazerRaceMap, TheFreeRoamSceneIsTheSameMapRunByTheCitysManager) {
     ASSERT_TRUE(free->PlayerCar);
     // The race core's way back for a fallen car is on this map's loop road.
     EXPECT_NEAR(free->SinglePlayerSpawn[0]->transform().position().z, -5 - 196, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The command line's autopilot in the shipped race: it follows the guide line from the gate
+// to the first pad, gets inside it before a fair share of the clock is gone, and circles
+// there on the handbrake until its drift has filled the pad, with time still on the clock.
+TEST_F(LazerRaceMap, TheAutopilotFollowsTheGuideLineOntoThePadAndFillsItByDrifting) {
+    world.System<PhysicsWorld>();
+    LazerRaceManager& m = Load(1);
+    ASSERT_TRUE(m.PlayerCar);
+    scenes::FitLazerRacePilot(*m.PlayerCar, m);
+    PlatformManager& pad = *m.Episodes[1].Platforms[0];
+    const Vec3 centre = pad.transform().position();
+    const float startDistance = Distance(m.PlayerCar->transform().position(), centre);
+    double reachedAt = -1;
+    for (int step = 0; step < 50 * 70 && !pad.Completed; ++step) {
+        world.StepFrame();
+        const Vec3 at = m.PlayerCar->transform().position();
+        if (reachedAt < 0 && std::fabs(at.x - centre.x) < 10 && std::fabs(at.z - centre.z) < 10) reachedAt = world.timeAsDouble();
+    }
+    ASSERT_GE(reachedAt, 0) << "the car never got onto the pad " << startDistance << " m from the gate; it ended "
+                            << Distance(m.PlayerCar->transform().position(), centre) << " m from it";
+    EXPECT_LT(reachedAt, 8 + 0.5 * m.Episodes[1].StartTime) << "held until 8 s, then on the guide's way";
+    EXPECT_TRUE(pad.Completed) << "drifting on it filled it; energy " << pad.Energy;
+    EXPECT_GT(m.TimeLeft, 0);
+    EXPECT_EQ(m.PathRender->Target.get(), &m.Episodes[1].Platforms[1]->gameObject()) << "the guide moved on";
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include "common/Keys.h"
+#include "garage/ModelViewControls.h"
+#include "garage/ViewDrag.h"
 #include "menus/CursorScript.h"
 #include "menus/MagazineCover.h"
 #include "platform/input/Cursor.h"
@@ -19,6 +21,7 @@
 #include "platform/ui/EventSystem.h"
 #include "race/RaceManager.h"
 #include "race/RaceUI.h"
+#include "scenes/MagazineCoverScene.h"
 #include "scenes/MenuScene.h"
 #include "scenes/SceneCatalog.h"
 #include "support/TestWorld.h"
@@ -109,6 +112,67 @@ TEST_F(CoverStudio, AWonCoverRaceLeadsToTheShootAndThePictureLandsInTheAlbum) {
     EXPECT_EQ(Pictures(), 1u);
     ASSERT_TRUE(RunUntil(scenes::kMenuScene, 6));
     EXPECT_EQ(Pictures(), 1u);
+}
+
+TEST_F(CoverStudio, TheKeysOrbitTheCameraRoundTheCarAndADragPansIt) {
+    Input::state().Reset();
+    world.LoadSceneNow(scenes::kMagazineCoverScene);
+    world.StepFrames(2);
+    SceneObject* rig = world.Find("Camera Rig");
+    ASSERT_NE(rig, nullptr);
+    auto* orbit = rig->GetComponent<ModelViewControls>();
+    ASSERT_NE(orbit, nullptr) << "the studio's camera orbits";
+    ASSERT_NE(rig->GetComponent<ViewDrag>(), nullptr) << "the studio's view pans";
+    EXPECT_EQ(orbit->targetObject.get(), rig);
+    auto* shoot = world.FindObjectOfType<MagazineCover>();
+    ASSERT_NE(shoot, nullptr);
+    Transform& cam = shoot->Cam->transform();
+    const Vec3 pivot = rig->transform().position();
+    EXPECT_NEAR(glm::length(cam.position() - Vec3(4.6f, 1.5f, -5.2f)), 0, 1e-3f) << "the first place is the shipped one";
+
+    // Held right for a second: the camera circles the car at the same distance, still aimed at it.
+    const float distance = glm::length(cam.position() - pivot);
+    ASSERT_TRUE(Input::state().SetAxis("Horizontal", 1));
+    world.StepFrames(30);
+    Input::state().SetAxis("Horizontal", 0);
+    EXPECT_NEAR(orbit->xDeg, -30 * orbit->sensitivity, 1e-3f);
+    EXPECT_NEAR(glm::length(cam.position() - pivot), distance, 1e-3f);
+    EXPECT_GT(glm::length(cam.position() - Vec3(4.6f, 1.5f, -5.2f)), 1.0f);
+    EXPECT_GT(glm::dot(Rotate(cam.rotation(), Vector3::forward), glm::normalize(pivot - cam.position())), 0.999f);
+
+    // The stick's other axis leaves the rig level: no camera place goes under the floor.
+    ASSERT_TRUE(Input::state().SetAxis("Vertical", 1));
+    world.StepFrames(60);
+    Input::state().SetAxis("Vertical", 0);
+    EXPECT_FLOAT_EQ(orbit->yDeg, static_cast<float>(orbit->yMaxLimit));
+    for (size_t k = 0; k < shoot->positionCam.size(); ++k) {
+        shoot->SetCameraPosition();
+        world.StepFrame();
+        EXPECT_GT(cam.position().y, 0.3f) << "camera place " << shoot->indexCam;
+    }
+
+    // A drag to the right moves the camera to its right; a long one stops at the
+    // studio's edge, above the floor.
+    auto drag = [&](Vec2 from, Vec2 to) {
+        const Vec3 before = rig->transform().position();
+        Input::state().SetMousePosition(from);
+        Input::state().PressMouseButton(0);
+        world.StepFrame();
+        Input::state().SetMousePosition(to);
+        world.StepFrame();
+        Input::state().ReleaseMouseButton(0);
+        world.StepFrame();
+        return rig->transform().position() - before;
+    };
+    const Vec3 right = Rotate(cam.rotation(), Vector3::right);
+    const Vec3 moved = drag({640, 360}, {840, 360});
+    EXPECT_GT(glm::length(moved), 0.5f);
+    EXPECT_GT(glm::dot(glm::normalize(moved), right), 0.9f);
+    drag({640, 0}, {640, 720});
+    drag({640, 0}, {640, 720});
+    EXPECT_GE(rig->transform().position().y, 0.3f - 1e-4f);
+    EXPECT_GT(cam.position().y, 0.3f);
+    Input::state().Reset();
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "common/Keys.h"
+#include "garage/PaintAssets.h"
+#include "garage/PaintLoader_Net.h"
 #include "platform/assets/Resources.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/Rigidbody.h"
@@ -69,6 +71,37 @@ protected:
     RaceManager* race = nullptr;
     RaceUI* ui = nullptr;
 };
+
+// The race car wears what the paint shop stored: rust until its first paint job, then the
+// bought colour's livery code (none, or a preset).
+TEST_F(TrackScenePlay, AFreshCarRacesRustyAndItsFirstPaintJobOrABoughtLiveryShowsInstead) {
+    struct Case {
+        const char* what;
+        int bodyCol, livery;  // -99: not stored
+        std::function<std::shared_ptr<Texture>(int car)> layer;
+    } cases[] = {
+        {"a car never painted", -99, -99, [](int car) { return Vrak::PaintAssets::Rust(car); }},
+        {"a bought colour stores no livery", 3, -1, [](int) { return std::shared_ptr<Texture>(); }},
+        {"a bought preset", 3, 2, [](int) { return Vrak::PaintAssets::Liveries().at(2); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Settings::DeleteAll();
+        if (c.bodyCol != -99) Settings::SetInt("0BodyCol", c.bodyCol);
+        if (c.livery != -99) Settings::SetInt("0Livery", c.livery);
+        Load(scenes::TrackScenes().front(), RaceType::Circuit);
+        world.StepSeconds(0.5);
+        ASSERT_TRUE(race->_PlayerCar);
+        auto* paint = race->_PlayerCar->GetComponent<PaintLoader_Net>();
+        ASSERT_NE(paint, nullptr);
+        ASSERT_EQ(paint->CarNumber, 0);
+        const auto want = c.layer(paint->CarNumber);
+        if (c.livery != -1) ASSERT_NE(want, nullptr) << "the shipped picture";
+        ASSERT_FALSE(paint->BodyParts.empty());
+        for (const auto& piece : paint->BodyParts)
+            EXPECT_EQ(piece->materials()[0]->GetTexture("_DecalLayer"), want) << piece->gameObject().name();
+    }
+}
 
 TEST_F(TrackScenePlay, TheGridViewCirclesTheCarUntilTheStartThenThePlayerRigTakesTheListener) {
     Load("Drifta", RaceType::Drift);  // a drift race waits on its grid

@@ -108,4 +108,40 @@ TEST_F(ShippedWeather, EveryDrivingSceneHoldsItsWeather) {
     }
 }
 
+// The laser map, in both its scenes, is dressed from its own data: always night offline,
+// the district's cyan lamps on, a cover over the loop with its echo and the rain's curtain.
+TEST_F(ShippedWeather, TheLaserMapHoldsItsNightWeatherInBothScenes) {
+    QualitySettings::SetQualityLevel(2);
+    for (const char* name : {"LazerRace", "LazerRaceFreeRoam"}) {
+        SCOPED_TRACE(name);
+        tolvan::testing::TestWorld world{1.0f / 60.0f};
+        LogCapture log;
+        world.LoadSceneNow(name);
+        world.StepFrames(3);
+        auto* weather = world.FindObjectOfType<RandomWeather>();
+        ASSERT_TRUE(weather);
+        EXPECT_EQ(weather->State, 2) << "night, whatever the clock says";
+        for (size_t n : {weather->colors.size(), weather->rotation.size(), weather->skyboxMat.size(), weather->cubeMap.size(),
+                         weather->EnvironmentColors.size(), weather->SunIntensity.size()})
+            EXPECT_EQ(n, 4u);
+        EXPECT_EQ(RenderSettings::skybox, weather->skyboxMat[2]);
+        ASSERT_TRUE(weather->switcher);
+        EXPECT_EQ(weather->switcher->lightingScenariosCount, 4);
+        EXPECT_TRUE(log.Contains("Loaded lighting scenario"));
+        EXPECT_FALSE(log.Contains("No weather data"));
+        ASSERT_TRUE(weather->NightObjects);
+        EXPECT_TRUE(weather->NightObjects->activeSelf());
+        const auto lamps = weather->NightObjects->GetComponentsInChildren<Light>();
+        ASSERT_GE(lamps.size(), 4u);
+        EXPECT_GT(lamps.front()->color.b, lamps.front()->color.r) << "the district's cyan";
+        EXPECT_FALSE(world.FindObjectsOfType<EnebleAtNight>().empty()) << "lit signs at the plazas";
+        auto* rain = world.FindObjectOfType<Weather>(true);
+        ASSERT_TRUE(rain);
+        auto* roof = world.FindObjectOfType<RainBlockCollision>(true);
+        ASSERT_TRUE(roof && roof->Reverb);
+        EXPECT_EQ(roof->rain.get(), rain);
+        RenderSettings::Reset();
+    }
+}
+
 }  // namespace

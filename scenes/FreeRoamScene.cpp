@@ -33,6 +33,7 @@
 #include "race/SoundManager.h"
 #include "race/WaypointCircuit.h"
 #include "scenes/BonusScenes.h"
+#include "scenes/CarMeetPlaces.h"
 #include "scenes/FreeRoamPanels.h"
 #include "scenes/HudSpeedometer.h"
 #include "scenes/PoliceTraffic.h"
@@ -478,6 +479,7 @@ void BuildFreeRoamScene(World& world, Scene& scene, const Json& j) {
     Image& fade = Panel(canvas, "Screen Fade", {0.5f, 0.5f}, {0, 0}, {0, 0}, Color{0, 0, 0, 1});
     fade.rectTransform()->Stretch();
     manager.screenFade = fade;
+    PlaceCarMeets(world, scene, manager, c.ringWidth);
     PlaceFreeRoamBonus(world, scene);
     PlacePoliceAndTraffic(world, scene, {c.blocks, c.block, c.street, c.ring(), c.ringWidth, squareCentres});
 }

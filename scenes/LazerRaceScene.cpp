@@ -39,6 +39,7 @@
 #include "race/MinimapFollowTarget.h"
 #include "race/SoundManager.h"
 #include "race/WaypointCircuit.h"
+#include "scenes/CarMeetPlaces.h"
 #include "scenes/FreeRoamPanels.h"
 #include "scenes/FreeRoamScene.h"
 #include "scenes/HudSpeedometer.h"
@@ -614,6 +615,7 @@ void BuildLazerRaceScene(World& world, Scene& scene, const Json& j, bool episode
     fade.raycastTarget = false;
     fade.rectTransform()->Stretch();
     manager.screenFade = fade;
+    PlaceCarMeets(world, scene, manager, m.width);
 }
 
 bool RegisterLazerRaceScenes() {

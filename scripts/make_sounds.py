@@ -121,6 +121,10 @@ def main():
     write("LoadingJingle1", arpeggio((523, 659, 784, 1047), 0.12), gain=0.45)
     write("LoadingJingle2", arpeggio((1047, 784, 880, 659, 784), 0.1), gain=0.45)
 
+    # A car meet's invitation: a phone's message tone, two rising pings with a soft echo.
+    ping = lambda f: envelope(tone(lambda t: f, 0.16), attack=0.003, decay=0.08)
+    write("NotificationClip", ping(1319) + ping(1760) + scale(ping(1760), 0.3), gain=0.5)
+
 
 if __name__ == "__main__":
     main()

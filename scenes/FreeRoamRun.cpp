@@ -1,6 +1,7 @@
 #include "scenes/FreeRoamRun.h"
 
 #include <cstdio>
+#include <functional>
 
 #include "common/Keys.h"
 #include "online/ConnectAndJoinRace.h"
@@ -25,7 +26,13 @@ constexpr float kReportSeconds = 10;
 class FreeRoamWatch : public Component {
 public:
     bool autopilot = false;
+    std::function<void()> onTransit;  // the run follows the game into the race-room transit
     void Update() override {
+        if (onTransit && gameObject().world().activeScene().name() == "JumpToRoom") {
+            auto follow = std::move(onTransit);
+            onTransit = nullptr;
+            follow();
+        }
         FreeRoamManager* manager = FindObjectOfType<FreeRoamManager>();
         SceneObject* car = manager ? manager->PlayerCar.get() : nullptr;
         if (car && autopilot && !car->GetComponent<Autopilot>()) {
@@ -72,7 +79,10 @@ FreeRoamRun::FreeRoamRun(World& world, const FreeRoamOptions& options)
     namespace K = Vrak::Keys;
     SceneObject& holder = world.CreateObject("Free Roam Run");
     world.DontDestroyOnLoad(holder);
-    holder.AddComponent<FreeRoamWatch>().autopilot = options.autopilot;
+    holder_ = holder;
+    auto& watch = holder.AddComponent<FreeRoamWatch>();
+    watch.autopilot = options.autopilot;
+    watch.onTransit = [this] { transit_.emplace(world_); };
     if (!options.online) {
         K::Set(K::kMultiplayer, 0);
         world.LoadSceneNow(options.scene);
@@ -90,6 +100,9 @@ FreeRoamRun::FreeRoamRun(World& world, const FreeRoamOptions& options)
 }
 
 FreeRoamRun::~FreeRoamRun() {
+    if (holder_)
+        if (auto* watch = holder_->GetComponent<FreeRoamWatch>()) watch->onTransit = nullptr;
+    transit_.reset();
     Vrak::Keys::Set(Vrak::Keys::kMultiplayer, wasOnline_);
     NetClient& net = NetworkSystem::ClientOf(world_);
     if (online_ && net.IsConnected()) {

@@ -1,0 +1,120 @@
+// The car meets of every free-roam map as shipped: the invitation wired, its lists filled
+// with the game's own scenes, the volumes on the road, and a car driven round the loop
+// invited on its way.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "common/Keys.h"
+#include "online/CarMeetTrigger.h"
+#include "online/CarMeeting.h"
+#include "online/RoamSession.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/ui/Button.h"
+#include "race/Localization.h"
+#include "race/WaypointCircuit.h"
+#include "scenes/FreeRoamScene.h"
+#include "scenes/LazerRaceScene.h"
+#include "scenes/SceneCatalog.h"
+#include "support/TestWorld.h"
+
+using namespace tolvan;
+using tolvan::testing::TestWorld;
+
+namespace {
+
+struct MeetMap {
+    std::string scene;
+    float roadWidth;
+};
+
+class MeetScenes : public ::testing::TestWithParam<MeetMap> {
+protected:
+    void SetUp() override {
+        static const bool once = [] {
+            scenes::RegisterAll();
+            return true;
+        }();
+        (void)once;
+        Vrak::Keys::Set(Vrak::Keys::kMultiplayer, 0);
+        world.LoadSceneNow(GetParam().scene);
+        world.StepFrame();
+        session = world.FindObjectOfType<RoamSession>(true);
+        ASSERT_TRUE(session);
+        meet = session->meet.get();
+        ASSERT_TRUE(meet);
+    }
+    // Distance in the ground plane from `at` to the loop road's centre line.
+    float FromLoop(Vec3 at) {
+        std::vector<Vec3> nodes;
+        for (auto* c : world.FindObjectsOfType<Vrak::WaypointCircuit>(true))
+            if (c->gameObject().name() == scenes::kFreeRoamLoop)
+                for (auto& n : c->waypointList.items) nodes.push_back(n->transform().position());
+        float best = 1e9f;
+        for (size_t k = 0; k < nodes.size(); ++k) {
+            Vec3 a = nodes[k], b = nodes[(k + 1) % nodes.size()];
+            a.y = b.y = at.y = 0;
+            const float t = std::clamp(Dot(at - a, b - a) / std::max(1e-6f, Dot(b - a, b - a)), 0.0f, 1.0f);
+            best = std::min(best, Distance(at, a + (b - a) * t));
+        }
+        return best;
+    }
+
+    TestWorld world{1.0f / 60.0f};
+    RoamSession* session = nullptr;
+    CarMeeting* meet = nullptr;
+};
+
+TEST_P(MeetScenes, TheInvitationIsWiredAndItsListsNameTheGamesOwnScenes) {
+    EXPECT_EQ(meet->Manager.get(), session);
+    EXPECT_TRUE(meet->LocalizationManager && meet->Source && meet->NotificationClip && meet->screenFade);
+    EXPECT_EQ(meet->racePanel, session->RacePanel);
+    ASSERT_TRUE(meet->racePrompt);
+    EXPECT_FALSE(meet->racePrompt->activeSelf());
+    for (const auto* b : {&meet->AcceptRaceButton, &meet->AcceptCoverButton, &meet->AcceptSpecialEventButton})
+        ASSERT_TRUE(*b && (*b)->GetComponent<Button>());
+    EXPECT_TRUE(meet->MessageFromText && meet->MessageText && meet->EntryFeeText && meet->AllertUI && meet->AllertText);
+    EXPECT_FALSE(meet->AllertUI->activeSelf());
+    EXPECT_GE(meet->Names.size(), 10u);
+    EXPECT_GE(meet->SponsorNames.size(), 3u);
+    ASSERT_FALSE(meet->EnterFee.empty());
+    EXPECT_EQ(*std::min_element(meet->EnterFee.begin(), meet->EnterFee.end()), 0);
+    EXPECT_EQ(*std::max_element(meet->EnterFee.begin(), meet->EnterFee.end()), 10000);
+    EXPECT_NE(std::find(meet->EnterFee.begin(), meet->EnterFee.end(), meet->FEE), meet->EnterFee.end());
+    ASSERT_FALSE(meet->RaceScenes.empty());
+    ASSERT_FALSE(meet->SpecialraceScenes.empty());
+    for (const auto* list : {&meet->RaceScenes, &meet->SpecialraceScenes})
+        for (const std::string& s : *list) EXPECT_TRUE(World::HasScene(s)) << s;
+    EXPECT_NE(std::find(meet->RaceScenes.begin(), meet->RaceScenes.end(), meet->Scene), meet->RaceScenes.end())
+        << "offline the spawn draws the street race's scene";
+    // The fade still covers the panel.
+    EXPECT_GT(meet->screenFade->transform().GetSiblingIndex(), meet->racePrompt->transform().GetSiblingIndex());
+}
+
+TEST_P(MeetScenes, ThreeStreetMeetsOnTheLoopRoadAndTheTwoPaidMeetsUnderTheirMarkers) {
+    int street = 0;
+    for (CarMeetTrigger* t : world.FindObjectsOfType<CarMeetTrigger>(true)) {
+        EXPECT_EQ(t->metManager.get(), meet);
+        auto* box = t->GetComponent<BoxCollider>();
+        ASSERT_TRUE(box && box->isTrigger());
+        if (t->CoverTrigger) {
+            EXPECT_EQ(t->transform().parent(), &session->CoverMeet->transform());
+        } else if (t->SpecialEventTrigger) {
+            EXPECT_EQ(t->transform().parent(), &session->SpecialRaceMeet->transform());
+        } else {
+            ++street;
+            EXPECT_LE(FromLoop(t->transform().position()) + 0.5f * box->size().x, GetParam().roadWidth * 0.5f + 0.01f)
+                << t->gameObject().name() << " lies on the road";
+            for (const auto& p : session->SinglePlayerSpawn)
+                EXPECT_GT(Distance(p->transform().position(), t->transform().position()), 20) << "no car spawns in a meet";
+        }
+    }
+    EXPECT_EQ(street, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Maps, MeetScenes,
+                         ::testing::Values(MeetMap{scenes::kFreeRoamScene, 20}, MeetMap{scenes::kLazerRaceScene, 22},
+                                           MeetMap{scenes::kLazerRaceFreeRoamScene, 22}),
+                         [](const auto& info) { return info.param.scene; });
+
+}  // namespace

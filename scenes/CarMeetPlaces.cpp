@@ -6,7 +6,9 @@
 #include "online/CarMeetTrigger.h"
 #include "online/CarMeeting.h"
 #include "online/FreeRoamManager.h"
+#include "online/ActObjNearPlayer.h"
 #include "online/LR_FinishLine.h"
+#include "online/OnlineEvent.h"
 #include "online/PlatformManager.h"
 #include "online/RoamSession.h"
 #include "platform/assets/Resources.h"
@@ -14,6 +16,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/engine/World.h"
+#include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
@@ -22,6 +25,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "race/InputManager.h"
 #include "race/Localization.h"
 #include "race/WaypointCircuit.h"
 #include "scenes/FreeRoamScene.h"
@@ -162,6 +166,128 @@ void BuildInvitation(SceneObject& canvas, CarMeeting& meet) {
     meet.AllertUI = notice;
 }
 
+// While the gathering menu shows, Return and the controller's A accept it, and the car's
+// own use of Return (respawn) rests, so one press does not do both.
+class GatheringKeys : public Component {
+public:
+    Ref<SceneObject> menu;
+    Ref<Button> accept;
+
+    void Update() override {
+        const bool showing = menu && menu->activeInHierarchy();
+        Vrak::InputManager* input = Vrak::InputManager::instance.get();
+        if (showing && input && !held_) {
+            held_ = true;
+            respawnKey_ = std::exchange(input->keyboardInput.respawnKey, KeyCode::None);
+        } else if (!showing && held_) {
+            Release();
+        }
+        if (!showing || !accept) return;
+        if (Input::GetKeyDown(KeyCode::Return) || Input::GetKeyDown(KeyCode::KeypadEnter) ||
+            Input::GetKeyDown(KeyCode::JoystickButton0))
+            accept->Press();
+    }
+    void OnDestroy() override {
+        if (held_) Release();
+    }
+
+private:
+    void Release() {
+        held_ = false;
+        if (Vrak::InputManager* input = Vrak::InputManager::instance.get()) {
+            input->keyboardInput.respawnKey = respawnKey_;
+        }
+    }
+    bool held_ = false;
+    KeyCode respawnKey_ = KeyCode::Return;
+};
+
+// An object shown only near the car: a volume round it with `ActObjNearPlayer`.
+void ShowNear(World& world, Scene& scene, SceneObject& shown, Vec3 centre, Vec3 size, const std::string& name) {
+    SceneObject& v = world.CreateObject(name, scene);
+    v.transform().SetPosition(centre);
+    auto& box = v.AddComponent<BoxCollider>();
+    box.SetSize(size);
+    box.SetIsTrigger(true);
+    v.AddComponent<ActObjNearPlayer>().Obj = shown;
+    shown.SetActive(false);
+}
+
+// The gathering point: a paved square beside the loop road with its bays, its volume and
+// menu, a sign and roadside barriers shown only near the car.
+void PlaceGatheringSquare(World& world, Scene& scene, RoamSession& manager, const LoopPlaces& loop, float roadWidth,
+                          float square, std::vector<Vec3>& avoid) {
+    // Beside the loop's southern straight, at the node nearest its middle.
+    float south = 1e30f;
+    for (const Vec3& p : loop.nodes) south = std::min(south, p.z);
+    size_t at = 0;
+    float best = 1e30f;
+    for (size_t k = 0; k < loop.nodes.size(); ++k) {
+        const float off = std::abs(loop.nodes[k].x - loop.centre.x);
+        if (loop.nodes[k].z < south + 1 && off < best) best = off, at = k;
+    }
+    const Vec3 road = loop.nodes[at];
+    const float ground = road.y - 0.5f;  // the loop's points ride half a metre over the road
+    const Vec3 centre{loop.centre.x, ground, road.z - roadWidth * 0.5f - 4 - square * 0.5f};
+    avoid.push_back(centre);
+
+    SceneObject& place = world.CreateObject("Gathering Square", scene);
+    place.transform().SetPosition(centre);
+    Visual(world, scene, "Paving", Mesh::Cube({square, 0.1f, square}), Color{0.5f, 0.47f, 0.42f, 1}, &place.transform())
+        .transform().SetLocalPosition({0, 0.05f, 0});
+    // A drive from the road onto the square.
+    Visual(world, scene, "Drive", Mesh::Cube({10, 0.06f, 4.4f}), Color{0.5f, 0.47f, 0.42f, 1}, &place.transform())
+        .transform().SetLocalPosition({0, 0.03f, square * 0.5f + 2.2f});
+    auto& event = place.AddComponent<OnlineEvent>();
+    constexpr int kBays = 4;
+    event.Position = centre + Vec3(-event.Spacing * (kBays - 1) * 0.5f, 0.6f, 0);
+    for (int b = 0; b <= kBays; ++b)
+        Visual(world, scene, "Bay Line", Mesh::Cube({0.15f, 0.02f, 5.5f}), Color{0.95f, 0.95f, 0.9f, 1}, &place.transform())
+            .transform().SetPosition(event.Position + Vec3(event.Spacing * (static_cast<float>(b) - 0.5f), -0.49f, 0));
+    auto& box = place.AddComponent<BoxCollider>();
+    box.SetSize({square, 3, square});
+    box.SetCenter({0, 1.5f, 0});
+    box.SetIsTrigger(true);
+
+    // The sign at the square's far edge.
+    SceneObject& sign = world.CreateObject("Gathering Sign", scene);
+    sign.transform().SetPosition(centre + Vec3(0, 0, -square * 0.5f - 1));
+    Visual(world, scene, "Board", Mesh::Cube({9, 2.6f, 0.3f}), Color{0.1f, 0.35f, 0.75f, 1}, &sign.transform())
+        .transform().SetLocalPosition({0, 4.6f, 0});
+    for (float side : {-1.0f, 1.0f})
+        Visual(world, scene, "Sign Post", Mesh::Cube({0.3f, 4.6f, 0.3f}), Color{0.2f, 0.2f, 0.24f, 1}, &sign.transform())
+            .transform().SetLocalPosition({side * 4, 2.3f, 0});
+    // White bands across the board: the meeting point's mark, seen from the road.
+    for (float y : {4.0f, 4.6f, 5.2f})
+        Visual(world, scene, "Sign Band", Mesh::Cube({7.6f, 0.22f, 0.05f}), Color{0.95f, 0.95f, 0.95f, 1}, &sign.transform())
+            .transform().SetLocalPosition({0, y, 0.18f});
+    ShowNear(world, scene, sign, centre, {square + 90, 12, square + 90}, "Gathering Sign Volume");
+
+    // Barriers along the road's edge either side of the drive.
+    SceneObject& barriers = world.CreateObject("Roadside Barriers", scene);
+    for (int k = -4; k <= 4; ++k) {
+        if (std::abs(k) < 2) continue;  // the drive stays open
+        Visual(world, scene, "Barrier", Mesh::Cube({2.6f, 0.9f, 0.5f}), k % 2 ? Color{0.9f, 0.15f, 0.1f, 1} : Color{0.95f, 0.95f, 0.95f, 1},
+               &barriers.transform())
+            .transform().SetPosition({centre.x + 3.2f * static_cast<float>(k), ground + 0.45f, road.z - roadWidth * 0.5f - 1});
+    }
+    ShowNear(world, scene, barriers, {centre.x, ground, road.z}, {square + 70, 12, roadWidth + 40}, "Roadside Barriers Volume");
+
+    // The menu: one line and Accept, over the driving HUD.
+    if (!manager.RacePanel) return;
+    SceneObject& menu = Panel(*manager.RacePanel, "Gathering Menu", {0, 0.5f}, {40, 120}, {640, 170}, UiPanel(0.9f));
+    Label(menu, "Line", {0.5f, 1}, {0, -14}, {600, 60}, 28, "Line up with everyone here in 10 seconds?");
+    Ref<OnlineEvent> e = event;
+    Button& accept = MakeButton(menu, "Accept Button", {0.5f, 0}, {0, 14}, {300, 64}, "ACCEPT", [e] {
+        if (e) e->Accepted();
+    }, ButtonLook(kUiPrimary));
+    menu.SetActive(false);
+    event.Menu = menu;
+    auto& keys = place.AddComponent<GatheringKeys>();
+    keys.menu = menu;
+    keys.accept = accept;
+}
+
 }  // namespace
 
 void PlaceCarMeets(World& world, Scene& scene, RoamSession& manager, float roadWidth) {
@@ -231,6 +357,8 @@ void PlaceCarMeets(World& world, Scene& scene, RoamSession& manager, float roadW
         if (&pad->gameObject().scene() == &scene) avoid.push_back(pad->transform().position());
     for (auto* finish : world.FindObjectsOfType<LR_FinishLine>(true))
         if (&finish->gameObject().scene() == &scene) avoid.push_back(finish->transform().position());
+    if (dynamic_cast<FreeRoamManager*>(&manager))
+        PlaceGatheringSquare(world, scene, manager, loop, roadWidth, std::clamp(d.value("gatheringSquare", 24.0f), 16.0f, 40.0f), avoid);
     size_t start = 0;
     for (size_t k = 0; k < loop.nodes.size(); ++k)
         if (Distance(loop.nodes[k], spawnCentre) < Distance(loop.nodes[start], spawnCentre)) start = k;

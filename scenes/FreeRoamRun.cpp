@@ -61,10 +61,9 @@ public:
             others += fmt::format("{}{} at ({:.0f}, {:.0f})", count++ ? ", " : "", Vrak::RaceManager::ShownName(tag->shownName),
                                   p.x, p.z);
         }
-        std::printf("  %.0f s: driving at (%.0f, %.0f), %.0f km/h; %d other player(s)%s%s\n", now, at.x, at.z,
-                    manager->CarController ? manager->CarController->speed : 0.0f, count, count ? ": " : "",
-                    others.c_str());
-        std::fflush(stdout);
+        // A log line, so a script can wait for where the cars stand.
+        Log::Infof("  {:.0f} s: driving at ({:.0f}, {:.0f}), {:.0f} km/h; {} other player(s){}{}", now, at.x, at.z,
+                   manager->CarController ? manager->CarController->speed : 0.0f, count, count ? ": " : "", others);
     }
 
 private:

@@ -7,7 +7,9 @@
 
 #include "common/Keys.h"
 #include "online/CarMeetTrigger.h"
+#include "online/ActObjNearPlayer.h"
 #include "online/CarMeeting.h"
+#include "online/OnlineEvent.h"
 #include "online/RoamSession.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/ui/Button.h"
@@ -110,6 +112,38 @@ TEST_P(MeetScenes, ThreeStreetMeetsOnTheLoopRoadAndTheTwoPaidMeetsUnderTheirMark
         }
     }
     EXPECT_EQ(street, 3);
+}
+
+TEST_P(MeetScenes, TheFreeRoamMapsHaveAGatheringSquareBesideTheLoopWithItsMenuSignAndProps) {
+    std::vector<OnlineEvent*> events = world.FindObjectsOfType<OnlineEvent>(true);
+    if (GetParam().scene == scenes::kLazerRaceScene) {
+        EXPECT_TRUE(events.empty()) << "the laser race's episodes have no gathering";
+        return;
+    }
+    ASSERT_EQ(events.size(), 1u);
+    OnlineEvent& e = *events[0];
+    ASSERT_TRUE(e.Menu);
+    EXPECT_FALSE(e.Menu->activeSelf());
+    EXPECT_EQ(e.StartCountDown, 10);
+    auto* box = e.GetComponent<BoxCollider>();
+    ASSERT_TRUE(box && box->isTrigger());
+    // Four bays from the point, all on the square.
+    const Vec3 centre = e.transform().position() + box->center();
+    for (int k = 0; k < 4; ++k) {
+        const Vec3 bay = e.Position + Vec3(e.Spacing * static_cast<float>(k), 0, 0);
+        EXPECT_LT(std::abs(bay.x - centre.x), box->size().x * 0.5f - 1) << k;
+        EXPECT_LT(std::abs(bay.z - centre.z), box->size().z * 0.5f - 3) << k;
+    }
+    EXPECT_GT(FromLoop(centre), GetParam().roadWidth * 0.5f + box->size().z * 0.5f) << "beside the road, not on it";
+    EXPECT_LT(FromLoop(centre), GetParam().roadWidth * 0.5f + box->size().z * 0.5f + 10);
+    int near = 0;
+    for (ActObjNearPlayer* a : world.FindObjectsOfType<ActObjNearPlayer>(true)) {
+        ++near;
+        ASSERT_TRUE(a->Obj);
+        EXPECT_FALSE(a->Obj->activeSelf()) << a->Obj->name() << " shows only near the car";
+        EXPECT_TRUE(a->GetComponent<BoxCollider>()->isTrigger());
+    }
+    EXPECT_EQ(near, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Maps, MeetScenes,

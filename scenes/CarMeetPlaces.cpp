@@ -44,6 +44,7 @@ constexpr float kLaneMeetLength = 6;
 const Vec3 kLayBy{6, 3, 8};
 const Color kStreetGlow{1, 0.55f, 0.1f, 1};
 constexpr int kMaxListed = 64;  // names, sponsors and fees a data file may list
+constexpr int kIgnoreRaycast = 2;  // volumes only count cars: ray casts (wheels, checks) pass through
 
 std::shared_ptr<Material> Glow(Color c) {
     auto m = std::make_shared<Material>("Unlit/Color");
@@ -114,6 +115,7 @@ SceneObject& MeetVolume(World& world, Scene& scene, const std::string& name, Vec
     auto& box = o.AddComponent<BoxCollider>();
     box.SetSize(size);
     box.SetIsTrigger(true);
+    o.SetLayer(kIgnoreRaycast);
     o.AddComponent<CarMeetTrigger>().metManager = meet;
     return o;
 }
@@ -209,6 +211,7 @@ void ShowNear(World& world, Scene& scene, SceneObject& shown, Vec3 centre, Vec3 
     auto& box = v.AddComponent<BoxCollider>();
     box.SetSize(size);
     box.SetIsTrigger(true);
+    v.SetLayer(kIgnoreRaycast);
     v.AddComponent<ActObjNearPlayer>().Obj = shown;
     shown.SetActive(false);
 }
@@ -248,6 +251,7 @@ void PlaceGatheringSquare(World& world, Scene& scene, RoamSession& manager, cons
     box.SetSize({square, 3, square});
     box.SetCenter({0, 1.5f, 0});
     box.SetIsTrigger(true);
+    place.SetLayer(kIgnoreRaycast);
 
     // The sign at the square's far edge.
     SceneObject& sign = world.CreateObject("Gathering Sign", scene);

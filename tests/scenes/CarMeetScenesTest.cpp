@@ -9,6 +9,9 @@
 #include "online/CarMeetTrigger.h"
 #include "online/ActObjNearPlayer.h"
 #include "online/CarMeeting.h"
+#include "online/InRoomChat.h"
+#include "online/MultiplayerRaceOptimizer.h"
+#include "online/MultiplyaerOptimizer.h"
 #include "online/OnlineEvent.h"
 #include "online/RoamSession.h"
 #include "platform/physics/BoxCollider.h"
@@ -144,6 +147,16 @@ TEST_P(MeetScenes, TheFreeRoamMapsHaveAGatheringSquareBesideTheLoopWithItsMenuSi
         EXPECT_TRUE(a->GetComponent<BoxCollider>()->isTrigger());
     }
     EXPECT_EQ(near, 2);
+}
+
+TEST_P(MeetScenes, OfflineTheChatObjectGoesAndTheModeratorCountsAreSwitchedToo) {
+    world.StepFrames(2);
+    EXPECT_TRUE(world.FindObjectsOfType<InRoomChat>(true).empty());
+    EXPECT_TRUE(world.FindObjectsOfType<MultiplayerRaceOptimizer>(true).empty());
+    EXPECT_FALSE(session->chatManager);
+    session->OpenCloseChat();  // the chat button's call finds no chat and does nothing
+    ASSERT_TRUE(session->MpDebugUI);
+    EXPECT_TRUE(session->MpDebugUI->GetComponent<MultiplyaerOptimizer>());
 }
 
 INSTANTIATE_TEST_SUITE_P(Maps, MeetScenes,

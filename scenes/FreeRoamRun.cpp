@@ -14,6 +14,7 @@
 #include "race/RacerName.h"
 #include "race/WaypointCircuit.h"
 #include "scenes/Autopilot.h"
+#include "scenes/DevScenes.h"
 #include "scenes/FreeRoamScene.h"
 #include "scenes/LazerRaceScene.h"
 
@@ -71,7 +72,9 @@ private:
 };
 }  // namespace
 
-bool IsFreeRoamScene(const std::string& scene) { return scene == kFreeRoamScene || scene == kLazerRaceFreeRoamScene; }
+bool IsFreeRoamScene(const std::string& scene) {
+    return scene == kFreeRoamScene || scene == kLazerRaceFreeRoamScene || scene == kTestGroundScene;
+}
 
 FreeRoamRun::FreeRoamRun(World& world, const FreeRoamOptions& options)
     : world_(world), wasOnline_(Vrak::Keys::Get(Vrak::Keys::kMultiplayer)), online_(options.online) {

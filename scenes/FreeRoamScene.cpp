@@ -479,7 +479,7 @@ void BuildFreeRoamScene(World& world, Scene& scene, const Json& j) {
     Image& fade = Panel(canvas, "Screen Fade", {0.5f, 0.5f}, {0, 0}, {0, 0}, Color{0, 0, 0, 1});
     fade.rectTransform()->Stretch();
     manager.screenFade = fade;
-    PlaceCarMeets(world, scene, manager, c.ringWidth);
+    if (j.value("meets", true)) PlaceCarMeets(world, scene, manager, c.ringWidth);
     PlaceFreeRoamBonus(world, scene);
     PlacePoliceAndTraffic(world, scene, {c.blocks, c.block, c.street, c.ring(), c.ringWidth, squareCentres});
 }

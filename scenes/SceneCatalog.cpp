@@ -4,6 +4,7 @@
 #include "garage/GarageHooks.h"
 #include "scenes/BonusScenes.h"
 #include "race/VehicleHooks.h"
+#include "scenes/DevScenes.h"
 #include "scenes/FreeRoamScene.h"
 #include "scenes/LazerRaceScene.h"
 #include "scenes/MagazineCoverScene.h"
@@ -42,6 +43,7 @@ void RegisterAll() {
     RegisterTitleScenes(StartScene());
     RegisterBonusScenes();
     RegisterJumpToRoomScene();
+    RegisterDevScenes();
 }
 
 const std::vector<std::string>& TrackScenes() { return Tracks(); }

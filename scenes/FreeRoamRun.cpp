@@ -90,6 +90,11 @@ FreeRoamRun::FreeRoamRun(World& world, const FreeRoamOptions& options)
         world.LoadSceneNow(options.scene);
         return;
     }
+    // The developer lobby connects and makes or joins the test ground's room by itself.
+    if (options.scene == kDevLobbyScene) {
+        world.LoadSceneNow(options.scene);
+        return;
+    }
     // As the menu's free-roam launch: the mode switch, then the room, and the city loads at once.
     K::Set(K::kMultiplayer, 1);
     auto& joiner = holder.AddComponent<ConnectAndJoinRace>();

@@ -4,6 +4,7 @@
 // once. With the autopilot the player's car drives round the city's loop. A line every
 // ten seconds of game time says where the car is and whom it sees. A street race accepted
 // online is followed through the race-room transit into its race, as a run started there.
+// Started at the developer lobby, the run watches the test ground the lobby leads to.
 #include <optional>
 #include <string>
 

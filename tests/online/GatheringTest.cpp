@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "online/ActObjNearPlayer.h"
+#include "online/GetPlayersTransform.h"
 #include "online/OnlineEvent.h"
+#include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "support/TestWorld.h"
@@ -123,6 +125,36 @@ TEST(NearPlayer, AnyObjectShowsItAndTheFirstToLeaveHidesIt) {
     EXPECT_TRUE(sign.activeSelf());
     near.OnTriggerExit(a);
     EXPECT_FALSE(sign.activeSelf()) << "with another still inside";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GatherKey, BringsEveryTaggedCarToTheGatherPointAndLeavesTheRest) {
+    TestWorld world{1.0f / 30.0f};
+    auto& gather = world.CreateObject("Gather Key").AddComponent<GetPlayersTransform>();
+    gather.Position1 = {30, 0.6f, 30};
+    std::vector<SceneObject*> cars;
+    for (int k = 0; k < 3; ++k) {
+        SceneObject& car = world.CreateObject("Car");
+        car.SetTag("Player");
+        car.transform().SetPosition({static_cast<float>(10 * k), 0.6f, -40});
+        car.AddComponent<Rigidbody>().SetUseGravity(false);
+        cars.push_back(&car);
+    }
+    SceneObject& crate = world.CreateObject("Crate");
+    crate.transform().SetPosition({5, 0.6f, 5});
+    world.StepFrame();
+    EXPECT_EQ(gather.Players.size(), 3u);
+    EXPECT_NEAR(Distance(cars[0]->transform().position(), Vec3(0, 0.6f, -40)), 0, 0.01f) << "only on the key";
+    EXPECT_EQ(gather.code, KeyCode::O);
+    Input::state().PressKey(KeyCode::O);
+    world.StepFrame();
+    Input::state().ReleaseKey(KeyCode::O);
+    world.StepFrame();
+    for (SceneObject* car : cars) EXPECT_NEAR(Distance(car->transform().position(), gather.Position1), 0, 0.01f);
+    EXPECT_NEAR(Distance(crate.transform().position(), Vec3(5, 0.6f, 5)), 0, 0.01f);
 }
 
 }  // namespace

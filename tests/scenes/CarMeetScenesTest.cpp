@@ -9,6 +9,11 @@
 #include "online/CarMeetTrigger.h"
 #include "online/ActObjNearPlayer.h"
 #include "online/CarMeeting.h"
+#include "online/FreeRoamManager.h"
+#include "online/GetPlayersTransform.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/MeshRenderer.h"
+#include "scenes/FreeRoamRun.h"
 #include "online/InRoomChat.h"
 #include "online/MultiplayerRaceOptimizer.h"
 #include "online/MultiplyaerOptimizer.h"
@@ -157,6 +162,32 @@ TEST_P(MeetScenes, OfflineTheChatObjectGoesAndTheModeratorCountsAreSwitchedToo) 
     session->OpenCloseChat();  // the chat button's call finds no chat and does nothing
     ASSERT_TRUE(session->MpDebugUI);
     EXPECT_TRUE(session->MpDebugUI->GetComponent<MultiplyaerOptimizer>());
+}
+
+TEST(TestGround, HasTheSessionWithoutMeetsTheGatherPointOnTheGroundAndBothMarkers) {
+    scenes::RegisterAll();
+    TestWorld world{1.0f / 60.0f};
+    Vrak::Keys::Set(Vrak::Keys::kMultiplayer, 0);
+    ASSERT_TRUE(World::HasScene("RTv2_0") && World::HasScene("Dev_Lobby"));
+    world.LoadSceneNow("RTv2_0");
+    world.StepFrames(2);
+    auto* manager = world.FindObjectOfType<FreeRoamManager>(true);
+    ASSERT_TRUE(manager);
+    EXPECT_FALSE(manager->SinglePlayerSpawn.empty());
+    EXPECT_FALSE(manager->MultiPlayerSpawn.empty());
+    EXPECT_FALSE(manager->meet);
+    EXPECT_TRUE(world.FindObjectsOfType<CarMeetTrigger>(true).empty());
+    EXPECT_TRUE(manager->PlayerCar) << "offline the car spawns";
+    auto* gather = world.FindObjectOfType<GetPlayersTransform>(true);
+    ASSERT_TRUE(gather);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(gather->Position1 + Vec3(0, 5, 0), Vector3::down, hit, 20));
+    EXPECT_NEAR(hit.point.y, 0, 0.1f) << "the gather point is on the ground";
+    EXPECT_FALSE(world.Find("Online Only Marker")) << "offline the online-only marker goes";
+    SceneObject* offline = world.Find("Offline Only Marker");
+    ASSERT_TRUE(offline);
+    EXPECT_TRUE(offline->GetComponent<MeshRenderer>()) << "and the offline one stays seen";
+    EXPECT_TRUE(scenes::IsFreeRoamScene("RTv2_0"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Maps, MeetScenes,

@@ -18,6 +18,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
+#include "scenes/CubeBattleScene.h"
 #include "scenes/FreeRoamScene.h"
 #include "scenes/UiKit.h"
 
@@ -103,6 +104,7 @@ void BuildTestGround(World& world, Scene& scene, const Json& j) {
 }  // namespace
 
 void RegisterDevScenes() {
+    RegisterCubeBattleScene();
     World::RegisterScene(kDevLobbyScene, [](World& w, Scene& s) { BuildDevLobby(w, s); });
     auto json = Resources::LoadJson(std::string("FreeRoam/") + kTestGroundScene);
     if (!json || !json->is_object()) {

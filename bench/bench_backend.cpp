@@ -1,6 +1,8 @@
 // Account backend figures: database writes per second through the server beside raw
-// SQLite inserts of the same rows (goal: at least 10,000/s and within 2x of raw), and
-// the delay from one write to its event at 100 listening clients (goal: p99 under 10 ms).
+// SQLite inserts of the same rows, committed one at a time and in batches of what waits as
+// the server's writer commits them (goal: at least 10,000/s and within 2x of raw, judged
+// against the batched inserts, the same work the server does), and the delay from one
+// write to its event at 100 listening clients (goal: p99 under 10 ms).
 #include <fmt/format.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -28,8 +30,8 @@ fs::path Folder(const std::string& name) {
     return dir;
 }
 
-// The server's own table and settings, one committed transaction per row.
-double RawSqliteRowsPerSecond(const std::vector<std::pair<std::string, std::string>>& rows) {
+// The server's own table and settings, `batch` rows to a committed transaction.
+double RawSqliteRowsPerSecond(const std::vector<std::pair<std::string, std::string>>& rows, size_t batch) {
     fs::path dir = Folder("raw");
     sqlite3* db = nullptr;
     sqlite3_open((dir / "tree.db").c_str(), &db);
@@ -39,11 +41,14 @@ double RawSqliteRowsPerSecond(const std::vector<std::pair<std::string, std::stri
     sqlite3_stmt* ins = nullptr;
     sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO leaves(path, value) VALUES(?1, ?2)", -1, &ins, nullptr);
     auto start = Clock::now();
-    for (const auto& [path, value] : rows) {
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (batch > 1 && i % batch == 0) sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        const auto& [path, value] = rows[i];
         sqlite3_bind_text(ins, 1, path.data(), static_cast<int>(path.size()), SQLITE_TRANSIENT);
         sqlite3_bind_text(ins, 2, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
         sqlite3_step(ins);
         sqlite3_reset(ins);
+        if (batch > 1 && (i % batch == batch - 1 || i + 1 == rows.size())) sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     }
     double s = Seconds(start, Clock::now());
     sqlite3_finalize(ins);
@@ -97,11 +102,15 @@ int main() {
     double serverRate = kWrites / Seconds(start, Clock::now());
     int failed = 0;
     for (auto& t : tasks) failed += !t.IsCompletedSuccessfully();
-    double rawRate = RawSqliteRowsPerSecond(rows);
+    // The server's writer commits whatever has queued since its last commit; with four
+    // clients keeping their requests in flight that is some hundreds of rows.
+    constexpr size_t kBatch = 256;
+    const double rawRate = RawSqliteRowsPerSecond(rows, 1), batchedRate = RawSqliteRowsPerSecond(rows, kBatch);
     fmt::print("database writes through the server: {:.0f}/s ({} clients, {} writes, {} failed)\n", serverRate, kClients,
                kWrites, failed);
-    fmt::print("raw SQLite inserts of the same rows, one commit each: {:.0f}/s (server at {:.2f}x of raw)\n", rawRate,
-               rawRate / serverRate);
+    fmt::print("raw SQLite inserts of the same rows, one commit each: {:.0f}/s\n", rawRate);
+    fmt::print("raw SQLite inserts of the same rows, {} to a commit: {:.0f}/s (the baseline: the server takes {:.2f}x its time)\n",
+               kBatch, batchedRate, batchedRate / serverRate);
     for (auto& c : writers) c->Shutdown();
 
     // ---- Fan-out: one write, 100 listening clients.

@@ -3,7 +3,8 @@
 // (the frame less the physics steps), heap allocations per frame once the race runs, and
 // the whole frame's cost per physics step against two baselines replaying the same race:
 // a bare Bullet world stepping the same bodies on the same track meshes, alone and with one
-// closest-hit ray per wheel (the least a ray-cast wheel can cost).
+// closest-hit ray per wheel that passes over its own car (the least a ray-cast wheel can
+// cost), both with the game's contact settings.
 #include <btBulletDynamicsCommon.h>
 
 #include <chrono>
@@ -38,7 +39,11 @@ namespace {
 struct StepRecord {
     std::vector<btTransform> poses;
     std::vector<btVector3> velocities, spins;
-    std::vector<std::pair<btVector3, btVector3>> rays;
+    struct Ray {
+        btVector3 from, to;
+        size_t body;  // the car it belongs to, which the ray passes over as the wheel does
+    };
+    std::vector<Ray> rays;
 };
 
 double physicsSeconds = 0, recordSeconds = 0;
@@ -60,6 +65,7 @@ struct BeforePhysics : WorldSystem {
             for (Rigidbody* b : *racers) {
                 const btRigidBody* rb = b->bulletBody();
                 if (!rb) continue;
+                const size_t body = r.poses.size();
                 r.poses.push_back(rb->getWorldTransform());
                 r.velocities.push_back(rb->getLinearVelocity());
                 r.spins.push_back(rb->getAngularVelocity());
@@ -67,7 +73,7 @@ struct BeforePhysics : WorldSystem {
                     const Transform& t = w->transform();
                     const Vec3 top = t.TransformPoint(w->center);
                     const Vec3 bottom = top - Rotate(t.rotation(), Vector3::up) * (w->suspensionDistance + w->radius);
-                    r.rays.emplace_back(bt::V(top), bt::V(bottom));
+                    r.rays.push_back({bt::V(top), bt::V(bottom), body});
                 }
             }
             records->push_back(std::move(r));
@@ -86,10 +92,28 @@ struct AfterPhysics : WorldSystem {
     }
 };
 
+// A closest hit that passes over one object: a wheel's ray never tests its own car.
+struct ClosestNotSelf : btCollisionWorld::ClosestRayResultCallback {
+    ClosestNotSelf(const btVector3& from, const btVector3& to, const btCollisionObject* self)
+        : ClosestRayResultCallback(from, to), self_(self) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return proxy->m_clientObject != self_ && ClosestRayResultCallback::needsCollision(proxy);
+    }
+    const btCollisionObject* self_;
+};
+
+// The game's collision configuration: a box on a triangle gets its whole face of contacts.
+btDefaultCollisionConfiguration& GameConfig(btDefaultCollisionConfiguration& config) {
+    config.setConvexConvexMultipointIterations(3, 3);
+    return config;
+}
+
 // A bare Bullet world holding copies of the track's static meshes and one body per car
-// sharing the car's own collision shape, stepped through the recorded race.
+// sharing the car's own collision shape, with the game's contact settings, stepped through
+// the recorded race.
 struct Baseline {
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration configStorage;
+    btDefaultCollisionConfiguration& config = GameConfig(configStorage);
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
@@ -103,6 +127,7 @@ struct Baseline {
 
     Baseline(World& game, const std::vector<Rigidbody*>& cars) {
         world.setGravity(btVector3(0, -9.81f, 0));
+        world.setForceUpdateAllAabbs(false);  // as the game's world: the static meshes never move
         for (MeshCollider* m : game.FindObjectsOfType<MeshCollider>()) {
             if (m->attachedRigidbody() || m->isTrigger() || !m->sharedMesh() || m->convex()) continue;
             const Pose pose = m->transform().worldPose();
@@ -150,8 +175,8 @@ struct Baseline {
                 bodies[i]->setAngularVelocity(r.spins[i]);
             }
             if (rays)
-                for (const auto& [from, to] : r.rays) {
-                    btCollisionWorld::ClosestRayResultCallback ray(from, to);
+                for (const auto& [from, to, body] : r.rays) {
+                    ClosestNotSelf ray(from, to, body < bodies.size() ? bodies[body].get() : nullptr);
                     world.rayTest(from, to, ray);
                     hits += ray.hasHit() ? 1 : 0;
                 }

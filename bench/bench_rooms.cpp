@@ -1,12 +1,17 @@
-// Load on the room server with the traffic of online races. Bots fill rooms of four; each
-// one spawns its car as the race does (the instantiation and the buffered spawn calls),
-// then streams its car's motion 15 times a second on the unreliable channel and sends one
-// reliable call a second (more than a race sends between its start and its finish). The
-// room count ramps until a count fails: a count is held when every bot got in, the p99
-// relay latency of both kinds stays under 5 ms and (nearly) everything sent arrives. A bare
-// ENet relay that only forwards each packet to the same groups of four runs the same ramp,
-// for the transport's own limit. Then a Google Benchmark of a late joiner receiving a
-// 300-call buffer.
+// Load on the room server, as tolvan-rooms ships it (its 4,000 connection slots; only the
+// per-address cap is lifted, since every bot shares this machine's address), with the
+// traffic of online races. Bots fill rooms of four; each one spawns its car as the race does
+// (the instantiation and the buffered spawn calls), then streams its car's motion 15 times a
+// second on the unreliable channel and sends one reliable call a second (more than a race
+// sends between its start and its finish); the first car of each room sends its livery, a
+// 1 KB buffered chunk every 0.1 s; one player a second in each bot thread leaves its room and
+// joins it again; and a tenth as many clients as rooms wait in the menu's room list. The
+// server's thread and the bots' threads run on cores of their own. The room count ramps
+// until a count fails: a count is held when every bot got in, the p99 relay latency of both
+// kinds stays under 5 ms and (nearly) everything sent arrives. A bare ENet relay that only
+// forwards each packet to the same groups of four (the livery chunks too) runs the same ramp
+// in the same run, for the transport's own limit. Then a Google Benchmark of a late joiner
+// receiving a 300-call buffer.
 //   bench_rooms [--quick] [--seconds S] [--max-rooms N] [benchmark flags]
 #include <benchmark/benchmark.h>
 #include <enet/enet.h>
@@ -18,6 +23,8 @@
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <optional>
+#include <pthread.h>
 #include <string>
 #include <thread>
 #include <vector>
@@ -38,6 +45,10 @@ using Clock = std::chrono::steady_clock;
 constexpr int kPlayersPerRoom = 4;
 constexpr int64_t kMotionPeriodUs = 1'000'000 / 15;
 constexpr int64_t kCallPeriodUs = 1'000'000;
+constexpr int64_t kChunkPeriodUs = 100'000;  // a livery goes out a chunk every 0.1 s
+constexpr size_t kChunkBytes = 1024;
+constexpr int64_t kChurnPeriodUs = 1'000'000;  // one player of each bot thread leaves and rejoins
+constexpr int kRoomsPerLobbyClient = 10;
 constexpr double kGoalP99Ms = 5.0;
 constexpr int kServiceTimeoutMs = 10;  // as tolvan-rooms runs its loop
 constexpr size_t kMotionBytes = 40;     // position, rotation, velocity: ten floats
@@ -86,14 +97,23 @@ struct Window {
     bool In(int64_t t) const { return t >= from.load(std::memory_order_relaxed) && t < to.load(std::memory_order_relaxed); }
 };
 
+// Runs the calling thread on one core only.
+void PinToCore(unsigned core) {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    CPU_SET(core % std::max(1u, std::thread::hardware_concurrency()), &set);
+    pthread_setaffinity_np(pthread_self(), sizeof(set), &set);
+}
+
 // ---------------------------------------------------------------- the two servers
 
 class ServerThread {
 public:
     template <typename Loop>
-    void Start(Loop loop) {
+    void Start(Loop loop, std::optional<unsigned> core = std::nullopt) {
         stop_ = false;
-        thread_ = std::thread([this, loop]() mutable {
+        thread_ = std::thread([this, loop, core]() mutable {
+            if (core) PinToCore(*core);
             while (!stop_) {
                 loop();
                 cpu_ = ThreadCpuSeconds();
@@ -177,9 +197,12 @@ struct Bot {
     ENetPeer* peer = nullptr;
     int room = 0, slot = 0, actor = 0;
     bool connected = false, inRoom = false, joinSent = false;
-    int64_t nextMotion = 0, nextCall = 0;
-    std::vector<uint8_t> motion, call;  // encoded once; only the stamp changes
+    bool lobby = false;    // waits in the room list, never joins
+    bool leaving = false;  // asked to leave; joins again once out
+    int64_t nextMotion = 0, nextCall = 0, nextChunk = 0;
+    std::vector<uint8_t> motion, call, chunk;  // encoded once; only the stamp changes
 };
+
 
 struct Tally {
     uint64_t motionSent = 0, callsSent = 0, motionReceived = 0, callsReceived = 0;
@@ -193,7 +216,9 @@ public:
         : firstRoom_(firstRoom), rooms_(rooms), roomReady_(roomReady), bare_(bare), window_(window) {}
 
     bool Connect(uint16_t port) {
-        host_ = enet_host_create(nullptr, static_cast<size_t>(rooms_) * kPlayersPerRoom, wire::kChannels, 0, 0);
+        const int lobby = bare_ ? 0 : (rooms_ + kRoomsPerLobbyClient - 1) / kRoomsPerLobbyClient;
+        host_ = enet_host_create(nullptr, static_cast<size_t>(rooms_) * kPlayersPerRoom + static_cast<size_t>(lobby),
+                                 wire::kChannels, 0, 0);
         if (!host_) return false;
         net::WidenSocketBuffers(host_);  // many players on one socket, unlike a game
         ENetAddress a{};
@@ -209,6 +234,15 @@ public:
                 b.peer->data = reinterpret_cast<void*>(bots_.size());
                 bots_.push_back(std::move(b));
             }
+        for (int i = 0; i < lobby; ++i) {
+            Bot b;
+            b.lobby = true;
+            b.room = firstRoom_;
+            b.peer = enet_host_connect(host_, &a, wire::kChannels, 0);
+            if (!b.peer) return false;
+            b.peer->data = reinterpret_cast<void*>(bots_.size());
+            bots_.push_back(std::move(b));
+        }
         return true;
     }
 
@@ -226,8 +260,23 @@ public:
             if (got == 0) got = enet_host_service(host_, &e, 0);
         }
         int64_t now = NowMicros();
+        if (traffic && !bare_ && !bots_.empty()) {
+            if (nextChurn_ == 0) nextChurn_ = now + kChurnPeriodUs;
+            if (now >= nextChurn_) {  // the last player of the next room leaves, and joins again once out
+                nextChurn_ += kChurnPeriodUs;
+                Bot& b = bots_[static_cast<size_t>(churnRoom_++ % rooms_) * kPlayersPerRoom + kPlayersPerRoom - 1];
+                if (b.inRoom) {
+                    SendTo(b.peer, Json::array({wire::kLeaveRoom}));
+                    b.inRoom = b.joinSent = false;
+                    b.leaving = true;
+                    b.nextMotion = 0;
+                    ++churned;
+                }
+            }
+        }
         for (Bot& b : bots_) {
-            if (!bare_ && !b.inRoom && !b.joinSent && b.connected && b.slot > 0 && roomReady_[b.room]) {
+            if (b.lobby) continue;
+            if (!bare_ && !b.inRoom && !b.joinSent && b.connected && b.slot > 0 && roomReady_[b.room] && !b.leaving) {
                 SendTo(b.peer, Json::array({wire::kJoinRoom, RoomName(b.room)}));
                 b.joinSent = true;
             }
@@ -250,6 +299,11 @@ public:
                 SendBytes(b.peer, b.call, true);
                 if (window_.In(t)) ++tally.callsSent;
             }
+            if (b.slot == 0 && now >= b.nextChunk) {
+                b.nextChunk = now + kChunkPeriodUs;
+                SendBytes(b.peer, b.chunk, true);
+                ++chunksSent;
+            }
         }
         enet_host_flush(host_);
     }
@@ -263,7 +317,7 @@ public:
     }
 
     bool AllInRoom() const {
-        return std::all_of(bots_.begin(), bots_.end(), [](const Bot& b) { return b.inRoom; });
+        return std::all_of(bots_.begin(), bots_.end(), [](const Bot& b) { return b.inRoom || b.lobby; });
     }
     void Close() {
         if (host_) {
@@ -274,6 +328,7 @@ public:
     }
 
     Tally tally;
+    uint64_t chunksSent = 0, churned = 0, roomLists = 0;
 
     static std::string RoomName(int room) { return "Bench | " + std::to_string(room); }
 
@@ -287,7 +342,8 @@ private:
     void OnConnect(Bot& b) {
         b.connected = true;
         SendTo(b.peer, Json::array({wire::kHello, "tolvan", "BENCH", std::to_string(b.room), ""}));
-        if (bare_) EnterRace(b, b.slot + 1);
+        if (b.lobby) SendTo(b.peer, Json::array({wire::kJoinLobby}));
+        else if (bare_) EnterRace(b, b.slot + 1);
     }
 
     // What the race sends once a player's car exists, through the session's view (1) and the car's.
@@ -316,6 +372,9 @@ private:
         b.motion = wire::Encode(Json::array({wire::kSync, car, Json::binary(Stamp(kMotionBytes))}));
         b.call = wire::Encode(Json::array({wire::kRpc, car, "UpdateHupeMP", static_cast<int>(RpcTarget::Others),
                                            wire::EncodeArgs(std::vector<Value>{Stamp(kStampBytes)})}));
+        b.chunk = wire::Encode(Json::array({wire::kRpc, car, "ReceiveAndManageCustomLivery",
+                                            static_cast<int>(RpcTarget::AllBuffered),
+                                            wire::EncodeArgs(std::vector<Value>{car, Bytes(kChunkBytes, 7)})}));
         b.inRoom = true;
     }
 
@@ -338,6 +397,9 @@ private:
         auto m = wire::Parse({packet->data, packet->dataLength});
         if (!m) return;
         int type = (*m)[0].get<int>();
+        if (type == wire::kRoomList) ++roomLists;
+        if (b.lobby) return;
+        if (type == wire::kLeftRoom) b.leaving = false;
         if (type == wire::kWelcome && b.slot == 0)
             SendTo(b.peer, Json::array({wire::kCreateRoom, RoomName(b.room), kPlayersPerRoom, true, true}));
         else if (type == wire::kJoined && !b.inRoom) {
@@ -352,6 +414,8 @@ private:
     bool bare_;
     const Window& window_;
     std::vector<Bot> bots_;
+    int64_t nextChurn_ = 0;
+    int churnRoom_ = 0;
 };
 
 struct LoadResult {
@@ -359,6 +423,7 @@ struct LoadResult {
     int rooms = 0;
     double motionP50 = 0, motionP99 = 0, callP50 = 0, callP99 = 0;  // ms
     double motionDelivered = 0, callsDelivered = 0;
+    uint64_t chunks = 0, churned = 0, roomLists = 0;
     double serverLoad = 0;     // share of one core
     double cpuPerPacketUs = 0;  // server CPU per packet received
 
@@ -378,18 +443,19 @@ double Percentile(std::vector<int32_t>& v, double p) {
 LoadResult RunLoad(int rooms, double seconds, bool bare) {
     LoadResult result;
     result.rooms = rooms;
-    RoomServerOptions options;
+    RoomServerOptions options;  // as tolvan-rooms runs it
     options.port = 0;
-    options.maxPeers = static_cast<size_t>(rooms) * kPlayersPerRoom + 16;
     options.maxPeersPerAddress = options.maxPeers;  // every bot is on this machine's address
     RoomServer server(options);
     BareRelay relay;
     uint16_t port = 0;
-    if (bare ? !relay.Start(options.maxPeers) : !server.Start()) return result;
+    // The relay keeps one slot per bot: the transport at its best.
+    if (bare ? !relay.Start(static_cast<size_t>(rooms) * kPlayersPerRoom + 16) : !server.Start()) return result;
     port = bare ? relay.port() : server.port();
+    const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
     ServerThread thread;
-    if (bare) thread.Start([&] { relay.Service(kServiceTimeoutMs); });
-    else thread.Start([&] { server.Service(kServiceTimeoutMs); });
+    if (bare) thread.Start([&] { relay.Service(kServiceTimeoutMs); }, cores - 1);
+    else thread.Start([&] { server.Service(kServiceTimeoutMs); }, cores - 1);
 
     // Few bot threads, each waiting on its socket between sends, so the bots leave the
     // server its core.
@@ -406,8 +472,9 @@ LoadResult RunLoad(int rooms, double seconds, bool bare) {
     std::atomic<int> settled{0};
     std::atomic<bool> traffic{false}, stop{false};
     std::vector<std::thread> workers;
-    for (auto& g : groups)
-        workers.emplace_back([&, g = g.get()] {
+    for (size_t t = 0; t < groups.size(); ++t)
+        workers.emplace_back([&, t, g = groups[t].get()] {
+            PinToCore(static_cast<unsigned>(t) % (cores - 1));  // never the server's core
             if (g->Connect(port)) {
                 auto deadline = Clock::now() + std::chrono::seconds(20);
                 while (!g->AllInRoom() && Clock::now() < deadline) g->Service(false, 1);
@@ -440,6 +507,9 @@ LoadResult RunLoad(int rooms, double seconds, bool bare) {
         all.callsReceived += t.callsReceived;
         all.motionLatency.insert(all.motionLatency.end(), t.motionLatency.begin(), t.motionLatency.end());
         all.callLatency.insert(all.callLatency.end(), t.callLatency.begin(), t.callLatency.end());
+        result.chunks += g->chunksSent;
+        result.churned += g->churned;
+        result.roomLists += g->roomLists;
         g->Close();
     }
     thread.Stop();
@@ -460,9 +530,10 @@ LoadResult RunLoad(int rooms, double seconds, bool bare) {
 }
 
 void PrintRow(const char* who, const LoadResult& r) {
-    std::printf("%-6s %6d %8.2f %8.2f %8.2f %8.2f %9.1f%% %8.1f%% %6.0f%% %7.2f%s\n", who, r.rooms, r.motionP50,
-                r.motionP99, r.callP50, r.callP99, r.motionDelivered * 100, r.callsDelivered * 100, r.serverLoad * 100,
-                r.cpuPerPacketUs, r.allIn ? (r.Held() ? "" : "  fails") : "  fails: not every bot got in");
+    std::printf("%-6s %6d %8.2f %8.2f %8.2f %8.2f %9.1f%% %8.1f%% %6.0f%% %7.2f %7llu %6llu %6llu%s\n", who, r.rooms,
+                r.motionP50, r.motionP99, r.callP50, r.callP99, r.motionDelivered * 100, r.callsDelivered * 100,
+                r.serverLoad * 100, r.cpuPerPacketUs, static_cast<unsigned long long>(r.chunks),
+                static_cast<unsigned long long>(r.churned), static_cast<unsigned long long>(r.roomLists), r.allIn ? (r.Held() ? "" : "  fails") : "  fails: not every bot got in");
     std::fflush(stdout);
 }
 
@@ -556,8 +627,8 @@ int main(int argc, char** argv) {
     std::printf("Rooms of %d bots: motion 15/s unreliable, one reliable call/s, after the race's spawn calls;\n"
                 "%.1f s measured per step; a count fails on a p99 of %.0f ms or more, or on lost traffic.\n",
                 kPlayersPerRoom, seconds, kGoalP99Ms);
-    std::printf("%-6s %6s %8s %8s %8s %8s %10s %9s %7s %7s\n", "server", "rooms", "mot p50", "mot p99", "call p50",
-                "call p99", "mot deliv", "call del", "core", "us/pkt");
+    std::printf("%-6s %6s %8s %8s %8s %8s %10s %9s %7s %7s %7s %6s %6s\n", "server", "rooms", "mot p50", "mot p99",
+                "call p50", "call p99", "mot deliv", "call del", "core", "us/pkt", "chunks", "churn", "lists");
     auto start = Clock::now();
     int held[2] = {0, 0};
     bool failed[2] = {false, false};

@@ -32,10 +32,12 @@
 #include "race/MinimapFollowTarget.h"
 #include "race/SoundManager.h"
 #include "race/WaypointCircuit.h"
+#include "scenes/CameraEffects.h"
 #include "scenes/BonusScenes.h"
 #include "scenes/CarMeetPlaces.h"
 #include "scenes/FreeRoamPanels.h"
 #include "scenes/HudSpeedometer.h"
+#include "scenes/CityLooks.h"
 #include "scenes/PoliceTraffic.h"
 #include "scenes/RaceHud.h"
 #include "scenes/SceneCatalog.h"
@@ -388,6 +390,7 @@ void BuildFreeRoamScene(World& world, Scene& scene, const Json& j) {
     SceneObject& weatherObject = world.CreateObject("Weather", scene);
     auto& weather = weatherObject.AddComponent<::RandomWeather>();
     DressCityWeather(world, scene, c, squares, weather, sun, cameraObject);
+    AddCameraEffects(cameraObject, &weather, &sun, false);
 
     // The HUD: speed, chat button, minimap, fade.
     SceneObject& canvas = world.CreateObject("Free Roam HUD", scene);
@@ -481,7 +484,9 @@ void BuildFreeRoamScene(World& world, Scene& scene, const Json& j) {
     manager.screenFade = fade;
     if (j.value("meets", true)) PlaceCarMeets(world, scene, manager, c.ringWidth);
     PlaceFreeRoamBonus(world, scene);
-    PlacePoliceAndTraffic(world, scene, {c.blocks, c.block, c.street, c.ring(), c.ringWidth, squareCentres});
+    const CityLayout layout{c.blocks, c.block, c.street, c.ring(), c.ringWidth, squareCentres};
+    PlacePoliceAndTraffic(world, scene, layout);
+    PlaceCityLooks(world, scene, layout);
 }
 
 bool RegisterFreeRoamScene() {

@@ -39,6 +39,7 @@
 #include "race/MinimapFollowTarget.h"
 #include "race/SoundManager.h"
 #include "race/WaypointCircuit.h"
+#include "scenes/CameraEffects.h"
 #include "scenes/CarMeetPlaces.h"
 #include "scenes/FreeRoamPanels.h"
 #include "scenes/FreeRoamScene.h"
@@ -411,6 +412,7 @@ void BuildLazerRaceScene(World& world, Scene& scene, const Json& j, bool episode
     weather.State = kNight;
     weather.sun = moon;
     weather.sunLight = light;
+    AddCameraEffects(cameraObject, &weather, &moon, false);
 
     // The HUD: speed, chat button, minimap, fade; the clock and energy bar in a race.
     SceneObject& canvas = world.CreateObject("Laser Race HUD", scene);

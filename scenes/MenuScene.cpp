@@ -1,5 +1,6 @@
 #include "scenes/MenuScene.h"
 
+#include "scenes/CameraEffects.h"
 #include "scenes/ProfileScene.h"
 #include "social/profile/PellumManager.h"
 
@@ -57,6 +58,7 @@
 #include "scenes/ShowroomDressing.h"
 #include "scenes/TutorialPanels.h"
 #include "scenes/UiKit.h"
+#include "world/CameraLoadOptions.h"
 #include "world/ChangeEnvironment.h"
 #include "world/MobileSetBehaviuorVC.h"
 namespace tolvan::scenes {
@@ -659,6 +661,7 @@ void BuildMenuScene(World& world, Scene& scene) {
     orbit.yMaxLimit = cam.value("yMaxLimit", 45.0f);
     if (!hub.menuVehicles.empty()) orbit.target = hub.menuVehicles.front().CamPivot;
     hub.CamManager = orbit;
+    options.loadOptions = AddCameraEffects(cameraObject, nullptr, nullptr, true);
     auto& move = cameraObject.AddComponent<Vrak::CameraMove>();
     move.target = orbit.target;
     move.SetEnabled(false);

@@ -21,7 +21,9 @@
 #include "platform/traffic/TrafficDrive.h"
 #include "platform/traffic/TrafficSystem.h"
 #include "platform/vehicle/CarShapes.h"
+#include "race/RaceManager.h"
 #include "race/RacerPointer.h"
+#include "scenes/TrackGeometry.h"
 #include "world/AutoveloxBehaviour.h"
 #include "world/CarPolice.h"
 #include "world/HelicopterBehaviour.h"
@@ -38,6 +40,12 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
 #include "scenes/UiKit.h"
+#include "garage/AiCarMaterial.h"
+#include "garage/NetCarMaterial.h"
+#include "garage/NetRandomTuning.h"
+#include "garage/RandomCarTexture.h"
+#include "platform/render/RenderSettings.h"
+#include "scenes/LooksAssets.h"
 #include "scenes/OpponentLooks.h"
 
 namespace tolvan::scenes {
@@ -121,6 +129,34 @@ void PointerTemplate(const char* path, Color color) {
         root.AddComponent<MeshFilter>().sharedMesh = Mesh::Cube({6, 0.5f, 9});
         root.AddComponent<MeshRenderer>().SetSharedMaterial(Paint(color, kGlow));
     });
+}
+
+// A lane car's random looks, drawn on its first frame from the world's generator: a body
+// kit of records in the traffic's shared trim, and by turns a random paint with a glow map
+// or a random livery over its paint, with the scene's reflection.
+void DressTrafficCar(SceneObject& car, SceneObject& body, const std::shared_ptr<Material>& trim, bool livery) {
+    const auto& looks = LooksAssets::Section("opponents");
+    SceneObject& parts = body.CreateChild("Body Kit");
+    auto piece = [&](const std::string& name, Vec3 at, Vec3 size) {
+        SceneObject& p = parts.CreateChild(name);
+        if (size.x > 0) {  // a zero size stands for the stock car: nothing added
+            p.transform().SetLocalPosition(at);
+            p.AddComponent<MeshFilter>().sharedMesh = Mesh::Cube(size);
+            p.AddComponent<MeshRenderer>().SetSharedMaterial(trim);
+        }
+        return Ref<SceneObject>(&p);
+    };
+    auto& kit = car.AddComponent<NetRandomTuning>().TuningCar;
+    kit.FrontBumpers = {{piece("FrontBumper_0", {}, {})}, {piece("FrontBumper_1", {0, -0.26f, 2.2f}, {1.8f, 0.22f, 0.2f})}};
+    kit.RearBumpers = {{piece("RearBumper_0", {}, {})}, {piece("RearBumper_1", {0, -0.26f, -2.2f}, {1.8f, 0.22f, 0.2f})}};
+    kit.Roofs = {{piece("Roof_0", {}, {})}, {piece("Roof_1", {0, 0.95f, -0.25f}, {1.2f, 0.08f, 1.4f})}};
+    kit.spoilers = {{piece("Spoiler_0", {}, {})}, {piece("Spoiler_1", {0, 0.43f, -2.0f}, {1.6f, 0.06f, 0.32f})}};
+    if (livery) {
+        auto& paint = body.AddComponent<RandomCarTexture>();
+        paint.CarTexture = LooksAssets::Pictures(looks, "liveries");
+    } else {
+        body.AddComponent<NetCarMaterial>().EmitTexture = LooksAssets::Pictures(looks, "glows");
+    }
 }
 
 }  // namespace
@@ -303,6 +339,9 @@ void PlacePoliceAndTraffic(World& world, Scene& scene, const CityLayout& city) {
     // Traffic: lanes round the ring road and the inner streets, both ways, and cars on them.
     SceneObject& traffic = world.CreateObject("Traffic", scene);
     traffic.AddComponent<TrafficSystem>();
+    // One trim for every lane car's kit: its random colour changes them all alike.
+    const auto trim = Paint(Color{0.12f, 0.12f, 0.13f, 1});
+    traffic.AddComponent<AiCarMaterial>().materials = {trim};
     Random looks(world.seed() * 0x9E3779B97F4A7C15ull + kLooksStream);
     const Color paints[] = {{0.75f, 0.1f, 0.1f, 1}, {0.1f, 0.25f, 0.6f, 1}, {0.85f, 0.85f, 0.82f, 1}, {0.15f, 0.15f, 0.16f, 1},
                             {0.2f, 0.45f, 0.25f, 1}, {0.85f, 0.6f, 0.15f, 1}, {0.5f, 0.5f, 0.55f, 1}};
@@ -322,7 +361,8 @@ void PlacePoliceAndTraffic(World& world, Scene& scene, const CityLayout& city) {
             SceneObject& car = traffic.CreateChild(fmt::format("Traffic Car {}", ++carNumber));
             car.transform().SetPositionAndRotation(p + Vec3(0, 0.25f, 0), LookRotation(next - p));
             const Color paint = paints[looks.Range(0, static_cast<int>(std::size(paints)))];
-            BuildTrafficCarRig(car, paint, Color{0.08f, 0.1f, 0.14f, 1});
+            SceneObject& body = BuildTrafficCarRig(car, paint, Color{0.08f, 0.1f, 0.14f, 1});
+            DressTrafficCar(car, body, trim, carNumber % 2 == 0);
             auto& driver = car.AddComponent<TrafficCar>();
             driver.lane = lane;
             driver.cruiseSpeed = laneDef.half > city.ring - 10 ? 55.0f : 35.0f;
@@ -373,6 +413,35 @@ void PlacePoliceAndTraffic(World& world, Scene& scene, const CityLayout& city) {
                                  {1, mid}, {1, mid + 1}};
     for (const auto& x : crossings)
         police.Spawns.push_back({city.streetLine(x[0]), 0.4f, city.streetLine(x[1])});
+}
+
+void PlaceTrackPolice(World& world, Scene& scene, const TrackGeometry& track, Vrak::RaceManager& race,
+                      RandomWeather& weather) {
+    RegisterPoliceTemplates();
+    Vec3 lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
+    for (const TrackFrame& f : track.frames()) {
+        lo = glm::min(lo, f.position);
+        hi = glm::max(hi, f.position);
+    }
+    // The road, its shoulders and a margin of ground: the walls keep the chase on the track.
+    const Vec3 margin{40, 0, 40};
+    auto& navigation = world.CreateObject("Navigation", scene).AddComponent<NavMeshSurface>();
+    navigation.area = Bounds((lo + hi) * 0.5f, hi - lo + margin * 2.0f + Vec3(0, 30, 0));
+    navigation.settings.agentRadius = 1.2f;
+
+    SceneObject& policeObject = world.CreateObject("PoliceManager", scene);
+    auto& police = policeObject.AddComponent<PoliceManager>();
+    police._RaceManager = race;
+    police._Weather = weather;
+    police.PoliceCar = kPoliceCarTemplate;
+    police.PoliceHelicopter = kPoliceHelicopterTemplate;
+    police.PoliceCarPointer = kPoliceCarPointer;
+    police.PoliceHelicopterPointer = kPoliceHelicopterPointer;
+    // Spread round the lap, none on the grid; the helicopter comes from the first.
+    for (int i = 0; i < 6; ++i) {
+        const TrackFrame f = track.At(track.length() * static_cast<float>(i + 1) / 7.0f);
+        police.Spawns.push_back(f.position + Vec3(0, 0.4f, 0));
+    }
 }
 
 void RegisterSmartCarYard() {

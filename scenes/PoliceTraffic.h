@@ -11,7 +11,14 @@ class Scene;
 class SceneObject;
 }  // namespace tolvan
 
+class RandomWeather;
+namespace Vrak {
+class RaceManager;
+}
+
 namespace tolvan::scenes {
+
+class TrackGeometry;
 
 inline const char* const kPoliceCarTemplate = "Police/PoliceCar";
 inline const char* const kPoliceHelicopterTemplate = "Police/PoliceHelicopter";
@@ -34,6 +41,10 @@ SceneObject& BuildTrafficCarRig(SceneObject& root, Color paint, Color cabin);
 // A SmartCarController car: body, cabin, four wheel colliders, the rear axle driven.
 SceneObject& BuildSmartCar(SceneObject& root, float length, float topSpeed);
 void PlacePoliceAndTraffic(World& world, Scene& scene, const CityLayout& city);
+// A track's police: its navigation mesh round the track and six spawns on its road, spread
+// round the lap; the chase comes for the race's car. Placed after the track's colliders.
+void PlaceTrackPolice(World& world, Scene& scene, const TrackGeometry& track, Vrak::RaceManager& race,
+                      RandomWeather& weather);
 
 inline const char* const kSmartCarYard = "SmartCarYard";
 // A yard where the player's car is a simple car, steered by the marker W, A, S, D move.

@@ -93,6 +93,7 @@ std::optional<TrackDescription> ParseTrackDescription(const Json& j, std::string
         r.Number(*water, "size", "water.size", 0, 2 * TrackDescription::kMaxCoordinate, w.size, true);
         d.water = w;
     }
+    r.Flag(j, "police", "police", d.police);
     ReadRace(r, j, d.race);
 
     ReadNames(r, j, "opponents", d.opponents);

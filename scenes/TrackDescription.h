@@ -52,6 +52,7 @@ struct TrackDescription {
     int nightObjects = 0;
     float checkpointTime = 0;  // seconds a checkpoint adds; 0: worked out from the track's length
     std::optional<Water> water;
+    bool police = false;  // a police chase on the track's navigation mesh, offline at night or in rain
     RaceDefaults race;
     std::vector<std::string> opponents;  // kit car resource paths
     std::vector<std::string> specialEventCars;  // player cars lent for a special event

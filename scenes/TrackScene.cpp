@@ -1,5 +1,6 @@
 #include "scenes/TrackScene.h"
 
+#include "scenes/CameraEffects.h"
 #include "scenes/MusicPlayer.h"
 #include "scenes/RaceRoomTransit.h"
 
@@ -38,6 +39,7 @@
 #include "scenes/TrackGeometry.h"
 #include "scenes/WeatherDressing.h"
 #include "world/RandomWeather.h"
+#include "scenes/PoliceTraffic.h"
 
 namespace tolvan::scenes {
 namespace {
@@ -270,6 +272,7 @@ void BuildTrackScene(World& world, Scene& scene, const Json& t) {
     SceneObject& weather = world.CreateObject("Weather", scene);
     auto& randomWeather = weather.AddComponent<::RandomWeather>();
     DressTrackWeather(world, scene, track, randomWeather, sun, cameraObject);
+    AddCameraEffects(cameraObject, &randomWeather, &sun, false);
     world.CreateObject("Standings", scene).AddComponent<Vrak::RankManager>();
 
     AddCameraRigs(world, scene, track, cameraObject);
@@ -311,6 +314,7 @@ void BuildTrackScene(World& world, Scene& scene, const Json& t) {
     BuildRaceHud(world, scene);
     AddReplay(session, scene);
     AddQuickJoin(world, scene);
+    if (data.police) PlaceTrackPolice(world, scene, track, race, randomWeather);
 }
 
 std::vector<std::string> RegisterTrackScenes() {

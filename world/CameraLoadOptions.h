@@ -1,26 +1,40 @@
 #pragma once
-// Applies the graphics options to a camera's image effects.
-#include "common/OptionKeys.h"
+// Turns the stored graphics options into the camera's image effects, its far clip, its
+// per-layer cull distances and the fog. A gameplay camera does it once as it starts and
+// removes what is off; the menu camera only switches effects so the options screen can
+// preview them. A pause lowers the bloom's threshold so the paused picture glows.
 #include "platform/engine/Component.h"
+#include "platform/engine/Ref.h"
+#include "platform/render/Antialiasing.h"
+#include "platform/render/Camera.h"
+#include "platform/render/PostEffects.h"
+#include "world/ContrastImageEffect.h"
+#include "world/FocusImageEffects.h"
+#include "world/GyroCamera.h"
+#include "world/WeatherBloom.h"
 
 class CameraLoadOptions : public tolvan::Component {
 public:
     bool IsMenu = false;
-    float PauseEffectsMultiplier = 3;
+    tolvan::Ref<WeatherBloom> Bloom;
+    tolvan::Ref<tolvan::ContrastCurveEffect> Contrast;  // the strong contrast
+    tolvan::Ref<ContrastImageEffect> ContrastLOW;       // the mild contrast
+    tolvan::Ref<tolvan::AmbientOcclusionEffect> SSAO;
+    tolvan::Ref<FocusImageEffects> MotionBlur;
+    tolvan::Ref<tolvan::SunShaftsEffect> SunShafts;
+    tolvan::Ref<tolvan::Antialiasing> Antialiasing;
+    tolvan::Ref<tolvan::FogEffect> Fog;
+    tolvan::Ref<GyroCamera> gyroCam;
+    int PauseEffectsMultiplier = 3;
+    tolvan::Ref<tolvan::Camera> cam;
 
-    // The menu camera's effects as the options last set them.
-    bool bloom = false, highContrast = false, lowContrast = false, ambientOcclusion = false, antialiasing = false;
+    static constexpr float kFogStart = -100;
+    static constexpr float kFogTint = 0.8f;
 
-    void PauseMenuEffects(bool _Paused) { (void)_Paused; }
+    void Start() override;
 
-    // Previews the options on the menu camera; nothing is removed.
-    void MenuImageEffects() {
-        using namespace Vrak;
-        bloom = Keys::Get(Keys::kBloom) != 0;
-        const int contrast = Keys::Get(Keys::kContrast);
-        highContrast = contrast == 2;
-        lowContrast = contrast == 1;
-        ambientOcclusion = Keys::Get(Keys::kSSAO) != 0;
-        antialiasing = Keys::Get(Keys::kAntialiasing) != 0;
-    }
+    void ImageEffects();
+    void MenuImageEffects();
+    void PauseMenuEffects(bool _Paused);
+    void optimization();
 };

@@ -215,6 +215,11 @@ Task<int64_t> DatabaseReference::IncrementAsync(int64_t delta) const {
 }
 
 Task<void> DatabaseReference::UpdateChildrenAsync(const std::map<std::string, Json>& values) const {
+    return UpdateChildrenIfUnchangedAsync(values, {});
+}
+
+Task<void> DatabaseReference::UpdateChildrenIfUnchangedAsync(const std::map<std::string, Json>& values,
+                                                             const std::vector<ReadCondition>& unchanged) const {
     if (!valid_) return Refused(client_, InvalidPath(invalidReason_));
     Json updates = Json::object();
     for (const auto& [rel, v] : values) {
@@ -225,7 +230,18 @@ Task<void> DatabaseReference::UpdateChildrenAsync(const std::map<std::string, Js
         full.insert(full.end(), p.begin(), p.end());
         updates[JoinPath(full)] = v;
     }
-    return Discard(client_, client_->Request("POST", "/db/update", Json{{"updates", updates}}.dump()));
+    Json body{{"updates", updates}};
+    if (!unchanged.empty()) {
+        Json conditions = Json::array();
+        for (const ReadCondition& c : unchanged) {
+            if (!c.query.valid()) return Refused(client_, InvalidPath(JoinPath(c.query.path())));
+            Json item{{"path", JoinPath(c.query.path())}, {"value", c.value}};
+            if (!c.query.query().Plain()) item["query"] = c.query.query().ToJson();
+            conditions.push_back(std::move(item));
+        }
+        body["unchanged"] = std::move(conditions);
+    }
+    return Discard(client_, client_->Request("POST", "/db/update", body.dump()));
 }
 
 StorageReference StorageReference::Child(const std::string& pathText) const {
@@ -809,6 +825,12 @@ std::shared_ptr<BackendClient> DefaultInstance() {
     std::string error;
     bool started = server->Start(&error);
     if (!started) {
+        {
+            // A taken usual port is no fault: another game on this machine has it.
+            std::lock_guard lock(D().logMutex);
+            D().lines.clear();
+        }
+        Log::Infof("Backend: port {} is taken; this game's backend takes a free one", options.port);
         options.port = 0;
         server = std::make_unique<BackendServer>(options);
         started = server->Start(&error);

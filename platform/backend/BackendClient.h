@@ -96,6 +96,13 @@ protected:
     std::string invalidReason_;
 };
 
+// A read to be found unchanged by a conditional update: the reference or query read and
+// the value its snapshot held (null: absent, or a query that matched nothing).
+struct ReadCondition {
+    DatabaseQuery query;
+    Json value;
+};
+
 class DatabaseReference : public DatabaseQuery {
 public:
     DatabaseReference() = default;
@@ -113,6 +120,11 @@ public:
     Task<int64_t> IncrementAsync(int64_t delta = 1) const;
     // Writes several paths below this one as one change (a null value removes).
     Task<void> UpdateChildrenAsync(const std::map<std::string, Json>& values) const;
+    // The same, applied only while every read still gives what it gave the caller (as the
+    // rules let the caller see it); else it fails with the code "condition-failed" and
+    // writes nothing, and the caller reads again.
+    Task<void> UpdateChildrenIfUnchangedAsync(const std::map<std::string, Json>& values,
+                                              const std::vector<ReadCondition>& unchanged) const;
     // Reads are always fresh from the server, so keeping a mirror changes nothing visible.
     void KeepSynced(bool) const {}
 

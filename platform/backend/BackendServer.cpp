@@ -745,15 +745,21 @@ struct BackendServer::Impl {
     // ---------------------------------------------------------------- views and listeners
     Json ViewOf(const Path& path, const Query& query, const std::string& uid) {
         const Json* node = Find(tree, path);
-        Json visible = node ? Redact(*node, path, uid) : Json();
+        // A long chat is read in place: a copy of it for every write would cost its length.
+        Json redacted;
+        const Json* visible = node && SeesWhole(path, uid) ? node : nullptr;
+        if (node && !visible) {
+            redacted = Redact(*node, path, uid);
+            visible = &redacted;
+        }
         Json view = Json::object();
         Json keys = Json::array();
         if (query.Plain()) {
-            if (visible.is_object())
-                for (auto it = visible.begin(); it != visible.end(); ++it) keys.push_back(it.key());
-            view["value"] = std::move(visible);
+            if (visible && visible->is_object())
+                for (auto it = visible->begin(); it != visible->end(); ++it) keys.push_back(it.key());
+            view["value"] = visible ? *visible : Json();
         } else {
-            Children children = Evaluate(&visible, query);
+            Children children = Evaluate(visible, query);
             Json value = Json::object();
             for (auto& [k, v] : children) {
                 keys.push_back(k);
@@ -1168,7 +1174,7 @@ struct BackendServer::Impl {
         if (!claims.is_object() || !claims.contains("uid") || !claims["uid"].is_string() || !Int(claims, "exp", exp))
             return Fail(res, bad);
         std::string uid = claims["uid"];
-        if (exp < NowMs() / 1000 || !ValidSegment(uid)) return Fail(res, bad);
+        if (exp < NowMs() / 1000 || !ValidUserId(uid)) return Fail(res, bad);
         std::lock_guard lock(metaMutex);
         Stmt ins(meta.get(), "INSERT OR IGNORE INTO users(uid, verified, anonymous, created) VALUES(?1, 0, 0, ?2)");
         ins.Bind(1, uid).Bind(2, NowMs()).Run();
@@ -1376,14 +1382,29 @@ struct BackendServer::Impl {
         Json value;
     };
 
-    // Applies writes atomically: every rule is checked against the tree as it was, then
-    // the sizes: the values one request writes, the stored values it touches, and the
-    // writer's quota.
-    void Apply(const std::string& uid, std::vector<PendingWrite> writes, httplib::Response& res, Json reply = Json::object()) {
+    // A read the caller made, with what it returned, that must still read the same.
+    struct ReadCondition {
+        Path path;
+        Query query;
+        Json value;
+    };
+    // Each condition costs the writer a read under the exclusive lock; the flows need two.
+    static constexpr size_t kMaxConditions = 16;
+
+    // Applies writes atomically: the caller's conditions are read first, then every rule is
+    // checked against the tree as it was, then the sizes: the values one request writes,
+    // the stored values it touches, and the writer's quota.
+    void Apply(const std::string& uid, std::vector<PendingWrite> writes, httplib::Response& res, Json reply = Json::object(),
+               const std::vector<ReadCondition>& unchanged = {}) {
         auto item = std::make_unique<WriterItem>();
         std::future<bool> done;
         {
             std::unique_lock lock(stateMutex);
+            // Read as a get by this caller reads, so the condition tells nothing the caller may not see.
+            for (const ReadCondition& c : unchanged)
+                if (ViewOf(c.path, c.query, uid)["value"] != c.value)
+                    return Fail(res, {409, "condition-failed",
+                                      "The data at " + JoinPath(c.path) + " changed since it was read; nothing was written."});
             std::vector<RequestWrite> request;
             for (auto& w : writes) request.push_back({w.path, w.kind});
             for (auto& w : writes) {
@@ -1524,7 +1545,25 @@ struct BackendServer::Impl {
         for (size_t i = 1; i < sorted.size(); ++i)
             if (IsPrefix(*sorted[i - 1], *sorted[i]))
                 return Fail(res, {400, "invalid-argument", "Paths of one update must not overlap."});
-        Apply(c.uid, std::move(writes), res);
+        std::vector<ReadCondition> unchanged;
+        if (auto u = body.find("unchanged"); u != body.end()) {
+            if (!u->is_array()) return Fail(res, {400, "invalid-argument", "The conditions are a list."});
+            if (u->size() > kMaxConditions)
+                return Fail(res, {400, "invalid-argument",
+                                  "An update holds at most " + std::to_string(kMaxConditions) + " conditions."});
+            for (const Json& item : *u) {
+                ReadCondition rc;
+                std::string why;
+                if (!item.is_object() || !item.contains("path") || !item["path"].is_string() ||
+                    !ParsePath(item["path"].get<std::string>(), rc.path, &why) || rc.path.empty())
+                    return Fail(res, {400, "invalid-path", "A condition needs the path it read" + (why.empty() ? "." : ": " + why)});
+                if (!Query::FromJson(item.contains("query") ? item["query"] : Json(), rc.query, &why))
+                    return Fail(res, {400, "invalid-query", "Invalid query: " + why});
+                rc.value = item.contains("value") ? item["value"] : Json();
+                unchanged.push_back(std::move(rc));
+            }
+        }
+        Apply(c.uid, std::move(writes), res, Json::object(), unchanged);
     }
 
     void Increment(const httplib::Request& req, httplib::Response& res) {
@@ -2035,7 +2074,7 @@ bool BackendServer::MintToken(const fs::path& dataDir, const std::string& uid, s
                               int64_t validSeconds) {
     std::string err, key;
     if (sodium_init() < 0) err = "the crypto library did not start";
-    else if (!ValidSegment(uid)) err = "\"" + uid + "\" is not a valid user id";
+    else if (!ValidUserId(uid)) err = "\"" + uid + "\" is not a valid user id: 1 to 128 letters and digits";
     else {
         std::error_code ec;
         fs::create_directories(dataDir, ec);

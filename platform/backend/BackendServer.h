@@ -8,6 +8,8 @@
 // quota-exceeded, file-too-large) or 429 (too-many-requests), or the connection with 503
 // (unavailable), each with a JSON error {"code","message"} whose message a client shows as
 // it is.
+// A conditional update whose reads changed since the caller made them is refused with 409
+// (condition-failed) and writes nothing.
 #include <cstdint>
 #include <filesystem>
 #include <functional>

@@ -1,6 +1,7 @@
 #include "platform/backend/Rules.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace tolvan::backend {
 
@@ -18,9 +19,7 @@ bool Refuse(std::string& why, const std::string& text) {
 }
 
 // A value that names a user: what chat-list entries hold.
-bool IsUserId(const Json& v) {
-    return v.is_string() && v.get_ref<const std::string&>().size() <= 128 && ValidSegment(v.get_ref<const std::string&>());
-}
+bool IsUserId(const Json& v) { return v.is_string() && ValidUserId(v.get_ref<const std::string&>()); }
 
 // The stored 0 of friend and request entries: the presence of a list entry is what counts,
 // so its value carries nothing.
@@ -147,6 +146,11 @@ bool ChatWrite(const Json& tree, const std::string& uid, const Path& path, Write
 }
 }  // namespace
 
+bool ValidUserId(std::string_view uid) {
+    return !uid.empty() && uid.size() <= 128 &&
+           std::all_of(uid.begin(), uid.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
 bool ChatKeyHasUser(const std::string& key, const std::string& uid) { return !ChatPartner(key, uid).empty(); }
 
 std::string ChatPartner(const std::string& key, const std::string& uid) {
@@ -259,6 +263,12 @@ Json RedactAt(const Json& value, Path& at, const std::string& uid) {
     return Json();
 }
 }  // namespace
+
+bool SeesWhole(const Path& path, const std::string& uid) {
+    if (uid.empty() || path.size() < 2) return false;
+    if (path[0] == "UserMessages") return ChatKeyHasUser(path[1], uid);
+    return path[1] == uid && (path[0] == "Users" || IsPairList(path[0]) || path[0] == "UserMessagesList");
+}
 
 Json Redact(const Json& value, const Path& path, const std::string& uid) {
     if (uid.empty() || value.is_null()) return Json();

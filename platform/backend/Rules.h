@@ -12,6 +12,7 @@
 // tree as it was before the request, so accepting is one update that writes both friend
 // entries and removes both request entries.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/backend/Tree.h"
@@ -38,10 +39,17 @@ bool CanListen(const std::string& uid, const Path& path, std::string& why);
 
 // The part of `value` (the node at `path`) that `uid` may see; null when none.
 Json Redact(const Json& value, const Path& path, const std::string& uid);
+// Whether `uid` sees the whole node at `path` (its own nodes, a chat of its own), so a
+// view can be taken from the node itself without a redacted copy.
+bool SeesWhole(const Path& path, const std::string& uid);
 
 // Listeners whose views of `path` are the same: the viewer's id, or "*" where every
 // other user sees the same (another user's public record, a chat of two).
 std::string ViewClass(const Path& path, const std::string& uid);
+
+// A user id: 1 to 128 ASCII letters and digits. Chat keys join two ids with "-", so an id
+// holding one would make a key name two different pairs.
+bool ValidUserId(std::string_view uid);
 
 // "a-b" with `uid` one of the two ids.
 bool ChatKeyHasUser(const std::string& chatKey, const std::string& uid);

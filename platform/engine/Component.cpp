@@ -15,6 +15,7 @@ bool Component::isActiveAndEnabled() const { return enabled_ && !dead_ && object
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    if (enabled) ++object_->world().activations_;  // a waiting Start may run now
     if (dead_ || !awoken_ || !object_->activeInHierarchy()) return;
     if (enabled && !enableCalled_) {
         enableCalled_ = true;

@@ -62,6 +62,7 @@ public:
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
     bool isActiveAndEnabled() const;
+    bool destroyPending() const { return destroyPending_; }  // destroyed this frame, gone at its end
     bool CompareTag(std::string_view tag) const;
 
     template <typename T> T* GetComponent() const;

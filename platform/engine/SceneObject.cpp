@@ -203,8 +203,16 @@ void Transform::SetRotation(Quat q) {
 }
 
 void Transform::SetPositionAndRotation(Vec3 p, Quat q) {
-    SetPosition(p);
-    SetRotation(q);
+    // The same numbers as SetPosition then SetRotation, with one walk of the subtree.
+    q = glm::normalize(q);
+    if (Transform* par = parent()) {
+        local_.position = par->worldPose().InverseTransformPoint(p);
+        local_.rotation = glm::normalize(Inverse(par->rotation()) * q);
+    } else {
+        local_.position = p;
+        local_.rotation = q;
+    }
+    Moved();
 }
 
 void Transform::Translate(Vec3 translation, Space relativeTo) {

@@ -118,7 +118,13 @@ void World::RunStarts() {
         list.clear();
         waiting.clear();
         list.swap(pendingStart_);
-        for (Component* c : list) {
+        // Those that waited last time still wait unless something was enabled or activated
+        // since: they keep their place without a look (a race holds hundreds of hidden widgets).
+        const uint64_t before = activations_;
+        const size_t settled = before == settledAt_ ? std::min(settledWaiting_, list.size()) : 0;
+        waiting.insert(waiting.end(), list.begin(), list.begin() + static_cast<std::ptrdiff_t>(settled));
+        for (size_t i = settled; i < list.size(); ++i) {
+            Component* c = list[i];
             if (c->dead_ || c->started_) continue;
             if (!c->enabled_ || !c->object_->activeInHierarchy_) {
                 waiting.push_back(c);
@@ -129,6 +135,9 @@ void World::RunStarts() {
         }
         bool added = !pendingStart_.empty();
         pendingStart_.insert(pendingStart_.begin(), waiting.begin(), waiting.end());
+        // A Start that enabled something may have freed one looked at before it.
+        settledAt_ = activations_ == before ? before : ~0ull;
+        settledWaiting_ = waiting.size();
         if (!added) break;
     }
 }
@@ -193,6 +202,7 @@ void World::AwakeAndEnable(Component& c) {
 void World::ActivationChanged(Component& c, bool nowActive) {
     if (c.dead_) return;
     if (nowActive) {
+        ++activations_;
         if (!c.awoken_ && batchDepth_ > 0) return;  // the batch wakes it
         AwakeAndEnable(c);
     } else {
@@ -360,6 +370,7 @@ void World::CollectDead() {
     std::erase_if(fixedUpdates_, dead);
     std::erase_if(lateUpdates_, dead);
     std::erase_if(pendingStart_, dead);
+    settledAt_ = ~0ull;  // the settled ones may have moved up
     std::erase_if(pendingAwake_, dead);
     std::erase_if(timers_, [](const Timer& t) { return !t.owner->target; });
     std::erase_if(tasks_, [](auto& t) { return !t->running && t->owner && !t->owner->target; });

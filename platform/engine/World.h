@@ -272,6 +272,10 @@ private:
     const std::vector<WorldSystem*>& OrderedSystems();
     std::vector<WorldSystem*> orderedSystems_;
     std::vector<Component*> startList_, startWaiting_;
+    // Waiting starts are rescanned only after something was enabled or activated: the first
+    // `settledWaiting_` of pendingStart_ waited at a pass after which `activations_` stayed put.
+    uint64_t activations_ = 0, settledAt_ = ~0ull;
+    size_t settledWaiting_ = 0;
     // Destroyed objects and components wait here until every list has forgotten them.
     std::vector<std::unique_ptr<Object>> graveyard_;
     World* previous_ = nullptr;

@@ -100,9 +100,13 @@ void WheelCollider::StepWheels(Rigidbody& body, float dt) {
     const Vec3 com = bt::V(x.getOrigin());
     const size_t n = wheels.size();
     double s1 = 0, sx = 0, sz = 0, sxx = 0, sxz = 0, szz = 0;
+    // Each wheel's world top and up, once a step: the split, the query box and the ray use them.
     for (WheelCollider* w : wheels) {
-        Vec3 local = Rotate(inv, w->transform().TransformPoint(w->center) - com);
-        w->top_ = local;  // reused below as scratch: the wheel's position around the centre of mass
+        const Transform& t = w->transform();
+        w->top_ = t.TransformPoint(w->center);
+        w->up_ = Rotate(t.rotation(), Vector3::up);
+        const Vec3 local = Rotate(inv, w->top_ - com);
+        w->arm_ = local;
         s1 += 1;
         sx += local.x;
         sz += local.z;
@@ -131,7 +135,7 @@ void WheelCollider::StepWheels(Rigidbody& body, float dt) {
     double total = 0;
     for (WheelCollider* w : wheels) {
         if (!w->customSprungMass_)
-            w->sprungMass_ = static_cast<float>(std::max(0.0, y0 + yx * w->top_.x + yz * w->top_.z));
+            w->sprungMass_ = static_cast<float>(std::max(0.0, y0 + yx * w->arm_.x + yz * w->arm_.z));
         total += w->sprungMass_;
     }
     if (total > 0)
@@ -141,9 +145,8 @@ void WheelCollider::StepWheels(Rigidbody& body, float dt) {
     // One broadphase query around every wheel's ray, as Suspension will cast them.
     Vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
     for (WheelCollider* w : wheels) {
-        const Transform& t = w->transform();
-        const Vec3 top = t.TransformPoint(w->center);
-        const Vec3 bottom = top - Rotate(t.rotation(), Vector3::up) * (w->suspensionDistance + w->radius);
+        const Vec3 top = w->top_;
+        const Vec3 bottom = top - w->up_ * (w->suspensionDistance + w->radius);
         lo = glm::min(lo, glm::min(top, bottom));
         hi = glm::max(hi, glm::max(top, bottom));
     }
@@ -160,10 +163,7 @@ void WheelCollider::StepWheels(Rigidbody& body, float dt) {
 
 void WheelCollider::Suspension(Rigidbody& body, float dt) {
     btRigidBody& rb = *body.body_;
-    const Transform& t = transform();
-    const Quat r = t.rotation();
-    up_ = Rotate(r, Vector3::up);
-    top_ = t.TransformPoint(center);
+    // top_ and up_ are this step's, set by StepWheels.
     const float reach = suspensionDistance + radius;
     PhysicsWorld::GroundHit g;
     grounded_ = radius > 0 && body.physics_->CastForWheel(top_, top_ - up_ * reach,

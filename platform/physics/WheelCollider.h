@@ -80,6 +80,7 @@ private:
 
     // Suspension frame of this step.
     Vec3 top_{0, 0, 0}, up_{0, 1, 0};
+    Vec3 arm_{0, 0, 0};  // the top round the body's centre of mass, in the body's frame
     float extension_ = 0;  // centre below top_, 0..suspensionDistance
     bool grounded_ = false;
     WheelHit hit_;

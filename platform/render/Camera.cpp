@@ -9,6 +9,7 @@
 #include "platform/engine/World.h"
 #include "platform/render/CanvasRasterizer.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/PostEffects.h"
 #include "platform/render/RenderCallback.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/RenderTexture.h"
@@ -192,6 +193,7 @@ void Camera::Pass(const std::vector<RenderCallback*>& callbacks) {
     if (drawOnProcessor && targetTexture) CanvasRasterizer::Draw(*this);
     else if (RenderSystem* system = gameObject().world().FindSystem<RenderSystem>(); system && system->drawer)
         system->drawer(*this);
+    else RunImageEffectsHeadless(*this);  // the window runs them after it draws
     onOwnObject("OnPostRender", &RenderCallback::OnPostRender);
     ++framesRendered_;
     current_ = outer;

@@ -27,9 +27,11 @@
 #include "platform/render/ScreenRead.h"
 #include "platform/render/Skybox.h"
 #include "platform/render/Material.h"
+#include "platform/render/PostEffects.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/KeyRouting.h"
 #include "platform/window/AudioOutput.h"
+#include "platform/window/PostProcessor.h"
 #include "platform/window/SceneRenderer.h"
 #include "platform/window/SdlInput.h"
 #include "platform/window/UiDrawer.h"
@@ -57,7 +59,7 @@ gl::Lighting SceneLighting(World& world) {
     return l;
 }
 
-void DrawCamera(World& world, Camera& camera, gl::SceneRenderer& renderer, int width, int height) {
+void DrawCamera(World& world, Camera& camera, gl::SceneRenderer& renderer, gl::PostProcessor& post, int width, int height) {
     int x = 0, y = 0, w = width, h = height;
     if (camera.targetTexture) {
         if (!renderer.BindTarget(camera.targetTexture)) return;
@@ -71,6 +73,13 @@ void DrawCamera(World& world, Camera& camera, gl::SceneRenderer& renderer, int w
         h = std::max(1, static_cast<int>(r.height));
         if (x >= width || y >= height) return;
     }
+    // With image effects the camera draws into a frame of its own that they filter onto the target.
+    const auto effects = ActiveImageEffects(camera);
+    GLint target = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    const Vec4 shownAt{static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h)};
+    const bool filtered = !effects.empty() && post.BeginFrame(w, h);
+    if (filtered) x = y = 0;
     glViewport(x, y, w, h);
     glEnable(GL_SCISSOR_TEST);
     glScissor(x, y, w, h);
@@ -101,8 +110,10 @@ void DrawCamera(World& world, Camera& camera, gl::SceneRenderer& renderer, int w
     view.cullingMask = camera.cullingMask;
     view.farClip = camera.farClipPlane;
     view.viewport = {static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h)};
+    view.layerCullDistances = camera.layerCullDistances;
     if (sky) renderer.DrawSky(view, lighting);
     renderer.Draw(world, view, lighting);
+    if (filtered) post.EndFrame(camera, effects, static_cast<GLuint>(target), shownAt);
     if (camera.targetTexture) renderer.BindTarget(nullptr);
 }
 
@@ -326,8 +337,9 @@ bool RunWindowed(World& world, const WindowRunOptions& options, std::string& err
     bool fullScreen = options.fullscreen;
     int width = Screen::width(), height = Screen::height();  // the frame drawn: the game's resolution
     FrameTarget frame;
+    gl::PostProcessor post;
     Rect shown{0, 0, static_cast<float>(windowWidth), static_cast<float>(windowHeight)};
-    world.System<RenderSystem>().drawer = [&](Camera& camera) { DrawCamera(world, camera, renderer, width, height); };
+    world.System<RenderSystem>().drawer = [&](Camera& camera) { DrawCamera(world, camera, renderer, post, width, height); };
     ScreenRead::SetWindowed(true);
 
     auto last = std::chrono::steady_clock::now();

@@ -994,6 +994,10 @@ void SceneRenderer::Draw(World& world, const View& view, const Lighting& lightin
         const float distance = Magnitude(centre - view.eye);
         // A lower quality level stops drawing sooner.
         if (measured && drawDistance < view.farClip && distance - radius > drawDistance) continue;
+        // A layer's own cull distance stops it sooner (small props long before the far plane).
+        if (const float limit = view.layerCullDistances[static_cast<size_t>(object.layer() & 31)];
+            measured && limit > 0 && distance - radius > limit)
+            continue;
         items.push_back({renderer, material, model, centre, radius, distance,
                          material ? RenderQueueOf(*material) : RenderQueue::kGeometry});
     }

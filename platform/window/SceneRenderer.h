@@ -6,6 +6,7 @@
 // are released (dynamic meshes are uploaded again every frame).
 #include <epoxy/gl.h>
 
+#include <array>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -32,6 +33,7 @@ struct View {
     float farClip = 1000;
     Vec4 viewport{0, 0, 1, 1};  // pixels: x, y, width, height of the target drawn
     bool mirrored = false;      // a reflection pass: front faces swap
+    std::array<float, 32> layerCullDistances{};  // per layer, from the eye; 0 leaves the far clip
 };
 
 struct Lighting {

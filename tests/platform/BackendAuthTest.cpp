@@ -72,15 +72,15 @@ TEST_F(BackendAuth, CreateSignOutAndSignInKeepOneUserIdAndStoreNoClearPassword) 
 
 TEST_F(BackendAuth, CustomTokensSignInTheirUserAndForgedOnesFail) {
     std::string token, error;
-    ASSERT_TRUE(BackendServer::MintToken(data, "player_7", token, &error)) << error;
+    ASSERT_TRUE(BackendServer::MintToken(data, "player7", token, &error)) << error;
     auto c = NewClient();
     auto t = Wait(c, c->SignInWithCustomTokenAsync(token));
     ASSERT_TRUE(t.IsCompletedSuccessfully()) << t.Error().FullText();
-    EXPECT_EQ(t.Result().UserId, "player_7");
+    EXPECT_EQ(t.Result().UserId, "player7");
 
     std::string expired, other;
-    ASSERT_TRUE(BackendServer::MintToken(data, "player_7", expired, nullptr, -10));
-    ASSERT_TRUE(BackendServer::MintToken(FreshFolder("otherkey"), "player_7", other));
+    ASSERT_TRUE(BackendServer::MintToken(data, "player7", expired, nullptr, -10));
+    ASSERT_TRUE(BackendServer::MintToken(FreshFolder("otherkey"), "player7", other));
     std::string tampered = token;
     tampered[tampered.size() / 3] = tampered[tampered.size() / 3] == 'A' ? 'B' : 'A';
     for (const std::string& bad : {expired, other, tampered, std::string("nonsense"), std::string()}) {
@@ -88,7 +88,8 @@ TEST_F(BackendAuth, CustomTokensSignInTheirUserAndForgedOnesFail) {
         ASSERT_TRUE(f.IsFaulted());
         EXPECT_EQ(f.Error().Code, "invalid-token");
     }
-    EXPECT_FALSE(BackendServer::MintToken(data, "../x", token));
+    // Chat keys join two ids with "-": an id holding one, or any sign, gets no token.
+    for (const char* bad : {"../x", "a-b", "player_7", ""}) EXPECT_FALSE(BackendServer::MintToken(data, bad, token)) << bad;
 }
 
 TEST_F(BackendAuth, AnonymousSignInsGetFreshIds) {

@@ -510,7 +510,11 @@ public:
         });
         ready.wait();
     }
-    ~WriteLockHolder() { thread_.join(); }
+    ~WriteLockHolder() { Release(); }
+    // Waits until the other copy has committed and let go.
+    void Release() {
+        if (thread_.joinable()) thread_.join();
+    }
 
 private:
     std::thread thread_;
@@ -560,7 +564,7 @@ TEST_F(SettingsFile, TheLastAttemptToSaveSaysWhatTheFileHolds) {
         const char* what;
         int holdMs;  // how long another copy holds the file from the first write on
         bool saved;
-    } cases[] = {{"freed before the last attempt", 500, true}, {"held past the last attempt", 1500, false}};
+    } cases[] = {{"freed before the last attempt", 500, true}, {"held past the last attempt", 2500, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SettingsStore::Open(file_)->SetInt("Coins", 1);
@@ -570,7 +574,7 @@ TEST_F(SettingsFile, TheLastAttemptToSaveSaysWhatTheFileHolds) {
             WriteLockHolder other(file_, std::chrono::milliseconds(c.holdMs));
             EXPECT_FALSE(store->SetInt("Coins", 2500)) << "not on the file yet";
             EXPECT_FALSE(store->Flush());
-            if (c.saved) std::this_thread::sleep_for(std::chrono::milliseconds(c.holdMs));
+            if (c.saved) other.Release();  // however slow the machine, gone before the last attempt
             closed = store->Close();
         }
         EXPECT_EQ(*closed, c.saved);

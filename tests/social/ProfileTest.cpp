@@ -208,10 +208,10 @@ TEST_F(Profile, LogInOutcomesAndTheirEvents) {
     EXPECT_TRUE(profile->IsMine("own-id-1"));
 
     std::string token;
-    ASSERT_TRUE(backend::BackendServer::MintToken(data / "server", "tok-user", token));
+    ASSERT_TRUE(backend::BackendServer::MintToken(data / "server", "tokUser", token));
     auto byToken = Run<CallbackLoginMessage>([&](auto cb) { manager->LogInWithCustomTokenID(token, cb); });
     EXPECT_TRUE(byToken.IsSuccess);
-    EXPECT_EQ(profile->BACKEND_USER().UserId, "tok-user");
+    EXPECT_EQ(profile->BACKEND_USER().UserId, "tokUser");
     auto forged = Run<CallbackLoginMessage>([&](auto cb) { manager->LogInWithCustomTokenID(token + "x", cb); });
     EXPECT_FALSE(forged.IsSuccess);
 }

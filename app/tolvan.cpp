@@ -26,6 +26,7 @@
 #include "platform/render/ScreenCapture.h"
 #include "platform/script/ScriptRunner.h"
 #include "scenes/Autopilot.h"
+#include "scenes/DevScenes.h"
 #include "scenes/FreeRoamRun.h"
 #include "scenes/HeadlessRace.h"
 #include "scenes/LazerRaceRun.h"
@@ -147,7 +148,7 @@ int main(int argc, char** argv) {
     if (raceOptions.autopilot) world.System<scenes::AutopilotDriver>();
     std::optional<scenes::FreeRoamRun> freeRoam;  // the city, alone or through its room
     std::optional<scenes::TransitRun> transit;    // the transit's race, its standings printed
-    if (scenes::IsFreeRoamScene(sceneName) && World::HasScene(sceneName)) {
+    if ((scenes::IsFreeRoamScene(sceneName) || sceneName == scenes::kDevLobbyScene) && World::HasScene(sceneName)) {
         freeRoam.emplace(world, scenes::FreeRoamOptions{sceneName, raceOptions.online, raceOptions.autopilot});
     } else if (sceneName.empty()) {
         Log::Info("No scenes are registered: running an empty scene");

@@ -7,6 +7,7 @@
 
 #include "common/Keys.h"
 #include "menus/MenuManager.h"
+#include "online/ShowRoomList.h"
 #include "race/PlayerData.h"
 #include "world/ChangeEnvironment.h"
 
@@ -93,6 +94,11 @@ bool CheatController::OpenScene(const std::string& scene) {
         return false;
     }
     DisableCheat();
+    // The developer lobby connects by itself: a free-roam room made for it would hold nobody.
+    if (scene == ShowRoomList::kLobbyScene) {
+        SceneManager::LoadScene(scene);
+        return true;
+    }
     hub->StartScene(scene);
     return true;
 }

@@ -72,6 +72,11 @@ void FreeRoamManager::AnnounceMeetOnline() {
     EnableCarMeets();
 }
 
+void FreeRoamManager::OnMasterClientSwitched(const Player&) {
+    if (!IsMultiplayer || !meet || meet->Scene.empty() || !view || !Net().IsMasterClient()) return;
+    view->RPC("SetCarMeetScene", RpcTarget::AllBuffered, meet->Scene);
+}
+
 bool FreeRoamManager::ShowsModeratorPanel() const { return Keys::Get(Keys::kModerator) == 1; }
 
 void FreeRoamManager::EnableCarMeets() {

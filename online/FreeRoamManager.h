@@ -19,6 +19,9 @@ public:
     static int RoundToEven(float value);
 
     void SetCarMeetScene(const std::string& sc);
+    // The room's buffered meet scene leaves with the master who sent it: the next master
+    // sends the one it holds again, so later joiners race where the others do.
+    void OnMasterClientSwitched(const tolvan::Player& newMaster) override;
     void EnableCarMeets();
     tolvan::Routine CheckJoinSucessfull();
 

@@ -112,6 +112,11 @@ void LazerRaceManager::AnnounceMeetOnline() {
         view->RPC("EnableCarMeet", RpcTarget::AllBuffered, DrawMeetScene());
 }
 
+void LazerRaceManager::OnMasterClientSwitched(const Player&) {
+    if (!IsMultiplayer || !meet || meet->Scene.empty() || !view || !Net().IsMasterClient()) return;
+    view->RPC("EnableCarMeet", RpcTarget::AllBuffered, meet->Scene);
+}
+
 void LazerRaceManager::EnableCarMeet(const std::string& sc) {
     if (meet) meet->Scene = sc;
     const int wins = Keys::Get(Keys::kWinnedRace);

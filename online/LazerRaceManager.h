@@ -51,6 +51,8 @@ public:
     void Start() override;
 
     void EnableCarMeet(const std::string& sc);
+    // As in the city: the next master sends the meet scene again for later joiners.
+    void OnMasterClientSwitched(const tolvan::Player& newMaster) override;
     void Restart();
 
     tolvan::Routine CountDown();

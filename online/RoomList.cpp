@@ -20,11 +20,13 @@ void RoomList::ShowAndRefreshList() {
     if (NoRoomtext) NoRoomtext->SetActive(false);
     for (size_t k = 0; k < rooms.size() && k < rows; ++k) {
         if (k >= RoomObject.size() || !RoomObject[k]) continue;
-        if (RoomName[k]) RoomName[k]->text = RoomNames::RowText(rooms[k]);
+        if (RoomName[k]) RoomName[k]->text = RowText(rooms[k]);
         RoomObject[k]->SetActive(true);
         shown_[k] = rooms[k].Name();
     }
 }
+
+std::string RoomList::RowText(const RoomInfo& room) const { return RoomNames::RowText(room); }
 
 std::optional<std::string> RoomList::ShownRoom(int row) const {
     if (row < 0 || row >= static_cast<int>(shown_.size()) || shown_[row].empty()) return std::nullopt;

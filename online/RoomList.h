@@ -26,6 +26,7 @@ protected:
     // otherwise redraws the list. The joined room's name, or none.
     std::optional<std::string> JoinRow(int i);
     virtual void LogRoomCount(size_t) {}
+    virtual std::string RowText(const tolvan::RoomInfo& room) const;  // the menu's: name, blanks, count, " Drivers"
 
 private:
     std::vector<std::string> shown_;  // the room of each row as drawn

@@ -8,6 +8,8 @@
 #include "online/RoamSession.h"
 #include "online/InRoomChat.h"
 #include "online/MPdebugUI.h"
+#include "online/MultiplayerRaceOptimizer.h"
+#include "online/MultiplyaerOptimizer.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
@@ -76,6 +78,7 @@ void BuildPause(SceneObject& canvas, SceneObject& racePanel, RoamSession& manage
     auto& counts = debug.AddComponent<MPdebugUI>();
     counts.PlayerInRoom = Label(debug, "Players In Room", kTop, {0, -10}, {480, 44}, 28, "PLAYERS IN ROOM: 0");
     counts.PlayerInServer = Label(debug, "Players Online", kBottom, {0, 10}, {480, 44}, 28, "PLAYERS ONLINE: 0");
+    debug.AddComponent<MultiplyaerOptimizer>().MultiplyaerScripts.emplace_back(&counts);  // the counts are online-only
     debug.SetActive(false);
     manager.MpDebugUI = debug;
 }
@@ -166,6 +169,11 @@ void BuildChat(World& world, Scene& scene, SceneObject& canvas, SceneObject& cha
     chat.ChatPanel = panel;
     chat.BadgeUI = badge;
     chat.UnreadMessagesText = count;
+    // Offline the chat object goes at its first frame; online the switcher turns the chat on.
+    chat.SetEnabled(false);
+    auto& switcher = holder.AddComponent<MultiplayerRaceOptimizer>();
+    switcher.MultiplyaerScripts.emplace_back(&chat);
+    switcher.view = holder.GetComponent<NetworkView>();
     Ref<InRoomChat> c = chat;
     MakeButton(panel, "Send Button", kBottom, {200, 12}, {120, 56}, "SEND", [c] {
         if (c) c->SendMessageToChatButton();

@@ -1,6 +1,7 @@
 #include "scenes/FreeRoamRun.h"
 
 #include <cstdio>
+#include <functional>
 
 #include "common/Keys.h"
 #include "online/ConnectAndJoinRace.h"
@@ -13,6 +14,7 @@
 #include "race/RacerName.h"
 #include "race/WaypointCircuit.h"
 #include "scenes/Autopilot.h"
+#include "scenes/DevScenes.h"
 #include "scenes/FreeRoamScene.h"
 #include "scenes/LazerRaceScene.h"
 
@@ -25,7 +27,13 @@ constexpr float kReportSeconds = 10;
 class FreeRoamWatch : public Component {
 public:
     bool autopilot = false;
+    std::function<void()> onTransit;  // the run follows the game into the race-room transit
     void Update() override {
+        if (onTransit && gameObject().world().activeScene().name() == "JumpToRoom") {
+            auto follow = std::move(onTransit);
+            onTransit = nullptr;
+            follow();
+        }
         FreeRoamManager* manager = FindObjectOfType<FreeRoamManager>();
         SceneObject* car = manager ? manager->PlayerCar.get() : nullptr;
         if (car && autopilot && !car->GetComponent<Autopilot>()) {
@@ -54,10 +62,9 @@ public:
             others += fmt::format("{}{} at ({:.0f}, {:.0f})", count++ ? ", " : "", Vrak::RaceManager::ShownName(tag->shownName),
                                   p.x, p.z);
         }
-        std::printf("  %.0f s: driving at (%.0f, %.0f), %.0f km/h; %d other player(s)%s%s\n", now, at.x, at.z,
-                    manager->CarController ? manager->CarController->speed : 0.0f, count, count ? ": " : "",
-                    others.c_str());
-        std::fflush(stdout);
+        // A log line, so a script can wait for where the cars stand.
+        Log::Infof("  {:.0f} s: driving at ({:.0f}, {:.0f}), {:.0f} km/h; {} other player(s){}{}", now, at.x, at.z,
+                   manager->CarController ? manager->CarController->speed : 0.0f, count, count ? ": " : "", others);
     }
 
 private:
@@ -65,16 +72,26 @@ private:
 };
 }  // namespace
 
-bool IsFreeRoamScene(const std::string& scene) { return scene == kFreeRoamScene || scene == kLazerRaceFreeRoamScene; }
+bool IsFreeRoamScene(const std::string& scene) {
+    return scene == kFreeRoamScene || scene == kLazerRaceFreeRoamScene || scene == kTestGroundScene;
+}
 
 FreeRoamRun::FreeRoamRun(World& world, const FreeRoamOptions& options)
     : world_(world), wasOnline_(Vrak::Keys::Get(Vrak::Keys::kMultiplayer)), online_(options.online) {
     namespace K = Vrak::Keys;
     SceneObject& holder = world.CreateObject("Free Roam Run");
     world.DontDestroyOnLoad(holder);
-    holder.AddComponent<FreeRoamWatch>().autopilot = options.autopilot;
+    holder_ = holder;
+    auto& watch = holder.AddComponent<FreeRoamWatch>();
+    watch.autopilot = options.autopilot;
+    watch.onTransit = [this] { transit_.emplace(world_); };
     if (!options.online) {
         K::Set(K::kMultiplayer, 0);
+        world.LoadSceneNow(options.scene);
+        return;
+    }
+    // The developer lobby connects and makes or joins the test ground's room by itself.
+    if (options.scene == kDevLobbyScene) {
         world.LoadSceneNow(options.scene);
         return;
     }
@@ -90,6 +107,9 @@ FreeRoamRun::FreeRoamRun(World& world, const FreeRoamOptions& options)
 }
 
 FreeRoamRun::~FreeRoamRun() {
+    if (holder_)
+        if (auto* watch = holder_->GetComponent<FreeRoamWatch>()) watch->onTransit = nullptr;
+    transit_.reset();
     Vrak::Keys::Set(Vrak::Keys::kMultiplayer, wasOnline_);
     NetClient& net = NetworkSystem::ClientOf(world_);
     if (online_ && net.IsConnected()) {

@@ -35,6 +35,7 @@
 #include "scenes/CameraEffects.h"
 #include "scenes/BonusScenes.h"
 #include "scenes/CityProps.h"
+#include "scenes/CarMeetPlaces.h"
 #include "scenes/FreeRoamPanels.h"
 #include "scenes/HudSpeedometer.h"
 #include "scenes/CityLooks.h"
@@ -482,6 +483,7 @@ void BuildFreeRoamScene(World& world, Scene& scene, const Json& j) {
     Image& fade = Panel(canvas, "Screen Fade", {0.5f, 0.5f}, {0, 0}, {0, 0}, Color{0, 0, 0, 1});
     fade.rectTransform()->Stretch();
     manager.screenFade = fade;
+    if (j.value("meets", true)) PlaceCarMeets(world, scene, manager, c.ringWidth);
     PlaceFreeRoamBonus(world, scene);
     PlaceCityProps(world, scene, j.value("props", Json::object()), {canvas, cameraObject});
     const CityLayout layout{c.blocks, c.block, c.street, c.ring(), c.ringWidth, squareCentres};

@@ -42,6 +42,7 @@
 #include "race/SoundManager.h"
 #include "race/WaypointCircuit.h"
 #include "scenes/CameraEffects.h"
+#include "scenes/CarMeetPlaces.h"
 #include "scenes/FreeRoamPanels.h"
 #include "scenes/FreeRoamScene.h"
 #include "scenes/HudSpeedometer.h"
@@ -649,6 +650,7 @@ void BuildLazerRaceScene(World& world, Scene& scene, const Json& j, bool episode
     fade.raycastTarget = false;
     fade.rectTransform()->Stretch();
     manager.screenFade = fade;
+    PlaceCarMeets(world, scene, manager, m.width);
 }
 
 bool RegisterLazerRaceScenes() {

@@ -5,6 +5,7 @@
 #include "scenes/BonusScenes.h"
 #include "race/VehicleHooks.h"
 #include "world/WorldHooks.h"
+#include "scenes/DevScenes.h"
 #include "scenes/FreeRoamScene.h"
 #include "scenes/LazerRaceScene.h"
 #include "scenes/MagazineCoverScene.h"
@@ -46,6 +47,7 @@ void RegisterAll() {
     RegisterTitleScenes(StartScene());
     RegisterBonusScenes();
     RegisterJumpToRoomScene();
+    RegisterDevScenes();
 }
 
 const std::vector<std::string>& TrackScenes() { return Tracks(); }

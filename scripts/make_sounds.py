@@ -150,6 +150,9 @@ def main():
     surf = noise(4.0, calm, 0.6)
     waves = [v * (0.25 + 0.75 * math.sin(math.pi * (n / RATE) / 2.0) ** 2) for n, v in enumerate(surf)]
     write("AmbientDusk", envelope(waves, attack=0.02, release=0.02), gain=0.35)
+    # A car meet's invitation: a phone's message tone, two rising pings with a soft echo.
+    ping = lambda f: envelope(tone(lambda t: f, 0.16), attack=0.003, decay=0.08)
+    write("NotificationClip", ping(1319) + ping(1760) + scale(ping(1760), 0.3), gain=0.5)
 
 
 if __name__ == "__main__":

@@ -1,6 +1,8 @@
 // The menu's hidden console: every code and what it leaves in the store.
 #include <gtest/gtest.h>
 
+#include "platform/net/Network.h"
+
 #include <optional>
 #include <string>
 #include <utility>
@@ -193,6 +195,17 @@ TEST_F(Console, TheSceneCodeJoinsItsTwoParts) {
     ExpectOutcome(Outcome::Closed, "");
     for (int k = 0; k < 10 && world.activeScene().name() != "Console_Warp"; ++k) world.StepFrame();
     EXPECT_EQ(world.activeScene().name(), "Console_Warp");
+}
+
+TEST_F(Console, TheDeveloperLobbyOpensPlainlyEvenOnline) {
+    if (!World::HasScene("Dev_Lobby")) World::RegisterScene("Dev_Lobby", [](World&, Scene&) {});
+    Settings::SetInt("Multiplayer", 1);
+    Open();
+    Type("Warpq_Dev_Lobby");
+    ExpectOutcome(Outcome::Closed, "");
+    world.StepFrame();
+    EXPECT_EQ(world.activeScene().name(), "Dev_Lobby") << "no free-roam room is made for the lobby";
+    EXPECT_FALSE(NetworkSystem::ClientOf(world).IsConnected());
 }
 
 TEST_F(Console, TheLanguageCodeStoresItAndOpensTheMenuAgain) {

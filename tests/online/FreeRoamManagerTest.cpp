@@ -424,6 +424,28 @@ TEST_F(FreeRoamOnline, OnlyTheMasterDecidesTheMeetSceneAndTheNightObjectForEvery
     EXPECT_EQ(night.manager()->meet->Scene, day.manager()->meet->Scene);
 }
 
+TEST_F(FreeRoamOnline, WhenTheMasterLeavesTheNextOneKeepsTheMeetSceneForLaterJoiners) {
+    Client& a = Host();
+    ASSERT_TRUE(PumpUntil([&] { return a.spawned(); }));
+    Client& b = Join();
+    ASSERT_TRUE(PumpUntil([&] { return b.spawned(); }));
+    Settle();
+    const std::string scene = b.manager()->meet->Scene;
+    ASSERT_FALSE(scene.empty());
+    a.net->Disconnect();  // the master's buffered draw leaves with it
+    ASSERT_TRUE(PumpUntil([&] { return b.net->IsMasterClient(); }));
+    Settle();
+    // Five later joiners, each of whom would otherwise draw one of five scenes alone.
+    for (int k = 0; k < 5; ++k) {
+        Client& late = Join();
+        ASSERT_TRUE(PumpUntil([&] { return late.spawned(); }));
+        Settle();
+        EXPECT_EQ(late.manager()->meet->Scene, scene) << k;
+        late.net->Disconnect();
+        Settle(10);
+    }
+}
+
 // Calls from a player who may not send them, naming a car that is not the sender's or not
 // in the room, or carrying a value this scene does not have.
 struct BadCall {

@@ -53,14 +53,25 @@ TEST_F(FreeRoamPanels, EveryPieceIsPlacedAndWired) {
     ASSERT_TRUE(manager->ChatAllertSFX);
     EXPECT_GT(manager->OpenChatSFX->length(), 0);
     EXPECT_GT(manager->ChatAllertSFX->length(), 0);
-    ASSERT_TRUE(manager->chatManager);
-    InRoomChat& chat = *manager->chatManager;
+    EXPECT_FALSE(manager->chatManager) << "offline the chat's object goes at its first frame";
+    // Online the chat stays: the same city built with the mode switch on.
+    TestWorld online{1.0f / 60.0f};
+    Vrak::Keys::Set(Vrak::Keys::kMultiplayer, 1);
+    online.LoadSceneNow(scenes::kFreeRoamScene);
+    online.StepFrames(2);
+    Vrak::Keys::Set(Vrak::Keys::kMultiplayer, 0);
+    auto* onlineManager = online.FindObjectOfType<FreeRoamManager>();
+    ASSERT_TRUE(onlineManager && onlineManager->chatManager);
+    InRoomChat& chat = *onlineManager->chatManager;
+    EXPECT_TRUE(chat.enabled()) << "the switcher turns it on";
+    manager = onlineManager;
     EXPECT_NE(&chat.gameObject(), &manager->gameObject()) << "the chat talks through a view of its own";
     EXPECT_EQ(chat.manager.get(), manager);
     EXPECT_TRUE(chat.Row && !chat.Row->gameObject().activeSelf());
     EXPECT_TRUE(chat.ScrollViewContent && chat.ChatMessage && chat.ChatPanel && chat.BadgeUI && chat.UnreadMessagesText);
     EXPECT_FALSE(chat.ChatPanel->activeSelf());
     EXPECT_FALSE(chat.BadgeUI->activeSelf());
+    manager = world.FindObjectOfType<FreeRoamManager>();
     for (const auto* hidden : {&manager->PausePanel, &manager->MiniMapMenu, &manager->FastTravelUI, &manager->MpDebugUI})
         EXPECT_FALSE((*hidden)->activeSelf());
 }

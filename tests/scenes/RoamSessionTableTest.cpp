@@ -106,12 +106,12 @@ TEST_P(RoamSessionTable, SpawnMeetsPauseChatAndLeaving) {
     Keys::Set(Keys::kModerator, 0);
     m.IsMultiplayer = false;
 
-    // Opening the chat clears its unread badge; closing it hides the panel again.
-    ASSERT_TRUE(m.chatManager && m.chatManager->BadgeUI);
-    m.chatManager->BadgeUI->SetActive(true);
+    // Offline the room chat goes with its object (its switcher removes it); the chat toggle
+    // still opens and closes its panel without it. Online it clears the badge (the panels'
+    // online test).
+    EXPECT_FALSE(m.chatManager);
     m.OpenCloseChat();
     EXPECT_TRUE(m.IsChatOpen);
-    EXPECT_FALSE(m.chatManager->BadgeUI->activeSelf());
     m.OpenCloseChat();
     EXPECT_FALSE(m.IsChatOpen);
 

@@ -129,7 +129,7 @@ TEST_F(DevLobby, AFailedRequestShowsItsLineUntilTheFirstPassAfterFourSeconds) {
         lobby->world->StepSeconds(0.4);
         EXPECT_FALSE(Shows(line)) << f.name;
         EXPECT_TRUE(list->ErrorDialog().empty());
-        if (!lobby->net->InLobby()) ASSERT_TRUE(PumpUntil([&] { return lobby->net->InLobby(); }));
+        if (!lobby->net->InLobby()) { ASSERT_TRUE(PumpUntil([&] { return lobby->net->InLobby(); })); }
     }
 }
 

@@ -45,7 +45,7 @@ TEST(InRoomChatParse, ACommandNeedsAModeratorACommandWordAndAName) {
         const auto out = InRoomChat::Parse(c.text, c.moderator);
         EXPECT_EQ(out.kind, c.kind) << c.text << (c.moderator ? " (moderator)" : "");
         EXPECT_EQ(out.target, c.target) << c.text;
-        if (c.kind == Kind::Command) EXPECT_EQ(out.code, c.code) << c.text;
+        if (c.kind == Kind::Command) { EXPECT_EQ(out.code, c.code) << c.text; }
     }
 }
 

@@ -105,7 +105,7 @@ TEST_F(ShippedExtras, EveryDrivingSceneAppliesTheSteeringModeAndCanShowAWreck) {
         ASSERT_NE(notice, nullptr);
         EXPECT_TRUE(notice->TotaledText && !notice->TotaledText->activeSelf() && notice->DestroyedClip);
         // Walls and posts knock on the tracks and in the city.
-        if (name.rfind("LazerRace", 0) != 0) EXPECT_FALSE(world.FindObjectsOfType<CrashSound>(true).empty());
+        if (name.rfind("LazerRace", 0) != 0) { EXPECT_FALSE(world.FindObjectsOfType<CrashSound>(true).empty()); }
         for (auto* sound : world.FindObjectsOfType<CrashSound>(true)) ASSERT_TRUE(sound->crashsoft && sound->crashhard);
     }
 }

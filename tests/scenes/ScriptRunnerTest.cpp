@@ -100,7 +100,7 @@ TEST_F(MenuScript, ATapOnAHiddenCoveredOrMissingWidgetIsRefused) {
         LogCapture log;
         EXPECT_EQ(Play(std::string(c.line) + "\nquit\n"), script::kFailedStatus);
         EXPECT_TRUE(log.Contains(c.error));
-        if (Vrak::MenuManager::instance) EXPECT_EQ(Vrak::MenuManager::instance->state, Vrak::MenuManager::State::Main) << "nothing was pressed";
+        if (Vrak::MenuManager::instance) { EXPECT_EQ(Vrak::MenuManager::instance->state, Vrak::MenuManager::State::Main) << "nothing was pressed"; }
     }
 }
 

@@ -96,7 +96,7 @@ TEST_F(TrackScenePlay, AFreshCarRacesRustyAndItsFirstPaintJobOrABoughtLiveryShow
         ASSERT_NE(paint, nullptr);
         ASSERT_EQ(paint->CarNumber, 0);
         const auto want = c.layer(paint->CarNumber);
-        if (c.livery != -1) ASSERT_NE(want, nullptr) << "the shipped picture";
+        if (c.livery != -1) { ASSERT_NE(want, nullptr) << "the shipped picture"; }
         ASSERT_FALSE(paint->BodyParts.empty());
         for (const auto& piece : paint->BodyParts)
             EXPECT_EQ(piece->materials()[0]->GetTexture("_DecalLayer"), want) << piece->gameObject().name();

@@ -351,7 +351,7 @@ TEST_F(ParticleEffectsTest, FireworksBurstEveryOneAndAHalfToTwoAndAHalfSeconds) 
         world.StepFrame();
         if (show.isPlaying() && !was) starts.push_back(Time::time());
         was = show.isPlaying();
-        if (show.isPlaying()) EXPECT_TRUE(show.startColor == (Color{1, 0, 0, 1}) || show.startColor == (Color{0, 1, 0, 1}));
+        if (show.isPlaying()) { EXPECT_TRUE(show.startColor == (Color{1, 0, 0, 1}) || show.startColor == (Color{0, 1, 0, 1})); }
     }
     ASSERT_GE(starts.size(), 10u);
     for (size_t i = 1; i < starts.size(); ++i) {

@@ -160,7 +160,7 @@ TEST_P(ShutterRestore, BringsBackWhatTheOptionsAndTheSceneSay) {
     shutter->Shoot();
     world.StepSeconds(0.7);
     EXPECT_EQ(animation.enabled(), c.trailerMode != 1) << "the trailer's animator stops during a shot";
-    if (c.canvasToShow) EXPECT_FALSE(canvasToShow->activeSelf());
+    if (c.canvasToShow) { EXPECT_FALSE(canvasToShow->activeSelf()); }
     world.StepSeconds(4.5);
     EXPECT_FALSE(shutter->IsShooting);
     if (c.canvasToShow) {

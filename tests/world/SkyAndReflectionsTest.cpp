@@ -57,9 +57,10 @@ TEST_F(LiveReflection, DrawsAllSixFacesFirstThenTheFrameCountsFaceEachFrame) {
         world.StepFrame();
         EXPECT_EQ(map.totalRenders(), before + 1) << "one face a frame";
         EXPECT_EQ(map.lastRenderedFace(), RealTimeReflection::FaceAt(world.frameCount()));
-        if (world.frameCount() == 6 || world.frameCount() == 12)
+        if (world.frameCount() == 6 || world.frameCount() == 12) {
             EXPECT_EQ(map.lastRenderedFace(), static_cast<int>(CubemapFace::PositiveX));
-        if (world.frameCount() == 11) EXPECT_EQ(map.lastRenderedFace(), static_cast<int>(CubemapFace::NegativeZ));
+        }
+        if (world.frameCount() == 11) { EXPECT_EQ(map.lastRenderedFace(), static_cast<int>(CubemapFace::NegativeZ)); }
         EXPECT_EQ(RenderSettings::customReflection, live.map) << "again after each face";
     }
     EXPECT_EQ(live.HQmap->totalRenders(), 0);

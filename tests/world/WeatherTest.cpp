@@ -177,7 +177,7 @@ TEST_F(WeatherTest, StartWetaherByStateAndQuality) {
         // The filter is destroyed, not hidden, when the option is off.
         SceneObject* filter = world.Find("Filter");
         EXPECT_EQ(filter != nullptr, c.filters == 1);
-        if (filter) EXPECT_EQ(filter->GetComponent<Image>()->sprite.name, "Filter" + std::to_string(c.state));
+        if (filter) { EXPECT_EQ(filter->GetComponent<Image>()->sprite.name, "Filter" + std::to_string(c.state)); }
         const bool dark = c.state >= 2;
         EXPECT_EQ(world.Find("Night") != nullptr, dark);
         EXPECT_EQ(world.Find("Extra") != nullptr, dark);

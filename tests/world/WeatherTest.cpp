@@ -452,8 +452,8 @@ TEST_F(WeatherTest, RoadsByStateReflectionAndQuality) {
         EXPECT_EQ(m->GetTextureScale("_MainTex2"), c.quality == 2 ? Vec2(1.25f, 1.25f) : Vec2(1, 1));
         EXPECT_FLOAT_EQ(m->GetFloat("_Shininess"), c.wet ? 0.9f : 0.2f);
         EXPECT_EQ(m->GetTexture("_Reflection"), c.wet ? mirror : nullptr) << "an empty AlwaysWet clears it";
-        const Color spec = m->GetColor("_SpecColor");
-        EXPECT_EQ(spec, c.state == 0 ? (Color{0.7f, 0.35f, 0.35f, 0.7f}) : specularColor);
+        const Color specular = m->GetColor("_SpecColor");
+        EXPECT_EQ(specular, c.state == 0 ? (Color{0.7f, 0.35f, 0.35f, 0.7f}) : specularColor);
         // With reflections, at night and in rain the cube is read again at the end of the frame.
         world.StepFrame();
         const bool stays = c.reflection == 1 && c.state <= 1;

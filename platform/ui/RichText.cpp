@@ -66,7 +66,7 @@ public:
         }
         if (name == "link") {
             return Open([&] {
-                result_.links.push_back({std::string(value), {}});
+                result_.links.push_back({UnescapeRichText(value), {}});
                 linkStack_.push_back(static_cast<int>(result_.links.size()) - 1);
             });
         }
@@ -154,6 +154,34 @@ struct Line {
 
 }  // namespace
 
+std::string EscapeRichText(std::string_view plain) {
+    std::string out;
+    out.reserve(plain.size());
+    for (char c : plain) {
+        if (c == '&') out += "&amp;";
+        else if (c == '<') out += "&lt;";
+        else out += c;
+    }
+    return out;
+}
+
+std::string UnescapeRichText(std::string_view markup) {
+    std::string out;
+    out.reserve(markup.size());
+    for (size_t i = 0; i < markup.size(); ++i) {
+        if (markup[i] == '&' && markup.substr(i, 4) == "&lt;") {
+            out += '<';
+            i += 3;
+        } else if (markup[i] == '&' && markup.substr(i, 5) == "&amp;") {
+            out += '&';
+            i += 4;
+        } else {
+            out += markup[i];
+        }
+    }
+    return out;
+}
+
 RichText ParseRichText(std::string_view source, const TextStyle& base, bool richText) {
     Parser parser(base);
     if (!richText) {
@@ -164,10 +192,10 @@ RichText ParseRichText(std::string_view source, const TextStyle& base, bool rich
     while (i < source.size()) {
         size_t open = source.find('<', i);
         if (open == std::string_view::npos) {
-            parser.Literal(source.substr(i));
+            parser.Literal(UnescapeRichText(source.substr(i)));
             break;
         }
-        parser.Literal(source.substr(i, open - i));
+        parser.Literal(UnescapeRichText(source.substr(i, open - i)));
         size_t close = source.find('>', open + 1);
         size_t nextOpen = source.find('<', open + 1);
         if (close == std::string_view::npos || (nextOpen != std::string_view::npos && nextOpen < close) ||

@@ -49,6 +49,12 @@ struct TextStyle {
 
 RichText ParseRichText(std::string_view source, const TextStyle& base, bool richText = true);
 
+// Text from a peer set inside markup: "<" and "&" become "&lt;" and "&amp;", which the
+// rich-text parser shows (and gives as link ids) as the characters again, so the text can
+// open no tag of its own.
+std::string EscapeRichText(std::string_view plain);
+std::string UnescapeRichText(std::string_view markup);
+
 // A run's piece on one line, in layout units from the bottom-left of the text's area.
 struct PlacedRun {
     int run = 0;

@@ -68,6 +68,21 @@ TEST(UiRichText, LinksCollectTheirIdAndText) {
     EXPECT_EQ(rich.plainText(), "see first bold and second");
 }
 
+TEST(UiRichText, EscapedPeerTextShowsAsTypedAndOpensNoTag) {
+    const char* typed[] = {"<color=red>x</color>", "<link=\"file:x\">a</link>", "a & b &lt; c", "&amp;<<b>", ""};
+    for (const char* t : typed) {
+        RichText rich = ParseRichText(EscapeRichText(t), {});
+        EXPECT_EQ(rich.plainText(), t);
+        EXPECT_TRUE(rich.links.empty()) << t;
+        for (auto& r : rich.runs) EXPECT_EQ(r.color, Color::white()) << t;
+    }
+    // Escaped text inside markup a program wrote: the link id is the text as typed.
+    RichText link = ParseRichText("<link=\"" + EscapeRichText("https://a.b/?x=1&y=2") + "\">a&amp;b</link>", {});
+    ASSERT_EQ(link.links.size(), 1u);
+    EXPECT_EQ(link.links[0].id, "https://a.b/?x=1&y=2");
+    EXPECT_EQ(link.links[0].text, "a&b");
+}
+
 TEST(UiRichText, WithoutRichTextTheMarkupIsShown) {
     RichText rich = ParseRichText("<b>x</b>", {}, false);
     ASSERT_EQ(rich.runs.size(), 1u);

@@ -53,8 +53,8 @@ void CorvinSolution::Init(const Pellum::CallbackInitBackendMessage&) {
     PellumManager* profile = Profile();
     if (!manager || !profile) return;
     manager->CheckBackendInitialization();
-    if (hooked_) return;
-    hooked_ = true;
+    if (hookedTo_.get() == profile) return;
+    hookedTo_ = profile;
     tolvan::Ref<CorvinSolution> self = this;
     profile->AddOnLoginAction(this, "OnUserLogined", [self](const Pellum::CallbackLoginMessage& r) {
         if (self) self->OnUserLogined(r);

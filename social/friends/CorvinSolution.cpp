@@ -107,9 +107,9 @@ void CorvinSolution::StartLive() {
         auto badge = [self, period](const ChildEvent& e) {
             if (self && self->Current(period)) self->HandleBadgeUpdate(&e);
         };
-        listenedForceAdd_ = manager->FRIENDS_SETTING().ForceAddToFriends;
+        const bool forceAdd = manager->FRIENDS_SETTING().ForceAddToFriends;
         listeners_.push_back(DRMessageList.OnChildAdded(on(&CorvinSolution::HandleMessageAdded)));
-        listeners_.push_back((listenedForceAdd_ ? DRFriends : DRRequestedFirends).OnChildAdded(on(&CorvinSolution::HandleFriendsAdded)));
+        listeners_.push_back((forceAdd ? DRFriends : DRRequestedFirends).OnChildAdded(on(&CorvinSolution::HandleFriendsAdded)));
         listeners_.push_back(DRMessageList.OnChildChanged(badge));
         listeners_.push_back(DRUnreadMessageRoot.OnChildChanged(badge));
         listeners_.push_back(DRRequestedFirends.OnChildRemoved(badge));

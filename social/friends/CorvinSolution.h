@@ -62,7 +62,6 @@ private:
     bool live_ = false;
     tolvan::Ref<Pellum::PellumManager> hookedTo_;  // the profile manager whose log-in and log-out are heard
     uint64_t period_ = 0;
-    bool listenedForceAdd_ = false;
     std::shared_ptr<tolvan::backend::BackendClient> client_;
     std::vector<tolvan::backend::ListenerId> listeners_;
 };

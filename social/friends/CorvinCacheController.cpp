@@ -55,7 +55,7 @@ fs::path CorvinCacheController::Folder() const { return AbsolutePath.empty() ? f
 
 std::string CorvinCacheController::FileNameFor(const std::string& name) {
     if (IsPlainId(name)) return name;
-    // "." is no id letter, so a digest name never meets a plain id's file, nor the index's.
+    // "." is no id letter, so a hashed name never meets a plain id's file, nor the index's.
     return "avatar." + tolvan::Md5Hex(name);
 }
 
@@ -91,11 +91,11 @@ void CorvinCacheController::LoadDictionary() {
 
 void CorvinCacheController::SaveAvatarToDisk(const SaveAvatarResponse& response) {
     EnsurePath();
-    const std::string digest = GetMd5Hash(response.DownloadURL);
+    const std::string hash = GetMd5Hash(response.DownloadURL);
     bool found = false;
     for (auto& e : SavedData.UserDatabase)
         if (e.UserID == response.UserID) {
-            e.AvatarUrl = digest;
+            e.AvatarUrl = hash;
             found = true;
             break;
         }
@@ -104,7 +104,7 @@ void CorvinCacheController::SaveAvatarToDisk(const SaveAvatarResponse& response)
             Remove(SavedData.UserDatabase.front().UserID);
             SavedData.UserDatabase.erase(SavedData.UserDatabase.begin());
         }
-        SavedData.UserDatabase.push_back({response.UserID, digest});
+        SavedData.UserDatabase.push_back({response.UserID, hash});
     }
     SaveUsersAvatarsToDisk();
     WriteFile(PathOf(response.UserID), response.TextureBytes.data(), response.TextureBytes.size());

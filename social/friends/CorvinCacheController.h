@@ -1,6 +1,6 @@
 #pragma once
 // Other users' avatars on disk: one file per user with the downloaded bytes, and an index of
-// the digest of the address each came from, so a picture is fetched again only when it changed.
+// the MD5 of the address each came from, so a picture is fetched again only when it changed.
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -19,7 +19,7 @@ namespace Corvin {
 
 struct CacheUserData {
     std::string UserID;
-    std::string AvatarUrl;  // the digest of the download address, not the address
+    std::string AvatarUrl;  // the MD5 of the download address, not the address
 };
 
 struct DictionayData {
@@ -57,7 +57,7 @@ public:
 
     // The file operations below take a user id. Ids of letters, digits, "_" and "-" (1 to 128)
     // name their file as they are; any other id, which could point outside the folder or at
-    // the index, names it by its digest.
+    // the index, names it by its MD5.
     static std::string FileNameFor(const std::string& name);
     bool Exists(const std::string& name) const;
     std::string ReadText(const std::string& name) const;

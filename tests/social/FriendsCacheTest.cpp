@@ -94,7 +94,7 @@ TEST_F(Cache, SavesKeepOneEntryPerUserInAddOrderAndTheNextRunReadsThemBack) {
     EXPECT_FALSE(next->Read("c").has_value());
 }
 
-TEST_F(Cache, IdsThatAreNoPlainNameStayInsideTheFolderUnderTheirDigest) {
+TEST_F(Cache, IdsThatAreNoPlainNameStayInsideTheFolderUnderTheirMd5) {
     const std::string longId(200, 'x');
     for (const std::string& id : {std::string("../x"), std::string("a/b"), std::string(""), longId, std::string("/etc/passwd"),
                                   std::string(".."), std::string("UserDictioanary.json")}) {

@@ -1,5 +1,6 @@
 #include "scenes/FriendsScene.h"
 
+#include "platform/core/Log.h"
 #include "platform/engine/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ContentSizeFitter.h"
@@ -84,6 +85,22 @@ public:
     }
 };
 
+// Says in the log when a row's dot turns green, for the scripts that play the window.
+class OnlineDotWatch : public Component {
+public:
+    Ref<FriendItemView> row;
+    void Update() override {
+        const bool online = row && row->CurrentUser && row->OnlineImage && row->OnlineImage->color == row->OnlineColor;
+        const std::string who = online ? row->CurrentUser->UserID : std::string();
+        if (who == shown_) return;
+        shown_ = who;
+        if (online) Log::Infof("Friends: the row of {} shows online", DisplayNameOf(*row->CurrentUser, NameDisplayOption::NICKNAME));
+    }
+
+private:
+    std::string shown_;
+};
+
 void BuildFriendRowInto(SceneObject& row) {
     auto& item = row.AddComponent<ScrollViewItem>();
     item.RTransform = row.GetComponent<RectTransform>();
@@ -92,6 +109,7 @@ void BuildFriendRowInto(SceneObject& row) {
     status.UpdateInterval = 10;
     status.CheckOnce = false;
     view.OnlineController = status;
+    row.AddComponent<OnlineDotWatch>().row = view;
     // The whole row is a button (it opens the chat on the chats tab).
     Image& back = row.AddComponent<Image>();
     back.sprite = SpriteSheet::Get(kUiSheet, "Panel");
@@ -152,7 +170,7 @@ Image& Tab(SceneObject& bar, const std::string& name, float x, float width, cons
 }
 
 void BuildFriendsWindow(SceneObject& root) {
-    SceneObject& box = Panel(root, "Box", kUiCentre, kWindowOffset, kWindowSize, UiPanel(0.94f));
+    SceneObject& box = Panel(root, "Box", kUiCentre, kWindowOffset, kWindowSize, UiPanel(0.98f));
     auto& list = box.AddComponent<FriendsListViewController>();
     auto& nav = box.AddComponent<NavigationBarView>();
     list.NavigationBar = nav;
@@ -201,7 +219,7 @@ void BuildFriendsWindow(SceneObject& root) {
     view.pivot = {0.5f, 0.5f};
     view.Stretch({16, 16, kListTop, 16});
     Image& viewBack = view.gameObject().AddComponent<Image>();
-    viewBack.color = Color{0, 0, 0, 0.25f};
+    viewBack.color = Color{0.03f, 0.04f, 0.06f, 0.9f};
     viewBack.raycastTarget = true;
     view.gameObject().AddComponent<RectMask>();
     auto& scroll = view.gameObject().AddComponent<ScrollRect>();

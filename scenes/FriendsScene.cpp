@@ -40,8 +40,11 @@ const Color kBadge{0.86f, 0.16f, 0.16f, 1};
 constexpr Vec2 kWindowOffset{0, 52};
 constexpr Vec2 kWindowSize{860, 456};
 constexpr float kListTop = 118;  // the tab bar and the title above the list
-constexpr float kRowHeight = 76;
-constexpr float kRowSpacing = 4;
+// Rows tall enough that the list shows about three and a half of them: a page of three
+// shifts the content by less than the span between the drag's two load thresholds, so a
+// page loaded at one end never leaves the list at the other.
+constexpr float kRowHeight = 92;
+constexpr float kRowSpacing = 6;
 // A search text long enough for any nick, short enough to bound the query sent.
 constexpr int kSearchLimit = 40;
 
@@ -121,25 +124,25 @@ void BuildFriendRowInto(SceneObject& row) {
     area.onClick.AddListener(Call(view, &FriendItemView::OnClickFullArea));
 
     // The avatar fills its square, cut to it; a tap on it opens the chat.
-    Image& frameFace = Picture(row, "Avatar Frame", kLeft, {12, 0}, {60, 60}, "", Color{0.06f, 0.07f, 0.1f, 1});
+    Image& frameFace = Picture(row, "Avatar Frame", kLeft, {12, 0}, {68, 68}, "", Color{0.06f, 0.07f, 0.1f, 1});
     frameFace.raycastTarget = true;
     SceneObject& frame = frameFace.gameObject();
     frame.AddComponent<RectMask>();
     frame.AddComponent<Button>().onClick.AddListener(Call(view, &FriendItemView::OnAvatarClick));
     auto& avatar = frame.AddComponent<FriendsAvatarViewController>();
-    Image& picture = Picture(frame, "Avatar", kUiCentre, {0, 0}, {60, 60}, "DefaultAvatar");
+    Image& picture = Picture(frame, "Avatar", kUiCentre, {0, 0}, {68, 68}, "DefaultAvatar");
     picture.preserveAspect = false;
     avatar.AvatarImage = picture;
     avatar.AvatarRect = picture.rectTransform();
-    avatar.AvatarSize = 60;
-    avatar.DefaultAvatarSize = 60;
+    avatar.AvatarSize = 68;
+    avatar.DefaultAvatarSize = 68;
     view.AvatarView = avatar;
-    view.OnlineImage = Picture(row, "Online Dot", kLeft, {58, -20}, {18, 18}, "OnlineDot", view.OfflineColor);
+    view.OnlineImage = Picture(row, "Online Dot", kLeft, {64, -24}, {20, 20}, "OnlineDot", view.OfflineColor);
 
-    view.FullNameLabel = Label(row, "Name", kTopLeft, {88, -8}, {330, 32}, 22, TextAnchor::MiddleLeft, "", Color::white());
+    view.FullNameLabel = Label(row, "Name", kTopLeft, {96, -14}, {330, 32}, 22, TextAnchor::MiddleLeft, "", Color::white());
     view.FullNameLabel->supportRichText = false;  // a nick shows as typed
     view.FullNameLabel->fontStyle = FontStyle::Bold;
-    Text& last = Label(row, "Last Message", {0, 0}, {88, 8}, {420, 28}, 17, TextAnchor::MiddleLeft, "", kUiMuted);
+    Text& last = Label(row, "Last Message", {0, 0}, {96, 14}, {420, 28}, 17, TextAnchor::MiddleLeft, "", kUiMuted);
     last.horizontalOverflow = HorizontalWrapMode::Wrap;
     last.gameObject().SetActive(false);
     view.LastMessageObject = last.gameObject();

@@ -9,6 +9,7 @@
 #include "platform/ui/Text.h"
 #include "scenes/ChatBubbles.h"
 #include "scenes/FilePickerView.h"
+#include "scenes/FriendsScene.h"
 #include "scenes/UiKit.h"
 #include "social/profile/AvatarViewController.h"
 #include "social/profile/FogotPasswordViewController.h"
@@ -172,6 +173,7 @@ SceneObject& EnsureProfileManager(World& world, Scene& scene) {
     canvas.sortingOrder = kProfileCanvasOrder;
     root.AddComponent<ProfileController>();
     root.AddComponent<ProfileBackendController>();
+    AddFriendsManager(root);
     SceneObject& windows = root.CreateChild("Profile Windows");
     windows.AddComponent<ProfileViewController>();
     SceneObject& flow = root.CreateChild("Profile Flow");

@@ -6,6 +6,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/Routine.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/ui/PointerEvents.h"
 
@@ -32,7 +33,7 @@ public:
     int GetBindingIndex();
 };
 
-class FriendsScrollView : public tolvan::Component, public tolvan::DragHandler {
+class FriendsScrollView : public tolvan::Component, public tolvan::DragHandler, public tolvan::ScrollHandler {
 public:
     std::vector<tolvan::Ref<ScrollViewItem>> ScrollItemList;
     tolvan::Ref<tolvan::ScrollRect> Scroll;
@@ -61,10 +62,19 @@ public:
     void ScrollToBottom();
     void ForceScrollToBottom();
     void CheckNextIteration();
+    tolvan::Routine OnScrollToBottom();
+    tolvan::Routine OnForceScrollToBottom();
 
     void OnBeginDrag(tolvan::PointerEventData& data) override;
     void OnDrag(tolvan::PointerEventData& data) override;
     void OnEndDrag(tolvan::PointerEventData& data) override;
+    // A mouse wheel step ends a scroll as a released drag does: a desktop player pages with it.
+    void OnScroll(tolvan::PointerEventData& data) override;
+
+private:
+    float RowStep(ScrollViewItem& item) const;
+    void MoveContent(float by);
+    tolvan::RoutineHandle scrolling_;
 };
 
 }  // namespace Corvin

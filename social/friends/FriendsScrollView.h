@@ -6,6 +6,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/Routine.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/ui/PointerEvents.h"
 
@@ -61,10 +62,17 @@ public:
     void ScrollToBottom();
     void ForceScrollToBottom();
     void CheckNextIteration();
+    tolvan::Routine OnScrollToBottom();
+    tolvan::Routine OnForceScrollToBottom();
 
     void OnBeginDrag(tolvan::PointerEventData& data) override;
     void OnDrag(tolvan::PointerEventData& data) override;
     void OnEndDrag(tolvan::PointerEventData& data) override;
+
+private:
+    float RowStep(ScrollViewItem& item) const;
+    void MoveContent(float by);
+    tolvan::RoutineHandle scrolling_;
 };
 
 }  // namespace Corvin

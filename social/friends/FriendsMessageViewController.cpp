@@ -293,6 +293,8 @@ void FriendsMessageViewController::UploadMessage() {
     Ref<FriendsMessageViewController> self(*this);
     int generation = generation_;
     std::string text = message.BodyTXT;
+    // Emptied first, so an answer given at once finds the input as it will be.
+    MessageInput->SetText("");
     m->UploadMessage(message, loadedID, [self, generation, text](const UploadMessagesCallback& result) {
         if (self) {
             self->OnUploadMessageComplete(result);
@@ -303,7 +305,6 @@ void FriendsMessageViewController::UploadMessage() {
             if (CorvinManager* m = Manager()) m->IncreaseUnreadMessageCount(result.ToUserID);
         }
     });
-    MessageInput->SetText("");
 }
 
 void FriendsMessageViewController::OnUploadMessageComplete(const UploadMessagesCallback& result) {

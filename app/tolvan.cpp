@@ -26,6 +26,7 @@
 #include "platform/render/ScreenCapture.h"
 #include "platform/script/ScriptRunner.h"
 #include "scenes/Autopilot.h"
+#include "social/friends/CorvinCacheController.h"
 #include "scenes/DevScenes.h"
 #include "scenes/FreeRoamRun.h"
 #include "scenes/HeadlessRace.h"
@@ -65,6 +66,7 @@ int main(int argc, char** argv) {
     // Accounts: the given backend, or one on loopback with its data beside the settings.
     if (!options.backendAddress.empty()) backend::Backend::SetServerAddress(options.backendAddress);
     backend::Backend::SetEmbeddedDataFolder(folder / "backend");
+    Corvin::CorvinCacheController::SetDataFolder(folder);  // the friends' avatars, beside the settings
     ScreenCapture::SetFolder(folder);  // the developer captures land beside the settings
     world.System<backend::BackendSystem>();
 

@@ -1,7 +1,9 @@
 #include "scenes/MenuScene.h"
 
 #include "scenes/CameraEffects.h"
+#include "scenes/FriendsScene.h"
 #include "scenes/ProfileScene.h"
+#include "social/friends/CorvinManager.h"
 #include "social/profile/PellumManager.h"
 
 #include <functional>
@@ -113,16 +115,33 @@ Button& HubButton(SceneObject& parent, const std::string& name, Vec2 anchor, Vec
 }
 
 // SOCIAL online: the account's panel over the showroom; the profile's windows open above it.
+// With a user logged in, opening the panel opens the friends window; closing it closes them.
 class SocialButtons : public Component {
 public:
     Ref<SceneObject> profileButton;
+    Ref<SceneObject> friendsButton;
     Ref<Text> status;
+    void OnEnable() override { openFriends_ = true; }
+    void OnDisable() override {
+        if (auto friends = Corvin::CorvinManager::Instance(); friends && friends->ViewController) {
+            friends->ViewController->HideFriendsList();
+            friends->ViewController->HidePopupMSG();
+        }
+    }
     void Update() override {
         auto profile = Pellum::PellumManager::Instance();
         const bool in = profile && profile->IsUserLogined();
         if (profileButton && profileButton->activeSelf() != in) profileButton->SetActive(in);
+        if (friendsButton && friendsButton->activeSelf() != in) friendsButton->SetActive(in);
         if (status) status->text = in ? "You are logged in." : "Log in to keep your profile and avatar.";
+        if (in && openFriends_) {
+            openFriends_ = false;
+            if (auto friends = Corvin::CorvinManager::Instance(); friends && friends->ViewController) friends->ViewController->ShowFriendsList();
+        }
     }
+
+private:
+    bool openFriends_ = false;
 };
 
 void BuildSocialPanel(SceneObject& root, MenuManager& hub) {
@@ -130,8 +149,12 @@ void BuildSocialPanel(SceneObject& root, MenuManager& hub) {
     Label(panel, "Title", kTop, {0, -10}, {600, 36}, 26, TextAnchor::MiddleCenter, "SOCIAL", kUiAccent).fontStyle = FontStyle::Bold;
     auto& buttons = panel.AddComponent<SocialButtons>();
     buttons.status = Label(panel, "Status", kTop, {0, -46}, {600, 26}, 17, TextAnchor::MiddleCenter, "", kUiMuted);
-    HubButton(panel, "Back Button", kBottom, {-150, 16}, {220, 58}, "BACK", hub, "CloseSocial");
-    Button& profile = MakeButton(panel, "Profile Button", kBottom, {150, 16}, {220, 58}, "PROFILE", [] {
+    HubButton(panel, "Back Button", kBottom, {-206, 16}, {190, 58}, "BACK", hub, "CloseSocial");
+    Button& friends = MakeButton(panel, "Friends Button", kBottom, {0, 16}, {190, 58}, "FRIENDS", [] {
+        if (auto m = Corvin::CorvinManager::Instance(); m && m->ViewController) m->ViewController->ShowFriendsList();
+    }, {kUiButton, "Person"});
+    buttons.friendsButton = &friends.gameObject();
+    Button& profile = MakeButton(panel, "Profile Button", kBottom, {206, 16}, {190, 58}, "PROFILE", [] {
         if (auto m = Pellum::PellumManager::Instance(); m && m->ViewController) m->ViewController->ShowUserProfileView();
     }, {kUiPrimary, "Person"});
     buttons.profileButton = &profile.gameObject();
@@ -264,7 +287,8 @@ void BuildCanvas(World& world, Scene& scene, MenuManager& hub, Vrak::MenuCamera&
     HubButton(main, "Race Button", kBottom, {-252, mainY}, {mainW, mainH}, "RACE", hub, "TrackSelect", kUiPrimary, "Flag");
     MakeButton(main, "Free Roam Button", kBottom, {0, mainY}, {mainW, mainH}, "FREE ROAM", {}, {kUiButton, "Car"})
         .onClick.AddListener(hub, "StartScene", Value(std::string("FreeRoaming")));
-    HubButton(main, "Social Button", kBottom, {252, mainY}, {mainW, mainH}, "SOCIAL", hub, "OpenSocial", kUiButton, "Person");
+    AddFriendsBadge(HubButton(main, "Social Button", kBottom, {252, mainY}, {mainW, mainH}, "SOCIAL", hub, "OpenSocial", kUiButton, "Person")
+                        .gameObject());
     BuildSocialPanel(root, hub);
     HubButton(main, "Quit Button", kBottom, {504, mainY}, {mainW, mainH}, "QUIT", hub, "Escape", Color{0.45f, 0.14f, 0.14f, 1});
     if (auto* environments = hub.GetComponent<ChangeEnvironment>()) BackdropControl(main, *environments, {-385, 118});

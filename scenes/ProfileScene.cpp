@@ -8,6 +8,7 @@
 #include "platform/ui/RectMask.h"
 #include "platform/ui/Text.h"
 #include "scenes/FilePickerView.h"
+#include "scenes/FriendsScene.h"
 #include "scenes/UiKit.h"
 #include "social/profile/AvatarViewController.h"
 #include "social/profile/FogotPasswordViewController.h"
@@ -170,6 +171,7 @@ SceneObject& EnsureProfileManager(World& world, Scene& scene) {
     canvas.sortingOrder = kProfileCanvasOrder;
     root.AddComponent<ProfileController>();
     root.AddComponent<ProfileBackendController>();
+    AddFriendsManager(root);
     SceneObject& windows = root.CreateChild("Profile Windows");
     windows.AddComponent<ProfileViewController>();
     SceneObject& flow = root.CreateChild("Profile Flow");

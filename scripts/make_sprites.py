@@ -280,8 +280,69 @@ SPRITES = [
     ("Spinner", 64, draw_spinner),
 ]
 
+# The friends window: the online dot, the count pill and the icons of its tabs and row buttons,
+# white so each takes its widget's colour.
+def draw_online_dot(c, s):
+    c.fill(circle(s * 0.5, s * 0.5, s * 0.5), DARK)
+    c.fill(circle(s * 0.5, s * 0.5, s * 0.36), WHITE)
+
+
+def draw_count_badge(c, s):  # a round pill, sliced wider for two or three digits
+    c.fill(rounded_rect(0, 0, s, s, s * 0.5), WHITE)
+
+
+def draw_search_icon(c, s):
+    c.fill(ring(s * 0.42, s * 0.42, s * 0.2, s * 0.3), WHITE)
+    c.fill(thick_line(s * 0.62, s * 0.62, s * 0.86, s * 0.86, s * 0.13), WHITE)
+
+
+def draw_chat_icon(c, s):
+    c.fill(rounded_rect(s * 0.08, s * 0.14, s * 0.92, s * 0.7, s * 0.16), WHITE)
+    c.fill(polygon([(s * 0.26, s * 0.64), (s * 0.5, s * 0.64), (s * 0.24, s * 0.9)]), WHITE)
+
+
+def draw_add_friend_icon(c, s):
+    c.fill(circle(s * 0.38, s * 0.32, s * 0.15), WHITE)
+    c.fill(lambda u, v: v >= s * 0.54 and (u - s * 0.38) ** 2 / (s * 0.3) ** 2 + (v - s * 0.88) ** 2 / (s * 0.3) ** 2 <= 1,
+           WHITE)
+    c.fill(thick_line(s * 0.8, s * 0.2, s * 0.8, s * 0.52, s * 0.1), WHITE)
+    c.fill(thick_line(s * 0.64, s * 0.36, s * 0.96, s * 0.36, s * 0.1), WHITE)
+
+
+def draw_accept_icon(c, s):
+    c.fill(thick_line(s * 0.16, s * 0.52, s * 0.4, s * 0.76, s * 0.14), WHITE)
+    c.fill(thick_line(s * 0.4, s * 0.76, s * 0.84, s * 0.24, s * 0.14), WHITE)
+
+
+def draw_reject_icon(c, s):
+    c.fill(thick_line(s * 0.2, s * 0.2, s * 0.8, s * 0.8, s * 0.14), WHITE)
+    c.fill(thick_line(s * 0.8, s * 0.2, s * 0.2, s * 0.8, s * 0.14), WHITE)
+
+
+def draw_remove_icon(c, s):  # a bin
+    c.fill(rounded_rect(s * 0.24, s * 0.3, s * 0.76, s * 0.9, s * 0.06), WHITE)
+    c.fill(rounded_rect(s * 0.14, s * 0.16, s * 0.86, s * 0.26, s * 0.04), WHITE)
+    c.fill(rounded_rect(s * 0.4, s * 0.08, s * 0.6, s * 0.18, s * 0.03), WHITE)
+    for x in (0.38, 0.5, 0.62):
+        c.fill(thick_line(s * x, s * 0.4, s * x, s * 0.8, s * 0.05), DARK)
+
+
+FRIENDS_SPRITES = [
+    ("OnlineDot", 32, draw_online_dot),
+    ("CountBadge", 32, draw_count_badge),
+    ("SearchIcon", 64, draw_search_icon),
+    ("ChatIcon", 64, draw_chat_icon),
+    ("AddFriendIcon", 64, draw_add_friend_icon),
+    ("AcceptIcon", 64, draw_accept_icon),
+    ("RejectIcon", 64, draw_reject_icon),
+    ("RemoveIcon", 64, draw_remove_icon),
+]
+
+SPRITES += FRIENDS_SPRITES
+
+
 # Nine-slice borders (pixels) for the pictures the UI stretches.
-BORDERS = {"Button": 18, "Panel": 14, "Bar": 8, "Frame": 18}
+BORDERS = {"Button": 18, "Panel": 14, "Bar": 8, "Frame": 18, "CountBadge": 15}
 
 
 def main():

@@ -8,6 +8,7 @@ packages=(
   libglm-dev libbullet-dev librecast-dev libsqlite3-dev nlohmann-json3-dev libenet-dev
   libfmt-dev libcli11-dev
   libcpp-httplib-dev libsodium-dev
+  libssl-dev  # MD5 for the avatar cache's index
   libsdl2-dev libepoxy-dev libimgui-dev libstb-dev
   xvfb xauth libgl1-mesa-dri python3
   fonts-dejavu-core

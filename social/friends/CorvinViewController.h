@@ -30,6 +30,11 @@ public:
     void HideMessagingObject();
     void ShowNotification(const NotificationMSG& message);
     FriendsListViewController* GetFriendsListController() const;
+    bool IsFriendsListShown() const;
+
+private:
+    // The window of a slot, made from its template the first time, brought to the front and shown.
+    tolvan::SceneObject* Show(tolvan::Ref<tolvan::SceneObject>& slot, const std::string& templatePath);
 };
 
 }  // namespace Corvin

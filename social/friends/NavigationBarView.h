@@ -4,6 +4,7 @@
 #include "platform/engine/Ref.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/render/Color.h"
+#include "social/friends/CorvinRecords.h"
 
 namespace tolvan {
 class Image;
@@ -41,6 +42,13 @@ public:
     void UpdatePendingCount(int count);
     void UpdateMessageCount(int count);
     FriendsListViewController* GetUsersDataLoader() const;
+
+private:
+    // Sets the tab and brings the bar to its default look with that tab's button lit.
+    void Select(FriendsTabState tab, const tolvan::Ref<tolvan::Image>& back);
+    void Reload();
+    void PlaceListBelowBar();
+    void ShowCount(const tolvan::Ref<tolvan::Text>& label, int count, bool onEveryTab);
 };
 
 }  // namespace Corvin

@@ -79,6 +79,8 @@ FriendsScrollView& MessageList(SceneObject& box, FriendsMessageViewController& w
     list.DataLoaderObject = window.gameObject();
     list.ScrollSpeed = 3;
     list.TopIndex = 0;  // nothing sits above the rows
+    // Newest at the bottom: older pages come in at the top even before any row was recycled.
+    list.Direction = ContentDirection::BottomToTop;
     for (int i = 0; i < kChatWindowRows; ++i)
         list.ScrollItemList.push_back(*BuildBubbleRow(content.gameObject(), kWidth - 24).GetComponent<ScrollViewItem>());
     return list;

@@ -81,8 +81,11 @@ FriendsScrollView& MessageList(SceneObject& box, FriendsMessageViewController& w
     list.TopIndex = 0;  // nothing sits above the rows
     // Newest at the bottom: older pages come in at the top even before any row was recycled.
     list.Direction = ContentDirection::BottomToTop;
-    for (int i = 0; i < kChatWindowRows; ++i)
-        list.ScrollItemList.push_back(*BuildBubbleRow(content.gameObject(), kWidth - 24).GetComponent<ScrollViewItem>());
+    for (int i = 0; i < kChatWindowRows; ++i) {
+        SceneObject& row = BuildBubbleRow(content.gameObject(), kWidth - 24);
+        row.SetName("Row " + std::to_string(i + 1));  // each row its own path
+        list.ScrollItemList.push_back(*row.GetComponent<ScrollViewItem>());
+    }
     return list;
 }
 }  // namespace

@@ -11,6 +11,7 @@ class SceneObject;
 namespace tolvan::scenes {
 
 inline const std::string kNotificationTemplate = "Corvin/NotificationWindow";
+inline const std::string kNotificationSound = "FriendsNotification";
 
 inline constexpr float kBubbleRowWidth = 620;       // the row's width in canvas units
 inline constexpr float kBubbleRowMinHeight = 96;    // a one-line message's row

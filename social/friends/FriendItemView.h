@@ -7,6 +7,7 @@
 #include "platform/engine/Ref.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/render/Color.h"
+#include "social/friends/CorvinRecords.h"
 #include "social/profile/PellumRecords.h"
 
 namespace tolvan {
@@ -17,6 +18,8 @@ class Text;
 namespace Corvin {
 
 class FriendsAvatarViewController;
+class FriendsListViewController;
+class NavigationBarView;
 class OnlineStatusController;
 
 class FriendItemView : public tolvan::Component {
@@ -49,6 +52,14 @@ public:
     void OnAvatarClick();
     void OnClickFullArea();
     void OnOnlineStatusUpdated();
+
+private:
+    FriendsListViewController* ListController() const;
+    NavigationBarView* NavigationBar() const;
+    FriendsTabState CurrentTab() const;
+    // Whether the row still shows this user when an answer comes.
+    bool Shows(const std::string& userID) const { return CurrentUser && CurrentUser->UserID == userID; }
+    void RemoveConfirmed(const std::string& userID);
 };
 
 }  // namespace Corvin

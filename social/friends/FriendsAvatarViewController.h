@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/math.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 #include "social/profile/PellumRecords.h"
@@ -37,6 +38,13 @@ public:
     void DisplayCachedAvatar(std::shared_ptr<tolvan::Texture2D> texture);
     void GetProfileImage();
     void ResizeAvarar(float size);
+    // The rectangle of a picture of that size whose shorter side is size.
+    static tolvan::Vec2 FillSize(float width, float height, float size);
+
+private:
+    void OnProfileImageGetted(const Pellum::CallbackGetProfileImage& result);
+    void Show(std::shared_ptr<tolvan::Texture2D> texture, float size);
+    void Report(const Pellum::CallbackGetProfileImage* result);
 };
 
 }  // namespace Corvin

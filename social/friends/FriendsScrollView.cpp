@@ -182,4 +182,8 @@ void FriendsScrollView::OnEndDrag(tolvan::PointerEventData&) {
     if (AutoLoadOnEndDrag) CheckNextIteration();
 }
 
+void FriendsScrollView::OnScroll(tolvan::PointerEventData&) {
+    if (AutoLoadOnEndDrag) CheckNextIteration();
+}
+
 }  // namespace Corvin

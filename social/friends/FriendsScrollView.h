@@ -33,7 +33,7 @@ public:
     int GetBindingIndex();
 };
 
-class FriendsScrollView : public tolvan::Component, public tolvan::DragHandler {
+class FriendsScrollView : public tolvan::Component, public tolvan::DragHandler, public tolvan::ScrollHandler {
 public:
     std::vector<tolvan::Ref<ScrollViewItem>> ScrollItemList;
     tolvan::Ref<tolvan::ScrollRect> Scroll;
@@ -68,6 +68,8 @@ public:
     void OnBeginDrag(tolvan::PointerEventData& data) override;
     void OnDrag(tolvan::PointerEventData& data) override;
     void OnEndDrag(tolvan::PointerEventData& data) override;
+    // A mouse wheel step ends a scroll as a released drag does: a desktop player pages with it.
+    void OnScroll(tolvan::PointerEventData& data) override;
 
 private:
     float RowStep(ScrollViewItem& item) const;

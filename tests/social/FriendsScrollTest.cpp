@@ -202,6 +202,14 @@ TEST_F(ScrollList, ARealDragReachesBothTheScrollViewAndTheList) {
     UiInput::Drag({250, 150}, {250, 290});  // up past the end: the content follows to the bottom
     EXPECT_FLOAT_EQ(scroll->verticalNormalizedPosition(), 0);
     EXPECT_EQ(loader->requests, (std::vector<bool>{true})) << "at the drag's end, not at its begin near the top";
+
+    // The wheel turned up at the bottom moves the list first, then checks where it stands.
+    loader->requests.clear();
+    list->LastScrollPosition = 0;
+    scroll->SetVerticalNormalizedPosition(0.75f);
+    UiInput::Scroll({250, 200}, {0, 1});
+    EXPECT_GT(scroll->verticalNormalizedPosition(), 0.75f);
+    EXPECT_EQ(loader->requests, (std::vector<bool>{false}));
 }
 
 TEST_F(ScrollList, ScrollsToTheBottomSmoothlyOrAtOnce) {

@@ -22,6 +22,7 @@
 #include "platform/window/GameWindow.h"
 #include "common/OptionKeys.h"
 #include "platform/net/Reachability.h"
+#include "platform/services/Browser.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/render/ScreenCapture.h"
 #include "platform/script/ScriptRunner.h"
@@ -136,6 +137,7 @@ int main(int argc, char** argv) {
         sceneName = raceOptions.track.empty() ? scenes::StartScene() : raceOptions.track;
     }
 
+    if (options.headless) Browser::SetLogInsteadOfOpening(true);
     // The menu's options decide whether the visit is online; a run without a window stays
     // offline unless asked, and --online asks for the auto-online option.
     Vrak::Keys::Set(Vrak::Keys::kMultiplayer, raceOptions.online ? 1 : 0);

@@ -7,6 +7,7 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/RectMask.h"
 #include "platform/ui/Text.h"
+#include "scenes/ChatBubbles.h"
 #include "scenes/FilePickerView.h"
 #include "scenes/FriendsScene.h"
 #include "scenes/UiKit.h"
@@ -158,6 +159,7 @@ void RegisterProfileWindows() {
     World::RegisterTemplate("Pellum/LoadingWindow", BuildLoading);
     World::RegisterTemplate("Pellum/PopupWindow", BuildPopup);
     World::RegisterTemplate("Pellum/UserProfileWindow", BuildUserProfile);
+    RegisterChatBubbleTemplates();  // the friends' toast, on the same kept canvas
 }
 
 SceneObject& EnsureProfileManager(World& world, Scene& scene) {

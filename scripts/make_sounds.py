@@ -153,6 +153,9 @@ def main():
     # A car meet's invitation: a phone's message tone, two rising pings with a soft echo.
     ping = lambda f: envelope(tone(lambda t: f, 0.16), attack=0.003, decay=0.08)
     write("NotificationClip", ping(1319) + ping(1760) + scale(ping(1760), 0.3), gain=0.5)
+    # A friend's message or request: a soft falling chime, unlike the meet's rising pings.
+    chime = lambda f: envelope(mix(tone(lambda t: f, 0.22), scale(tone(lambda t: 2 * f, 0.22), 0.25)), attack=0.004, decay=0.1)
+    write("FriendsNotification", chime(1568) + chime(1175), gain=0.45)
 
 
 if __name__ == "__main__":

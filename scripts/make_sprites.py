@@ -345,6 +345,19 @@ SPRITES += FRIENDS_SPRITES
 BORDERS = {"Button": 18, "Panel": 14, "Bar": 8, "Frame": 18, "CountBadge": 15}
 
 
+def draw_chat_bubble(c, s):  # a message: rounded but for the corner under its sender's avatar
+    body = rounded_rect(0, 0, s, s, s * 0.34)
+    c.fill(lambda u, v: body(u, v) or (u <= s * 0.5 and v <= s * 0.5), WHITE)
+
+
+def draw_typing_dot(c, s):  # one of the chat's three typing dots
+    c.fill(circle(s * 0.5, s * 0.5, s * 0.46), WHITE)
+
+
+SPRITES += [("ChatBubble", 64, draw_chat_bubble), ("TypingDot", 32, draw_typing_dot)]
+BORDERS["ChatBubble"] = 24
+
+
 def main():
     sheet_w = 512
     x = y = 0

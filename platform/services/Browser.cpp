@@ -19,6 +19,11 @@ std::function<bool(const std::vector<std::string>&)>& Launcher() {
     return launcher;
 }
 
+bool& LogOnly() {
+    static bool logOnly = false;
+    return logOnly;
+}
+
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
     if (text.size() < prefix.size()) return false;
     for (size_t i = 0; i < prefix.size(); ++i)
@@ -62,9 +67,13 @@ std::optional<std::vector<std::string>> OpenCommand(std::string_view url) {
 bool OpenURL(std::string_view url) {
     auto command = OpenCommand(url);
     if (!command) return false;
+    Log::Infof("Opening {} in the browser", url);
+    if (LogOnly()) return true;
     if (Launcher()) return Launcher()(*command);
     return Spawn(*command);
 }
+
+void SetLogInsteadOfOpening(bool on) { LogOnly() = on; }
 
 void SetLauncherOverride(std::function<bool(const std::vector<std::string>&)> launcher) { Launcher() = std::move(launcher); }
 

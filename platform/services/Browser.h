@@ -19,6 +19,10 @@ std::optional<std::vector<std::string>> OpenCommand(std::string_view url);
 // refused or the opener could not be started.
 bool OpenURL(std::string_view url);
 
+// A run without a window logs the address it would open instead of starting the opener,
+// so a scripted run can check which link a tap opened.
+void SetLogInsteadOfOpening(bool on);
+
 // Tests take the command instead of starting a program; an empty function goes back to starting it.
 void SetLauncherOverride(std::function<bool(const std::vector<std::string>&)> launcher);
 

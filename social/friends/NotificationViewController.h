@@ -5,6 +5,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/Routine.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/core/math.h"
 
@@ -43,6 +44,11 @@ public:
     void OnAvatarLoaded();
     void AnimateNotification();
     void HideNotification();
+    tolvan::Routine OnAnimate();
+
+private:
+    void PlaceWindow(float y);
+    bool slideStarted_ = false;  // this toast's slide has begun
 };
 
 }  // namespace Corvin

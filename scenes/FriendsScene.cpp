@@ -10,6 +10,7 @@
 #include "platform/ui/SpriteSheet.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/VerticalLayoutGroup.h"
+#include "scenes/ChatWindowScene.h"
 #include "scenes/UiKit.h"
 #include "social/friends/CorvinBadgeController.h"
 #include "social/friends/CorvinManager.h"
@@ -273,6 +274,7 @@ void RegisterFriendsWindows() {
 
 void AddFriendsManager(SceneObject& root) {
     RegisterFriendsWindows();
+    RegisterChatWindowTemplate();
     root.AddComponent<CorvinBackendController>();
     root.AddComponent<CorvinSolution>();
     root.AddComponent<CorvinCacheController>();

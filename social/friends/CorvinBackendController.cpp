@@ -543,16 +543,20 @@ void CorvinBackendController::GetLastMessageWithUser(const std::string& _userID,
 void CorvinBackendController::UploadMessage(const Message& _message, const std::string& _toUserID,
                                             Callback<UploadMessagesCallback> callback) {
     // The chat is the logged-in user's: the message's own sender field is what the server checks.
+    // A message that did not go is reported too, so the chat window can give its text back.
+    UploadMessagesCallback failed;
+    failed.ToUserID = _toUserID;
     std::string me = Pair("UploadMessage", _toUserID);
-    if (me.empty()) return;
+    if (me.empty()) return Report(callback, failed);
     std::string chat = GetUserMessageKey(me, _toUserID);
     Self self(this);
     Root().Child(Constants::UserMessagesKey).Child(chat).Child(Constants::ContainerListKey).Push()
         .SetValueAsync(Json(_message.ToJsonObject()))
-        .ContinueWithOnMainThread([self, me, _toUserID, callback](Task<void> t) {
+        .ContinueWithOnMainThread([self, me, _toUserID, callback, failed](Task<void> t) {
             if (!t.IsCompletedSuccessfully()) {
-                if (!t.IsCanceled()) Log::Warningf("Friends: a message was not sent: {}", t.Error().Message);
-                return;
+                if (t.IsCanceled()) return;
+                Log::Warningf("Friends: a message was not sent: {}", t.Error().Message);
+                return Report(callback, failed);
             }
             UploadMessagesCallback record;
             record.IsSuccess = true;

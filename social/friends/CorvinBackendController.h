@@ -78,7 +78,8 @@ public:
     void GetMessagesAt(const MessagesQuery& _query, Callback<MessagesCallback> callback = nullptr);
     void GetAllMessagesWithUser(const std::string& _userID, Callback<MessagesCallback> callback = nullptr);
     void GetLastMessageWithUser(const std::string& _userID, Callback<GetMessageCallback> callback = nullptr);
-    // Reports only a stored message; then both users' chat lists get one fresh entry each.
+    // Reports whether the message was stored; after a stored one both users' chat lists get one
+    // fresh entry each.
     void UploadMessage(const Message& _message, const std::string& _toUserID, Callback<UploadMessagesCallback> callback = nullptr);
     void UpdateMessagesList(const std::string& _fromUserID, const std::string& _toUserID);
     void CancelAllActiveTasks();

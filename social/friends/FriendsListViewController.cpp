@@ -165,8 +165,15 @@ void FriendsListViewController::LoadContent(int startIndex, int endIndex, bool f
     CorvinManager* m = Manager();
     if (!m) return;
     tolvan::Ref<FriendsListViewController> self(this);
-    auto answer = [self](const GetFriendsCallback& result) {
-        if (self) self->OnUsersLoaded(result);
+    // A search answer carries no request id of its own: it takes the one it was asked under,
+    // so the answer of an earlier search that comes back late is dropped like any other.
+    const bool search = CurrentTabState == FriendsTabState::Search;
+    auto answer = [self, search, id = CurrentRequestID](const GetFriendsCallback& result) {
+        if (!self) return;
+        if (!search) return self->OnUsersLoaded(result);
+        GetFriendsCallback stamped = result;
+        stamped.RequestID = id;
+        self->OnUsersLoaded(stamped);
     };
     if (ScrollView) ScrollView->BlockScroll();
     switch (CurrentTabState) {
@@ -187,7 +194,7 @@ void FriendsListViewController::LoadContent(int startIndex, int endIndex, bool f
 void FriendsListViewController::OnUsersLoaded(const GetFriendsCallback& result) {
     if (ScrollView) ScrollView->UnblockScroll();
     const bool search = CurrentTabState == FriendsTabState::Search;
-    if (result.IsSuccess && (result.RequestID == CurrentRequestID || search) && ScrollView) {
+    if (result.IsSuccess && result.RequestID == CurrentRequestID && ScrollView) {
         const int rows = ScrollView->GetContentListCount();
         int count = static_cast<int>(result.users.size());
         if (search) count = std::clamp(count, 0, rows);

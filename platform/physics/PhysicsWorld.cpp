@@ -1246,6 +1246,11 @@ void PhysicsWorld::CullLeaves(const StaticTriangles& tree, Vec3 lo, Vec3 hi) {
 // own order and with the tree walk's own tests on each leaf, so the hit is the one the walk finds.
 void PhysicsWorld::CastAgainstLeaves(const StaticTriangles& tree, int partIndex, Vec3 rayFrom, Vec3 rayTo,
                                      WheelRay& result) const {
+    const auto& leaves = *wheelQuery_.leaves;
+    const auto& near = wheelQuery_.near;
+    const auto first = std::lower_bound(near.begin(), near.end(), partIndex,
+                                        [&](uint32_t i, int p) { return leaves[i].part < p; });
+    if (first == near.end() || leaves[*first].part != partIndex) return;  // nothing of this mesh near the car
     const auto& part = tree.parts[static_cast<size_t>(partIndex)];
     const btCollisionObject* object = part.collider->object_.get();
     // The whole mesh is one collider: if the wheel may not stand on it, no triangle counts.
@@ -1273,10 +1278,6 @@ void PhysicsWorld::CastAgainstLeaves(const StaticTriangles& tree, int partIndex,
 
     const bt::TriangleRayFlags flags{(result.m_flags & btTriangleRaycastCallback::kF_FilterBackfaces) != 0,
                                      (result.m_flags & btTriangleRaycastCallback::kF_KeepUnflippedNormal) != 0};
-    const auto& leaves = *wheelQuery_.leaves;
-    const auto& near = wheelQuery_.near;
-    auto first = std::lower_bound(near.begin(), near.end(), partIndex,
-                                  [&](uint32_t i, int p) { return leaves[i].part < p; });
     btScalar nearest = result.m_closestHitFraction;
     for (auto it = first; it != near.end() && leaves[*it].part == partIndex; ++it) {
         const Rigidbody::WheelLeaf& leaf = leaves[*it];

@@ -445,19 +445,27 @@ Task<DependencyStatus> BackendClient::CheckAndFixDependenciesAsync() {
 Task<BackendUser> BackendClient::SignInRequest(const std::string& target, const Json& body) {
     auto out = Task<BackendUser>::Make(queue_);
     std::weak_ptr<BackendClient> weak = weak_from_this();
-    Request("POST", target, body.dump(), "application/json", false).ContinueWithOnMainThread([out, weak](Task<Json> t) mutable {
-        if (t.IsCanceled()) return void(out.Cancel());
-        if (t.IsFaulted()) return void(out.Fault(t.Error()));
-        const Json& r = t.Result();
-        BackendUser user{r.value("uid", ""), r.value("email", ""), r.value("emailVerified", false), r.value("anonymous", false)};
-        if (out.IsCompleted()) return;  // cancelled meanwhile: the sign-in is not taken
-        if (auto self = weak.lock()) {
-            self->user_ = user;
-            self->token_ = r.value("token", "");
-            self->SetStreamToken(self->token_);
-        }
-        out.Succeed(user);
-    });
+    auto send = [out, weak, target, text = body.dump()]() mutable {
+        auto client = weak.lock();
+        if (!client) return void(out.Cancel());
+        client->Request("POST", target, std::move(text), "application/json", false).ContinueWithOnMainThread([out, weak](Task<Json> t) mutable {
+            if (t.IsCanceled()) return void(out.Cancel());
+            if (t.IsFaulted()) return void(out.Fault(t.Error()));
+            const Json& r = t.Result();
+            BackendUser user{r.value("uid", ""), r.value("email", ""), r.value("emailVerified", false), r.value("anonymous", false)};
+            if (out.IsCompleted()) return;  // cancelled meanwhile: the sign-in is not taken
+            if (auto self = weak.lock()) {
+                self->user_ = user;
+                self->token_ = r.value("token", "");
+                self->SetStreamToken(self->token_);
+            }
+            out.Succeed(user);
+        });
+    };
+    // The server's sign-out ends every session of the account, so a sign-in sent while one is
+    // on its way could lose its new session to it: the sign-in goes once the sign-out has ended.
+    if (signOut_.Valid() && !signOut_.IsCompleted()) signOut_.ContinueWithOnMainThread([send](Task<Json>) mutable { send(); });
+    else send();
     return out;
 }
 
@@ -488,7 +496,7 @@ Task<BackendUser> BackendClient::ReloadUserAsync() {
 }
 
 void BackendClient::SignOut() {
-    if (!token_.empty()) Request("POST", "/auth/signout", "{}");  // the token dies on the server too
+    if (!token_.empty()) signOut_ = Request("POST", "/auth/signout", "{}");  // the token dies on the server too
     token_.clear();
     SetStreamToken("");
     user_ = {};

@@ -221,6 +221,7 @@ private:
     std::shared_ptr<MainQueue> queue_ = std::make_shared<MainQueue>();
     BackendUser user_;
     std::string token_;  // main thread
+    Task<Json> signOut_;  // main thread: the last sign-out sent, which a sign-in waits for
 
     std::mutex jobsMutex_;
     std::condition_variable jobsCv_;

@@ -70,6 +70,20 @@ TEST_F(BackendAuth, CreateSignOutAndSignInKeepOneUserIdAndStoreNoClearPassword) 
     }
 }
 
+TEST_F(BackendAuth, ASignInRightAfterASignOutKeepsItsNewSession) {
+    auto c = SignedIn("quick@example.com");
+    const std::string uid = c->CurrentUser().UserId;
+    // The sign-out ends every session of the account; sent at once, the sign-in must not be
+    // among them, however the two requests would otherwise race.
+    for (int round = 0; round < 10; ++round) {
+        c->SignOut();
+        auto again = Wait(c, c->SignInWithEmailAndPasswordAsync("quick@example.com", "secret123"));
+        ASSERT_TRUE(again.IsCompletedSuccessfully()) << round;
+        auto write = Wait(c, c->GetReference("Users/" + uid + "/NickName").SetValueAsync("Quick" + std::to_string(round)));
+        ASSERT_TRUE(write.IsCompletedSuccessfully()) << round << ": " << write.Error().FullText();
+    }
+}
+
 TEST_F(BackendAuth, CustomTokensSignInTheirUserAndForgedOnesFail) {
     std::string token, error;
     ASSERT_TRUE(BackendServer::MintToken(data, "player7", token, &error)) << error;

@@ -20,7 +20,7 @@ struct RoomServerOptions {
     // A tick at most this often: everything waiting is read and handled, then sent in one
     // flush. Under load it gathers a tick's datagrams into one pass of the transport, and what
     // each player gets in one datagram; a message waits for the next tick at most this long.
-    int64_t tickUs = 1000;
+    int64_t tickUs = 500;
     size_t maxPacketBytes = 64 * 1024;       // a client packet beyond this closes that client
     // Each player has its own share of a room's buffer, so one player's flood never keeps
     // another's calls from later joiners. A share holds a car's largest custom picture

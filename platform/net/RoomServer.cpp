@@ -136,6 +136,7 @@ struct RoomState {
         SharedPacket packet;
     };
     std::vector<Motion> motion;
+    bool motionListed = false;  // in the server's list of rooms with motion this tick
 
     bool Full() const { return maxPlayers > 0 && static_cast<int>(members.size()) >= maxPlayers; }
     bool Listed() const { return open && visible; }
@@ -162,6 +163,7 @@ constexpr int kMaxReadCallsPerTick = 16;       // the tick still flushes under a
 // them on every pass.
 constexpr int64_t kSlotCountIntervalMs = 100;
 constexpr size_t kMinSlots = 256;
+constexpr size_t kSpareSlots = 64;
 
 bool OwnedBy(int view, int actor) { return view / kViewsPerActor == actor; }
 bool IsSceneView(int view) { return view < kViewsPerActor; }
@@ -383,6 +385,7 @@ struct RoomServer::Impl {
             for (const RoomState::Motion& m : room->motion)
                 SendToRoom(*room, m.packet.get(), m.sender, kUnreliableChannel);
             room->motion.clear();
+            room->motionListed = false;
         }
         motionRooms.clear();
     }
@@ -518,6 +521,9 @@ struct RoomServer::Impl {
         std::vector<int> views = std::move(it->second);
         room.objects.erase(it);
         for (int v : views) room.views.erase(v);
+        std::erase_if(room.motion, [&](const RoomState::Motion& m) {  // no pose follows its object's removal
+            return std::find(views.begin(), views.end(), m.view) != views.end();
+        });
         Unbuffer(room, room.instantiations, [&](const Buffered& b) { return b.views[0] == views[0]; });
         Unbuffer(room, room.calls, [&](const Buffered& b) {
             return std::find(views.begin(), views.end(), b.views[0]) != views.end();
@@ -820,7 +826,7 @@ struct RoomServer::Impl {
                 m.packet = SharedPacket(packet);
                 return;
             }
-        if (room.motion.empty()) motionRooms.push_back(&room);
+        if (!std::exchange(room.motionListed, true)) motionRooms.push_back(&room);
         room.motion.push_back({view, &p, SharedPacket(packet)});
     }
 
@@ -908,8 +914,8 @@ struct RoomServer::Impl {
         CloseMarked();
     }
 
-    // Walks the slots in use, and fits the transport's count to them: twice the players
-    // present, never below the last one in use.
+    // Walks the slots in use, and fits the transport's count to them: a quarter more than
+    // the players present, never below the last one in use.
     void CountSlots() {
         const int64_t now = Now();
         if (now - lastSlotCount < kSlotCountIntervalMs) return;
@@ -924,8 +930,11 @@ struct RoomServer::Impl {
         connectsSinceCount = 0;
         host->peerCount = std::max(highest, SlotsFor(used));
     }
-    size_t SlotsFor(size_t players) const { return std::clamp(2 * players, kMinSlots, slotsAllocated); }
-    // A connection attempt takes the first free slot below the count; one is made ready for it.
+    size_t SlotsFor(size_t players) const {
+        return std::clamp(players + players / 4 + kSpareSlots, kMinSlots, slotsAllocated);
+    }
+    // A connection attempt takes the first free slot below the count; one is made ready for
+    // each, resends too, so an attempt always finds one.
     void OnConnectAttempt() {
         ++connectsSinceCount;
         host->peerCount = std::max(host->peerCount, SlotsFor(slotsUsed + connectsSinceCount));

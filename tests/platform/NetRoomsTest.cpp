@@ -694,6 +694,24 @@ TEST_F(RawNetTest, ATickSendsEachPlayerTheOtherCarsLatestPosesInOneDatagram) {
     }
 }
 
+// Motion held for the tick's end never outlives its car: a car removed in the same tick
+// sends no pose after its removal.
+TEST_F(RawNetTest, NoPoseFollowsACarRemovedInTheSameTick) {
+    RawPeer& ann = Enter("Pit", true);
+    RawPeer& bob = Enter("Pit");
+    const int car = bob.actor * wire::kViewsPerActor + 1;
+    bob.Send(Made(car));
+    ASSERT_TRUE(PumpReading({&ann, &bob}, [&] { return ann.Count(wire::kInstantiated) == 1; }));
+    bob.Send(Stream(car), false);
+    bob.Send(wire::Json::array({wire::kDestroy, car}));
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));  // both wait for one tick
+    server->Service(0);
+    ASSERT_TRUE(PumpReading({&ann, &bob}, [&] { return ann.Count(wire::kDestroyed) == 1; }));
+    Settle(5);
+    ann.Service();
+    EXPECT_EQ(ann.Count(wire::kSynced), 0);
+}
+
 // ---------------------------------------------------------------- what the server refuses and bounds
 
 TEST_F(RawNetTest, CallsThroughViewsTheSenderMayNotUseAreNeitherRelayedNorKept) {

@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
     std::string moderatorsFile;
     app.add_option("--port", options.port, "UDP port to listen on")->capture_default_str();
     app.add_option("--bind", options.bind, "Address to listen on (0.0.0.0 for every interface)")->capture_default_str();
-    app.add_option("--max-players", options.maxPeers, "Connections served at once (at most 4095)")
+    app.add_option("--max-players", options.maxPeers, "Connections served at once (at most 4095); the slots in use follow the players")
         ->capture_default_str()
         ->check(CLI::Range(1, 4095));
     app.add_option("--max-per-address", options.maxPeersPerAddress,

@@ -12,7 +12,12 @@
 // forwards each packet to the same groups of four (the livery chunks too) runs the same ramp
 // in the same run, for the transport's own limit. Then a Google Benchmark of a late joiner
 // receiving a 300-call buffer.
-//   bench_rooms [--quick] [--seconds S] [--max-rooms N] [benchmark flags]
+// Last, what the kernel charges one core for a datagram on loopback, sent one a call and in
+// batches, beside the datagrams the race's traffic asks of a room: the floor under any
+// relay on this machine.
+// --keep-going runs every count of the ramp even past a failing one, for the core's load
+// where a busy machine's scheduling, not the server, breaks the latency goal.
+//   bench_rooms [--quick] [--seconds S] [--max-rooms N] [--tick-us T] [--keep-going] [benchmark flags]
 #include <benchmark/benchmark.h>
 #include <enet/enet.h>
 
@@ -24,7 +29,10 @@
 #include <ctime>
 #include <memory>
 #include <optional>
+#include <netinet/in.h>
 #include <pthread.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <string>
 #include <thread>
 #include <vector>
@@ -440,11 +448,14 @@ double Percentile(std::vector<int32_t>& v, double p) {
     return v[k] / 1000.0;
 }
 
+int64_t tickUs = RoomServerOptions{}.tickUs;  // as tolvan-rooms runs it, unless told
+
 LoadResult RunLoad(int rooms, double seconds, bool bare) {
     LoadResult result;
     result.rooms = rooms;
     RoomServerOptions options;  // as tolvan-rooms runs it
     options.port = 0;
+    options.tickUs = tickUs;
     options.maxPeersPerAddress = options.maxPeers;  // every bot is on this machine's address
     RoomServer server(options);
     BareRelay relay;
@@ -537,6 +548,83 @@ void PrintRow(const char* who, const LoadResult& r) {
     std::fflush(stdout);
 }
 
+// ---------------------------------------------------------------- the kernel's share
+
+struct DatagramCost {
+    double sendUs = 0, batchedSendUs = 0, receiveUs = 0;  // one core's time a datagram
+};
+
+// A sender on the server's core and a reader on another, 100-byte datagrams as the motion is.
+DatagramCost MeasureDatagramCost(unsigned senderCore, unsigned readerCore) {
+    constexpr int kCount = 100'000, kBatch = 64;
+    constexpr size_t kBytes = 100;
+    DatagramCost cost;
+    int rx = socket(AF_INET, SOCK_DGRAM, 0), tx = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof to;
+    int buffer = 4 << 20;
+    timeval quiet{0, 200'000};
+    if (rx < 0 || tx < 0 || bind(rx, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0 ||
+        getsockname(rx, reinterpret_cast<sockaddr*>(&to), &length) != 0) {
+        if (rx >= 0) close(rx);
+        if (tx >= 0) close(tx);
+        return cost;
+    }
+    setsockopt(rx, SOL_SOCKET, SO_RCVBUF, &buffer, sizeof buffer);
+    setsockopt(rx, SOL_SOCKET, SO_RCVTIMEO, &quiet, sizeof quiet);
+    std::atomic<uint64_t> received{0};
+    std::atomic<double> readerCpu{0};
+    std::thread reader([&] {
+        PinToCore(readerCore);
+        std::vector<uint8_t> bytes(kBytes * kBatch);
+        std::vector<iovec> io(kBatch);
+        std::vector<mmsghdr> in(kBatch);
+        for (int i = 0; i < kBatch; ++i) {
+            io[i] = {bytes.data() + i * kBytes, kBytes};
+            in[i] = {};
+            in[i].msg_hdr.msg_iov = &io[i];
+            in[i].msg_hdr.msg_iovlen = 1;
+        }
+        double cpu0 = ThreadCpuSeconds();
+        for (;;) {  // one datagram a call, as the transport reads
+            if (recv(rx, bytes.data(), kBytes, 0) < 0) break;  // quiet for a while: the senders are done
+            received.fetch_add(1, std::memory_order_relaxed);
+        }
+        readerCpu = ThreadCpuSeconds() - cpu0;
+    });
+    PinToCore(senderCore);
+    std::vector<uint8_t> payload(kBytes, 7);
+    double cpu0 = ThreadCpuSeconds();
+    for (int i = 0; i < kCount; ++i)
+        sendto(tx, payload.data(), kBytes, 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+    double cpu1 = ThreadCpuSeconds();
+    std::vector<iovec> io(kBatch, iovec{payload.data(), kBytes});
+    std::vector<mmsghdr> out(kBatch);
+    for (int i = 0; i < kBatch; ++i) {
+        out[i] = {};
+        out[i].msg_hdr.msg_name = &to;
+        out[i].msg_hdr.msg_namelen = sizeof to;
+        out[i].msg_hdr.msg_iov = &io[i];
+        out[i].msg_hdr.msg_iovlen = 1;
+    }
+    for (int sent = 0; sent < kCount;) {
+        int n = sendmmsg(tx, out.data(), kBatch, 0);
+        if (n <= 0) break;
+        sent += n;
+    }
+    double cpu2 = ThreadCpuSeconds();
+    reader.join();
+    close(rx);
+    close(tx);
+    cost.sendUs = (cpu1 - cpu0) / kCount * 1e6;
+    cost.batchedSendUs = (cpu2 - cpu1) / kCount * 1e6;
+    uint64_t got = received.load();
+    cost.receiveUs = got ? readerCpu.load() / static_cast<double>(got) * 1e6 : 0;
+    return cost;
+}
+
 // ---------------------------------------------------------------- the late joiner
 
 // Time from asking to join until the 300th buffered call has arrived.
@@ -604,13 +692,15 @@ BENCHMARK(BM_LateJoinerReceives300BufferedCalls)->UseManualTime()->Unit(benchmar
 }  // namespace
 
 int main(int argc, char** argv) {
-    bool quick = false;
+    bool quick = false, keepGoing = false;
     double seconds = 0;
     int maxRooms = (ENET_PROTOCOL_MAXIMUM_PEER_ID - 16) / kPlayersPerRoom;  // one ENet host's peers
     std::vector<char*> rest{argv[0]};
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--quick")) quick = true;
+        else if (!std::strcmp(argv[i], "--keep-going")) keepGoing = true;
         else if (!std::strcmp(argv[i], "--seconds") && i + 1 < argc) seconds = std::max(0.5, std::atof(argv[++i]));
+        else if (!std::strcmp(argv[i], "--tick-us") && i + 1 < argc) tickUs = std::max(0, std::atoi(argv[++i]));
         else if (!std::strcmp(argv[i], "--max-rooms") && i + 1 < argc)
             maxRooms = std::clamp(std::atoi(argv[++i]), 1, maxRooms);
         else rest.push_back(argv[i]);
@@ -625,32 +715,37 @@ int main(int argc, char** argv) {
     if (steps.empty() || steps.back() < maxRooms) steps.push_back(maxRooms);
 
     std::printf("Rooms of %d bots: motion 15/s unreliable, one reliable call/s, after the race's spawn calls;\n"
-                "%.1f s measured per step; a count fails on a p99 of %.0f ms or more, or on lost traffic.\n",
-                kPlayersPerRoom, seconds, kGoalP99Ms);
+                "%.1f s measured per step; a count fails on a p99 of %.0f ms or more, or on lost traffic.\n"
+                "The server ticks at most every %lld us.\n",
+                kPlayersPerRoom, seconds, kGoalP99Ms, static_cast<long long>(tickUs));
     std::printf("%-6s %6s %8s %8s %8s %8s %10s %9s %7s %7s %7s %6s %6s\n", "server", "rooms", "mot p50", "mot p99",
                 "call p50", "call p99", "mot deliv", "call del", "core", "us/pkt", "chunks", "churn", "lists");
     auto start = Clock::now();
     int held[2] = {0, 0};
-    bool failed[2] = {false, false};
+    bool failed[2] = {false, false};  // the ramp stops for it
+    bool anyFailed[2] = {false, false};
     LoadResult light[2];
     for (int n : steps) {
         for (int bare = 0; bare < 2; ++bare) {
             if (failed[bare]) continue;
             LoadResult r = RunLoad(n, seconds, bare);
             PrintRow(bare ? "bare" : "rooms", r);
-            if (!r.Held()) {  // a second try, so one unlucky step does not end the ramp
+            if (!r.Held() && !keepGoing) {  // a second try, so one unlucky step does not end the ramp
                 r = RunLoad(n, seconds, bare);
                 PrintRow(bare ? "bare" : "rooms", r);
             }
             if (n == steps.front()) light[bare] = r;
             if (r.Held()) held[bare] = n;
-            else failed[bare] = true;
+            else {
+                anyFailed[bare] = true;
+                failed[bare] = !keepGoing;
+            }
         }
         if (failed[0] && failed[1]) break;
     }
     double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
     auto heldText = [&](int i) {
-        return (failed[i] ? std::to_string(held[i]) : "at least " + std::to_string(held[i]) + " (the top of the ramp)");
+        return (anyFailed[i] ? std::to_string(held[i]) : "at least " + std::to_string(held[i]) + " (the top of the ramp)");
     };
     std::printf("\nRooms held at p99 under %.0f ms: rooms server %s, bare ENet relay %s", kGoalP99Ms,
                 heldText(0).c_str(), heldText(1).c_str());
@@ -659,6 +754,25 @@ int main(int argc, char** argv) {
                 "(bare %.0f%%)\nRamp took %.0f s\n",
                 steps.front(), light[0].motionP50, light[1].motionP50, light[0].callP50, light[1].callP50,
                 light[0].serverLoad * 100, light[1].serverLoad * 100, elapsed);
+
+    // A room's datagrams a second when each message travels alone: every player's motion, call
+    // and the livery's chunks to the three others out; what the four send, and the acks of
+    // the reliable ones, in.
+    const unsigned serverCore = std::max(2u, std::thread::hardware_concurrency()) - 1;
+    DatagramCost cost = MeasureDatagramCost(serverCore, 0);
+    const double perSecondUs = 1e6 / kMotionPeriodUs, callsPerSecond = 1e6 / kCallPeriodUs,
+                 chunksPerSecond = 1e6 / kChunkPeriodUs;
+    const double out = kPlayersPerRoom * (kPlayersPerRoom - 1) * (perSecondUs + callsPerSecond) +
+                       (kPlayersPerRoom - 1) * chunksPerSecond;
+    const double in = kPlayersPerRoom * (perSecondUs + callsPerSecond) + chunksPerSecond +
+                      kPlayersPerRoom * (kPlayersPerRoom - 1) * callsPerSecond + (kPlayersPerRoom - 1) * chunksPerSecond;
+    const double roomUs = out * cost.sendUs + in * cost.receiveUs;
+    std::printf("\nLoopback UDP on the server's core: %.2f us a datagram sent one a call, %.2f us sent 64 a call "
+                "(sendmmsg), %.2f us received one a call.\nA room asks %.0f datagrams a second out and %.0f in, "
+                "one message each: %.0f us of kernel time a second, so one core carries at most %.0f rooms "
+                "(%.0f with batched sends) before the relay does any work of its own.\n",
+                cost.sendUs, cost.batchedSendUs, cost.receiveUs, out, in, roomUs, roomUs > 0 ? 1e6 / roomUs : 0,
+                1e6 / std::max(1e-9, out * cost.batchedSendUs + in * cost.receiveUs));
 
     std::printf("\nLate joiner (goal under 50 ms):\n");
     int rc = static_cast<int>(rest.size());

@@ -9,6 +9,8 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <span>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -126,6 +128,15 @@ struct RoomState {
     // kept apart from the buffer, which may be full.
     std::map<int, std::vector<int>> objects;
     std::unordered_set<int> views;
+    // The motion that came this tick, each car's latest sample only; it goes out with the
+    // tick's one flush, so a player's datagram carries the other cars' poses together.
+    struct Motion {
+        int view;
+        const PeerState* sender;
+        SharedPacket packet;
+    };
+    std::vector<Motion> motion;
+    bool motionListed = false;  // in the server's list of rooms with motion this tick
 
     bool Full() const { return maxPlayers > 0 && static_cast<int>(members.size()) >= maxPlayers; }
     bool Listed() const { return open && visible; }
@@ -143,6 +154,16 @@ struct Partition {
 
 constexpr int64_t kListPushIntervalMs = 50;   // bursts of changes go out as one list
 constexpr int64_t kGreetingCheckIntervalMs = 100;  // how often late greeters are looked for
+// The transport reads at most this many datagrams a call; a call that read as many leaves
+// more waiting in the socket.
+constexpr uint32_t kTransportReadsPerCall = 256;
+constexpr int kMaxReadCallsPerTick = 16;       // the tick still flushes under a flood
+// Connection slots in use are counted this often; between counts a connection attempt grows
+// them at once, so a burst of players finds a free slot without the transport walking all of
+// them on every pass.
+constexpr int64_t kSlotCountIntervalMs = 100;
+constexpr size_t kMinSlots = 256;
+constexpr size_t kSpareSlots = 64;
 
 bool OwnedBy(int view, int actor) { return view / kViewsPerActor == actor; }
 bool IsSceneView(int view) { return view < kViewsPerActor; }
@@ -228,6 +249,14 @@ struct RoomServer::Impl {
     int64_t lastGreetingCheck = 0;
     uint64_t lateGreeters = 0;
     std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point nextTick = started;
+    std::vector<RoomState*> motionRooms;  // rooms with motion to send this tick
+    // The transport's connection slots: all made at the start, only the first peerCount of
+    // them walked; those past it are unused, so they can be left out and brought back.
+    size_t slotsAllocated = 0;
+    size_t slotsUsed = 0;             // at the last count
+    size_t connectsSinceCount = 0;    // connection attempts seen since, resends included
+    int64_t lastSlotCount = 0;
 
     static thread_local Impl* servicing;  // the server whose host is being serviced on this thread
 
@@ -349,6 +378,16 @@ struct RoomServer::Impl {
     void SendToRoom(RoomState& room, ENetPacket* packet, const PeerState* except, uint8_t channel) {
         for (const Member& m : room.members)
             if (m.peer != except) SendPacket(*m.peer, packet, channel);
+    }
+    // Each room's motion of the tick, to everyone but its sender.
+    void SendMotion() {
+        for (RoomState* room : motionRooms) {
+            for (const RoomState::Motion& m : room->motion)
+                SendToRoom(*room, m.packet.get(), m.sender, kUnreliableChannel);
+            room->motion.clear();
+            room->motionListed = false;
+        }
+        motionRooms.clear();
     }
     void Broadcast(RoomState& room, const Json& message, const PeerState* except) {
         ENetPacket* packet = Packet(Encode(message), true);
@@ -482,6 +521,9 @@ struct RoomServer::Impl {
         std::vector<int> views = std::move(it->second);
         room.objects.erase(it);
         for (int v : views) room.views.erase(v);
+        std::erase_if(room.motion, [&](const RoomState::Motion& m) {  // no pose follows its object's removal
+            return std::find(views.begin(), views.end(), m.view) != views.end();
+        });
         Unbuffer(room, room.instantiations, [&](const Buffered& b) { return b.views[0] == views[0]; });
         Unbuffer(room, room.calls, [&](const Buffered& b) {
             return std::find(views.begin(), views.end(), b.views[0]) != views.end();
@@ -492,6 +534,7 @@ struct RoomServer::Impl {
         RoomState& room = *p.room;
         int actor = p.actor;
         std::erase_if(room.members, [&](const Member& m) { return m.peer == &p; });
+        std::erase_if(room.motion, [&](const RoomState::Motion& m) { return m.sender == &p; });
         p.room = nullptr;
         p.replaying = false;
         p.actor = 0;
@@ -517,6 +560,7 @@ struct RoomServer::Impl {
     void RemoveRoom(RoomState& room) {
         Partition& part = *room.partition;
         part.byName.erase(room.name);
+        std::erase(motionRooms, &room);
         std::erase_if(part.rooms, [&](auto& r) { return r.get() == &room; });
     }
 
@@ -556,6 +600,10 @@ struct RoomServer::Impl {
         if (packet.dataLength > options.maxPacketBytes)
             return Drop(p, fmt::format("packet of {} bytes is over the limit of {}", packet.dataLength,
                                        options.maxPacketBytes));
+        // Most of what arrives is motion: relayed from where it lies, never parsed into a tree.
+        if (p.greeted)
+            if (auto sync = ReadSyncInPlace({packet.data, packet.dataLength}))
+                return RelayStream(p, sync->view, sync->stream);
         std::string error;
         auto message = DecodeClientMessage({packet.data, packet.dataLength}, error);
         if (!message) return Drop(p, error);
@@ -755,15 +803,31 @@ struct RoomServer::Impl {
         return {};
     }
 
+    // A stream in an encoding the game does not write, read by the full decoder.
     std::string On(PeerState& p, const Json& raw, const msg::Sync& m) {
-        if (!p.room) return {};
-        RoomState& room = *p.room;
-        if (IsSceneView(m.view) ? room.master != p.actor : MayUse(room, p, m.view) != nullptr)
-            return Refuse(p, m.view, "only the view's owner streams through it");
-        ENetPacket* packet = Packet(Encode(Json::array({kSynced, p.actor, Now(), m.view, raw[2]})), false);
-        SendToRoom(room, packet, &p, kUnreliableChannel);
-        Release(packet);
+        std::vector<uint8_t> stream = Encode(raw[2]);
+        RelayStream(p, m.view, stream);
         return {};
+    }
+
+    // stream: the byte field of the client's message, header included, passed on as it came.
+    void RelayStream(PeerState& p, int view, std::span<const uint8_t> stream) {
+        if (!p.room) return;
+        RoomState& room = *p.room;
+        if (IsSceneView(view) ? room.master != p.actor : MayUse(room, p, view) != nullptr) {
+            Refuse(p, view, "only the view's owner streams through it");
+            return;
+        }
+        ENetPacket* packet = enet_packet_create(nullptr, kSyncedHeaderBytes + stream.size(), 0);
+        if (!packet) return;
+        packet->dataLength = WriteSynced(packet->data, p.actor, Now(), view, stream);
+        for (RoomState::Motion& m : room.motion)
+            if (m.view == view) {  // a newer sample of the same car replaces the one not yet sent
+                m.packet = SharedPacket(packet);
+                return;
+            }
+        if (!std::exchange(room.motionListed, true)) motionRooms.push_back(&room);
+        room.motion.push_back({view, &p, SharedPacket(packet)});
     }
 
     Json RoomList(const Partition& part) const {
@@ -850,11 +914,43 @@ struct RoomServer::Impl {
         CloseMarked();
     }
 
+    // Walks the slots in use, and fits the transport's count to them: a quarter more than
+    // the players present, never below the last one in use.
+    void CountSlots() {
+        const int64_t now = Now();
+        if (now - lastSlotCount < kSlotCountIntervalMs) return;
+        lastSlotCount = now;
+        size_t used = 0, highest = 0;
+        for (size_t i = 0; i < host->peerCount; ++i)
+            if (host->peers[i].state != ENET_PEER_STATE_DISCONNECTED) {
+                ++used;
+                highest = i + 1;
+            }
+        slotsUsed = used;
+        connectsSinceCount = 0;
+        host->peerCount = std::max(highest, SlotsFor(used));
+    }
+    size_t SlotsFor(size_t players) const {
+        return std::clamp(players + players / 4 + kSpareSlots, kMinSlots, slotsAllocated);
+    }
+    // A connection attempt takes the first free slot below the count; one is made ready for
+    // each, resends too, so an attempt always finds one.
+    void OnConnectAttempt() {
+        ++connectsSinceCount;
+        host->peerCount = std::max(host->peerCount, SlotsFor(slotsUsed + connectsSinceCount));
+    }
+
     // Sees every datagram before the transport does. The transport refuses the pieces of a
     // packet over the limit without a word; its sender is noted here, to be told and closed.
     static int ENET_CALLBACK Intercept(ENetHost* host, ENetEvent*) {
         Impl* self = servicing;
         if (!self) return 0;
+        if (host->receivedDataLength >= 2) {
+            uint16_t word = Read16(host->receivedData);
+            if ((word & ~(ENET_PROTOCOL_HEADER_FLAG_MASK | ENET_PROTOCOL_HEADER_SESSION_MASK)) ==
+                ENET_PROTOCOL_MAXIMUM_PEER_ID)  // no slot yet: a connection attempt
+                self->OnConnectAttempt();
+        }
         auto [peer, announced] = AnnouncedPacket(host);
         if (!peer || announced <= self->options.maxPacketBytes) return 0;  // 0: the transport goes on
         auto* p = static_cast<PeerState*>(peer->data);
@@ -895,6 +991,8 @@ bool RoomServer::Start() {
         return false;
     }
     net::WidenSocketBuffers(impl_->host);
+    impl_->slotsAllocated = impl_->host->peerCount;
+    impl_->host->peerCount = impl_->SlotsFor(0);
     impl_->host->maximumPacketSize = impl_->options.maxPacketBytes;
     impl_->host->duplicatePeers = std::clamp<size_t>(impl_->options.maxPeersPerAddress, 1, ENET_PROTOCOL_MAXIMUM_PEER_ID);
     impl_->host->intercept = &Impl::Intercept;
@@ -909,31 +1007,49 @@ void RoomServer::Service(int timeoutMs) {
     Impl& s = *impl_;
     if (!s.host) return;
     Impl::servicing = &s;
+    using Clock = std::chrono::steady_clock;
+    // One tick at most every tickUs: what arrives meanwhile waits in the socket and is taken
+    // in together, so the transport's passes over the connections and its sends are paid
+    // once a tick rather than once a datagram.
+    int64_t waitUs = std::max(timeoutMs, 0) * int64_t{1000};
+    if (const Clock::time_point now = Clock::now(); now < s.nextTick && waitUs > 0) {
+        const auto until = std::min(s.nextTick, now + std::chrono::microseconds(waitUs));
+        std::this_thread::sleep_until(until);
+        waitUs -= std::chrono::duration_cast<std::chrono::microseconds>(until - now).count();
+    }
+    // Waits only while nothing is ready, and not past a room list that falls due; then reads
+    // everything waiting in the socket and handles it before the tick's one flush.
+    int64_t wait = std::clamp<int64_t>(waitUs / 1000, 0, s.UntilListDue());
     ENetEvent e;
-    // Waits only while nothing is ready, and not past a room list that falls due; one read of
-    // the socket takes in every datagram waiting there, and their events are handled before
-    // the one flush. A transport pass walks every connection slot, so it runs once a turn.
-    int64_t wait = std::clamp<int64_t>(timeoutMs, 0, s.UntilListDue());
-    int got = enet_host_service(s.host, &e, static_cast<enet_uint32>(wait));
-    while (got > 0) {
-        s.OnEvent(e);
-        got = enet_host_check_events(s.host, &e);
+    for (int call = 0; call < kMaxReadCallsPerTick; ++call) {
+        const uint32_t before = s.host->totalReceivedPackets;
+        int got = enet_host_service(s.host, &e, static_cast<enet_uint32>(call == 0 ? wait : 0));
+        if (call == 0) s.nextTick = Clock::now() + std::chrono::microseconds(s.options.tickUs);
+        while (got > 0) {
+            s.OnEvent(e);
+            got = enet_host_check_events(s.host, &e);
+        }
+        if (s.host->totalReceivedPackets - before < kTransportReadsPerCall) break;  // the socket is empty
     }
     s.CloseMarked();  // datagrams refused before they became events
+    s.SendMotion();
     s.PushRoomLists();
     s.PumpPending();
     s.CloseMarked();
     s.CheckGreetings();
+    s.CountSlots();
     enet_host_flush(s.host);
     Impl::servicing = nullptr;
 }
 
 void RoomServer::Stop() {
     if (!impl_->host) return;
+    impl_->host->peerCount = impl_->slotsAllocated;
     for (auto& p : impl_->peers) enet_peer_disconnect_now(p->enet, kReasonShutdown);
     impl_->peers.clear();
     impl_->toClose.clear();
     impl_->pending.clear();
+    impl_->motionRooms.clear();
     impl_->partitions.clear();
     enet_host_destroy(impl_->host);
     impl_->host = nullptr;

@@ -16,7 +16,11 @@ namespace tolvan {
 struct RoomServerOptions {
     std::string bind = "127.0.0.1";
     uint16_t port = 5055;                    // 0: any free port (see RoomServer::port())
-    size_t maxPeers = 4000;
+    size_t maxPeers = 4000;                  // the most served at once; slots in use grow and shrink with the players
+    // A tick at most this often: everything waiting is read and handled, then sent in one
+    // flush. Under load it gathers a tick's datagrams into one pass of the transport, and what
+    // each player gets in one datagram; a message waits for the next tick at most this long.
+    int64_t tickUs = 500;
     size_t maxPacketBytes = 64 * 1024;       // a client packet beyond this closes that client
     // Each player has its own share of a room's buffer, so one player's flood never keeps
     // another's calls from later joiners. A share holds a car's largest custom picture
@@ -78,8 +82,8 @@ public:
 
     // Binds the address; false (logged) when it cannot.
     bool Start();
-    // Handles every waiting packet, waiting at most timeoutMs for the first one when none
-    // is waiting, then sends what they caused in one flush.
+    // One tick: waits at most timeoutMs, for the tick's time and for the first packet when
+    // none is waiting, handles every waiting packet, then sends what they caused in one flush.
     void Service(int timeoutMs);
     void Stop();
 

@@ -433,4 +433,64 @@ std::optional<ClientMessage> DecodeClientMessage(std::span<const uint8_t> bytes,
     return ClientMessage{std::move(*parsed), std::move(*payload)};
 }
 
+namespace {
+
+// A non-negative integer in any of MessagePack's unsigned forms, the smallest first.
+bool ReadUnsigned(std::span<const uint8_t> b, size_t& pos, uint64_t& out) {
+    if (pos >= b.size()) return false;
+    uint8_t t = b[pos++];
+    size_t n = t <= 0x7f ? 0 : t == 0xcc ? 1 : t == 0xcd ? 2 : t == 0xce ? 4 : t == 0xcf ? 8 : SIZE_MAX;
+    if (n == SIZE_MAX || b.size() - pos < n) return false;
+    out = n == 0 ? t : 0;
+    for (size_t i = 0; i < n; ++i) out = (out << 8) | b[pos++];
+    return true;
+}
+
+size_t WriteUnsigned(uint8_t* out, uint64_t v) {
+    size_t n = v <= 0x7f ? 0 : v <= 0xff ? 1 : v <= 0xffff ? 2 : v <= 0xffffffffull ? 4 : 8;
+    if (n == 0) {
+        out[0] = static_cast<uint8_t>(v);
+        return 1;
+    }
+    out[0] = n == 1 ? 0xcc : n == 2 ? 0xcd : n == 4 ? 0xce : 0xcf;
+    for (size_t i = 0; i < n; ++i) out[1 + i] = static_cast<uint8_t>(v >> (8 * (n - 1 - i)));
+    return 1 + n;
+}
+
+}  // namespace
+
+std::optional<SyncInPlace> ReadSyncInPlace(std::span<const uint8_t> b) {
+    static_assert(kSync <= 0x7f, "the type is one byte");
+    if (b.size() < 3 || b[0] != 0x93 || b[1] != kSync) return std::nullopt;
+    size_t pos = 2;
+    uint64_t view;
+    if (!ReadUnsigned(b, pos, view) || view < 1 || view > static_cast<uint64_t>(kMaxViewId)) return std::nullopt;
+    if (pos >= b.size()) return std::nullopt;
+    const size_t start = pos;
+    size_t length;
+    if (b[pos] == 0xc4 && b.size() - pos >= 2) {
+        length = b[pos + 1];
+        pos += 2;
+    } else if (b[pos] == 0xc5 && b.size() - pos >= 3) {
+        length = (size_t(b[pos + 1]) << 8) | b[pos + 2];
+        pos += 3;
+    } else {
+        return std::nullopt;
+    }
+    if (length > kMaxSyncBytes || b.size() - pos != length) return std::nullopt;  // nothing may follow
+    return SyncInPlace{static_cast<int>(view), b.subspan(start)};
+}
+
+size_t WriteSynced(uint8_t* out, int actor, int64_t time, int view, std::span<const uint8_t> stream) {
+    static_assert(kSynced <= 0x7f, "the type is one byte");
+    size_t n = 0;
+    out[n++] = 0x95;
+    out[n++] = kSynced;
+    n += WriteUnsigned(out + n, static_cast<uint64_t>(std::max(actor, 0)));
+    n += WriteUnsigned(out + n, static_cast<uint64_t>(std::max<int64_t>(time, 0)));
+    n += WriteUnsigned(out + n, static_cast<uint64_t>(std::max(view, 0)));
+    std::copy(stream.begin(), stream.end(), out + n);
+    return n + stream.size();
+}
+
 }  // namespace tolvan::wire

@@ -131,4 +131,20 @@ struct ClientMessage {
 // Null, with the reason, for anything but one well-formed client message.
 std::optional<ClientMessage> DecodeClientMessage(std::span<const uint8_t> bytes, std::string& reason);
 
+// A motion stream's message, [kSync, view, bytes], read where it lies: most of what a room
+// server relays, so it is neither parsed into a tree nor encoded again. Null for any other
+// message and for encodings the game does not write; DecodeClientMessage takes those, with
+// the same bounds, so this accepts nothing that it refuses.
+struct SyncInPlace {
+    int view = 0;
+    std::span<const uint8_t> stream;  // the byte field as it came, its header included
+};
+std::optional<SyncInPlace> ReadSyncInPlace(std::span<const uint8_t> bytes);
+
+// The relayed stream, [kSynced, actor, time, view, stream], encoded as Encode would but with
+// the stream's bytes copied as they came. Returns the bytes written; out holds at least
+// kSyncedHeaderBytes + stream.size().
+inline constexpr size_t kSyncedHeaderBytes = 2 + 3 * 9;
+size_t WriteSynced(uint8_t* out, int actor, int64_t time, int view, std::span<const uint8_t> stream);
+
 }  // namespace tolvan::wire

@@ -1,6 +1,9 @@
 #include <enet/enet.h>
+#include <enet/protocol.h>
 
 #include <numeric>
+#include <set>
+#include <thread>
 
 #include "tests/platform/NetTestSupport.h"
 
@@ -91,6 +94,7 @@ public:
     RawPeer& operator=(const RawPeer&) = delete;
 
     void Service() {
+        reading = this;
         ENetEvent e;
         while (enet_host_service(host_, &e, 0) > 0) {
             if (e.type == ENET_EVENT_TYPE_CONNECT) connected = true;
@@ -117,12 +121,46 @@ public:
         return static_cast<int>(std::count_if(messages.begin(), messages.end(), [&](auto& m) { return m[0] == type; }));
     }
 
+    // For each datagram that carried unreliable messages, how many it carried.
+    std::vector<int> unreliablePerDatagram;
+    void CountDatagrams() { host_->intercept = &Intercept; }
+
     bool connected = false, closed = false;
     uint32_t reason = 0;
     int actor = 0;
     std::vector<wire::Json> messages;
 
 private:
+    static int ENET_CALLBACK Intercept(ENetHost* host, ENetEvent*) {
+        const uint8_t* d = host->receivedData;
+        const size_t n = host->receivedDataLength;
+        if (n < 2 || !reading) return 0;
+        size_t pos = (d[0] << 8 | d[1]) & ENET_PROTOCOL_HEADER_FLAG_SENT_TIME ? sizeof(ENetProtocolHeader) : 2;
+        int unreliable = 0;
+        while (pos < n) {
+            const uint8_t command = d[pos] & ENET_PROTOCOL_COMMAND_MASK;
+            const size_t size = enet_protocol_command_size(command);
+            if (size == 0 || pos + size > n) break;
+            size_t data = 0;
+            auto length = [&](size_t offset) { return size_t(d[pos + offset] << 8 | d[pos + offset + 1]); };
+            if (command == ENET_PROTOCOL_COMMAND_SEND_UNRELIABLE) {
+                ++unreliable;
+                data = length(offsetof(ENetProtocolSendUnreliable, dataLength));
+            } else if (command == ENET_PROTOCOL_COMMAND_SEND_RELIABLE) {
+                data = length(offsetof(ENetProtocolSendReliable, dataLength));
+            } else if (command == ENET_PROTOCOL_COMMAND_SEND_UNSEQUENCED) {
+                data = length(offsetof(ENetProtocolSendUnsequenced, dataLength));
+            } else if (command == ENET_PROTOCOL_COMMAND_SEND_FRAGMENT ||
+                       command == ENET_PROTOCOL_COMMAND_SEND_UNRELIABLE_FRAGMENT) {
+                data = length(offsetof(ENetProtocolSendFragment, dataLength));
+            }
+            pos += size + data;
+        }
+        if (unreliable > 0) reading->unreliablePerDatagram.push_back(unreliable);
+        return 0;
+    }
+    static inline thread_local RawPeer* reading = nullptr;
+
     ENetHost* host_ = nullptr;
     ENetPeer* peer_ = nullptr;
 };
@@ -599,6 +637,81 @@ TEST_F(NetTest, ACarsCopyFollowsItsOwner) {
     EXPECT_GT(glm::dot(copy.rotation(), turned), 0.99f);
 }
 
+// ---------------------------------------------------------------- motion
+
+// Four cars each send two poses before the server's next tick: every player gets the other
+// three cars' latest poses, as they were sent, together in one datagram.
+TEST_F(RawNetTest, ATickSendsEachPlayerTheOtherCarsLatestPosesInOneDatagram) {
+    std::vector<RawPeer*> players = {&Enter("Grid", true), &Enter("Grid"), &Enter("Grid"), &Enter("Grid")};
+    for (RawPeer* p : players) p->Send(Made(p->actor * wire::kViewsPerActor + 1));
+    ASSERT_TRUE(PumpUntil([&] {
+        for (RawPeer* p : players) p->Service();
+        return std::all_of(players.begin(), players.end(), [](RawPeer* p) { return p->Count(wire::kInstantiated) == 3; });
+    }));
+    Settle(10);
+    for (RawPeer* p : players) {
+        p->Service();
+        p->CountDatagrams();
+    }
+
+    auto pose = [](int actor, int sample) {
+        Bytes b(40);
+        for (size_t i = 0; i < b.size(); ++i) b[i] = static_cast<uint8_t>(actor * 16 + sample + i);
+        return b;
+    };
+    std::vector<size_t> seen;
+    for (RawPeer* p : players) {
+        seen.push_back(p->messages.size());
+        int view = p->actor * wire::kViewsPerActor + 1;
+        for (int sample = 0; sample < 2; ++sample)
+            p->Send(wire::Json::array({wire::kSync, view, wire::Json::binary(pose(p->actor, sample))}), false);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));  // all eight wait in the server's socket
+    server->Service(0);
+
+    for (size_t i = 0; i < players.size(); ++i) {
+        RawPeer& p = *players[i];
+        auto motion = [&] {
+            std::vector<wire::Json> out;
+            for (size_t k = seen[i]; k < p.messages.size(); ++k)
+                if (p.messages[k][0] == wire::kSynced) out.push_back(p.messages[k]);
+            return out;
+        };
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (motion().size() < 3 && std::chrono::steady_clock::now() < deadline) p.Service();
+        std::vector<wire::Json> got = motion();
+        ASSERT_EQ(got.size(), 3u) << "player " << p.actor;
+        std::set<int> from;
+        for (const wire::Json& m : got) {
+            int sender = m[1].get<int>();
+            from.insert(sender);
+            EXPECT_EQ(m[3].get<int>(), sender * wire::kViewsPerActor + 1);
+            EXPECT_EQ(Bytes(m[4].get_binary().begin(), m[4].get_binary().end()), pose(sender, 1)) << "player " << p.actor << " got an older pose of " << sender;
+        }
+        EXPECT_EQ(from.size(), 3u);
+        EXPECT_FALSE(from.count(p.actor)) << "its own motion came back";
+        EXPECT_EQ(p.unreliablePerDatagram, (std::vector<int>{3})) << "player " << p.actor;
+    }
+}
+
+// Motion held for the tick's end never outlives its car: a car removed in the same tick
+// sends no pose after its removal.
+TEST_F(RawNetTest, NoPoseFollowsACarRemovedInTheSameTick) {
+    RawPeer& ann = Enter("Pit", true);
+    RawPeer& bob = Enter("Pit");
+    const int car = bob.actor * wire::kViewsPerActor + 1;
+    bob.Send(Made(car));
+    ASSERT_TRUE(PumpReading({&ann, &bob}, [&] { return ann.Count(wire::kInstantiated) == 1; }));
+    bob.Send(Stream(car), false);
+    bob.Send(wire::Json::array({wire::kDestroy, car}));
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));  // both wait for one tick
+    server->Service(0);
+    ASSERT_TRUE(PumpReading({&ann, &bob}, [&] { return ann.Count(wire::kDestroyed) == 1; }));
+    Settle(5);
+    ann.Service();
+    EXPECT_EQ(ann.Count(wire::kSynced), 0);
+}
+
 // ---------------------------------------------------------------- what the server refuses and bounds
 
 TEST_F(RawNetTest, CallsThroughViewsTheSenderMayNotUseAreNeitherRelayedNorKept) {
@@ -834,6 +947,32 @@ TEST_F(RawNetTest, AFloodOfConnectsFromOneAddressLeavesOtherAddressesConnecting)
     Client& fresh = AddClient("Fresh");
     EXPECT_TRUE(fresh.net->IsConnectedAndReady());
     enet_host_destroy(flood);
+}
+
+// Slots are made ready as players come: a crowd arriving at once, more than an idle server
+// keeps ready, all get in, and an honest client after them too.
+TEST_F(RawNetTest, ACrowdArrivingAtOnceAllConnect) {
+    RoomServerOptions options;
+    options.maxPeersPerAddress = 1000;
+    Restart(options);
+    constexpr int kCrowd = 600;
+    ENetAddress local{}, target{};
+    enet_address_set_host_ip(&local, "127.0.0.2");
+    enet_address_set_host_ip(&target, "127.0.0.1");
+    target.port = server->port();
+    ENetHost* crowd = enet_host_create(&local, kCrowd, wire::kChannels, 0, 0);
+    ASSERT_NE(crowd, nullptr);
+    for (int i = 0; i < kCrowd; ++i) enet_host_connect(crowd, &target, wire::kChannels, 0);
+    int connected = 0;
+    ASSERT_TRUE(PumpUntil([&] {
+        ENetEvent e;
+        while (enet_host_service(crowd, &e, 0) > 0)
+            if (e.type == ENET_EVENT_TYPE_CONNECT) ++connected;
+        return connected == kCrowd;
+    }, 300)) << connected << " of " << kCrowd << " connected";
+    Client& fresh = AddClient("Fresh");
+    EXPECT_TRUE(fresh.net->IsConnectedAndReady());
+    enet_host_destroy(crowd);
 }
 
 TEST_F(RawNetTest, ConnectionsThatNeverGreetLoseTheirSlots) {

@@ -71,6 +71,79 @@ TEST(NetWire, TheClientMessageDecoderRefusesWhatWouldBeMisread) {
     EXPECT_EQ(std::get<wire::msg::Instantiate>(ok->payload).views, (std::vector<int>{1001, 1002}));
 }
 
+// The room server reads motion where it lies; whatever it takes so, the full decoder takes
+// alike, and whatever the full decoder refuses, it leaves alone.
+TEST(NetWire, MotionReadInPlaceAgreesWithTheFullDecoder) {
+    using wire::Json;
+    auto bin16 = [](std::vector<uint8_t> head, size_t n) {  // a short stream in the two-byte length form
+        head.insert(head.end(), {0xc5, uint8_t(n >> 8), uint8_t(n)});
+        head.resize(head.size() + n, 9);
+        return head;
+    };
+    std::vector<uint8_t> trailing = wire::Encode(Json::array({wire::kSync, 1001, Json::binary(Bytes(40, 1))}));
+    trailing.push_back(0);
+    std::vector<uint8_t> cut = wire::Encode(Json::array({wire::kSync, 1001, Json::binary(Bytes(40, 1))}));
+    cut.pop_back();
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        bool inPlace;
+    };
+    const Case cases[] = {
+        {"a car's motion", wire::Encode(Json::array({wire::kSync, 1001, Json::binary(Bytes(40, 1))})), true},
+        {"a scene view's, empty", wire::Encode(Json::array({wire::kSync, 1, Json::binary({})})), true},
+        {"the highest view", wire::Encode(Json::array({wire::kSync, wire::kMaxViewId, Json::binary(Bytes(3, 1))})), true},
+        {"the largest stream", wire::Encode(Json::array({wire::kSync, 1001, Json::binary(Bytes(wire::kMaxSyncBytes, 2))})),
+         true},
+        {"a stream in the long length form", bin16({0x93, wire::kSync, 0xcd, 0x03, 0xe9}, 40), true},
+        {"a stream past the bound", wire::Encode(Json::array({wire::kSync, 1001, Json::binary(Bytes(1025, 2))})), false},
+        {"view 0", wire::Encode(Json::array({wire::kSync, 0, Json::binary({})})), false},
+        {"a view past every actor's", wire::Encode(Json::array({wire::kSync, 2147483647, Json::binary({})})), false},
+        {"a negative view", wire::Encode(Json::array({wire::kSync, -5, Json::binary({})})), false},
+        {"a string for bytes", wire::Encode(Json::array({wire::kSync, 1001, "pose"})), false},
+        {"bytes with a subtype", wire::Encode(Json::array({wire::kSync, 1001, Json::binary(Bytes(4, 1), 3)})), false},
+        {"an extra field", wire::Encode(Json::array({wire::kSync, 1001, Json::binary({}), 1})), false},
+        {"a byte after the message", trailing, false},
+        {"cut short", cut, false},
+        {"another type", wire::Encode(Json::array({wire::kDestroy, 1001})), false},
+    };
+    for (const Case& c : cases) {
+        auto inPlace = wire::ReadSyncInPlace(c.bytes);
+        EXPECT_EQ(inPlace.has_value(), c.inPlace) << c.what;
+        if (!inPlace) continue;
+        std::string reason;
+        auto full = wire::DecodeClientMessage(c.bytes, reason);
+        ASSERT_TRUE(full) << c.what << ": " << reason;
+        EXPECT_EQ(std::get<wire::msg::Sync>(full->payload).view, inPlace->view) << c.what;
+        // Relayed as it came, the stream reads back as the bytes the decoder saw.
+        std::vector<uint8_t> out(wire::kSyncedHeaderBytes + inPlace->stream.size());
+        out.resize(wire::WriteSynced(out.data(), 2, 100, inPlace->view, inPlace->stream));
+        auto relayed = wire::Parse(out);
+        ASSERT_TRUE(relayed) << c.what;
+        EXPECT_EQ((*relayed)[4], full->raw[2]) << c.what;
+    }
+}
+
+TEST(NetWire, TheRelayedStreamIsWhatTheEncoderWouldWrite) {
+    using wire::Json;
+    struct Case {
+        int actor;
+        int64_t time;
+        int view;
+        size_t bytes;
+    };
+    for (const Case& c : {Case{1, 0, 1, 0}, Case{3, 12'345, 3001, 40}, Case{200, 70'000, 200'999, 300},
+                          Case{wire::kMaxActor, int64_t{1} << 40, wire::kMaxViewId, wire::kMaxSyncBytes}}) {
+        Bytes stream(c.bytes);
+        for (size_t i = 0; i < stream.size(); ++i) stream[i] = static_cast<uint8_t>(i * 7);
+        std::vector<uint8_t> field = wire::Encode(Json::binary(stream));
+        std::vector<uint8_t> out(wire::kSyncedHeaderBytes + field.size());
+        out.resize(wire::WriteSynced(out.data(), c.actor, c.time, c.view, field));
+        EXPECT_EQ(out, wire::Encode(Json::array({wire::kSynced, c.actor, c.time, c.view, Json::binary(stream)})))
+            << "actor " << c.actor << ", view " << c.view;
+    }
+}
+
 TEST(NetWire, TheReaderChecksTypesRangesAndCount) {
     auto message = wire::Json::array({wire::kCreateRoom, "R", 300, true, true});
     wire::Reader r(message);

@@ -50,7 +50,9 @@ void ScrollRect::SetNormalizedPosition(Vec2 position) {
     Vec2 move{0, 0};
     for (int a = 0; a < 2; ++a) {
         float hidden = box.size()[a] - view.size()[a];
-        move[a] = view.position()[a] - position[a] * hidden - box.position()[a];
+        // Content that fits its view has nowhere to scroll: it stays at its start, top or left.
+        float p = hidden <= 0 ? (a == 1 ? 1.0f : 0.0f) : position[a];
+        move[a] = view.position()[a] - p * hidden - box.position()[a];
     }
     MoveContent(move);
     onValueChanged.Invoke(normalizedPosition());

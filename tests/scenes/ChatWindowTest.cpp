@@ -397,4 +397,15 @@ TEST_F(ChatWindow, AMessageThatFailsToGoIsGivenBackToTheInput) {
     EXPECT_TRUE(StepUntil([&] { return window->MessageInput->text() == "are you there"; }, 20));
 }
 
+TEST_F(ChatWindow, ASentMessageCountsForItsRecipientEvenWhenAnotherChatOpensMeanwhile) {
+    Open();
+    ASSERT_TRUE(StepUntil([&] { return window->FirstMessagesWasLoaded; }));
+    window->MessageInput->SetText("for Bo");
+    window->UploadMessage();
+    window->LoadUserMessages("Cy");  // before the answer is back
+    ASSERT_TRUE(StepUntil([&] { return Read("UnreadMessages/Bo/List/Ann") == Json(1); }));
+    EXPECT_TRUE(Shown().empty());  // Bo's message is not placed in the chat with Cy
+    EXPECT_EQ(manager->ActiveChatUserID, "Cy");
+}
+
 }  // namespace

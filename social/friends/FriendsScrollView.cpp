@@ -15,6 +15,7 @@ namespace {
 // Near the ends of a full list a drag asks for the next page.
 constexpr float kLoadForwardBelow = 0.3f;
 constexpr float kLoadBackwardAbove = 0.7f;
+
 // Puts a row at a sibling position by sending the siblings, in their new order, to the end.
 void MoveToSibling(tolvan::Transform& row, int index) {
     tolvan::SceneObject* parent = row.gameObject().parent();

@@ -149,10 +149,22 @@ void DrawText(ImDrawList* draw, const Text& text, int screenHeight) {
         const ImVec2 top = TopLeft(r, screenHeight);
         DrawCaret(draw, {top.x + (r.width - 2) * align, top.y + (r.height - h) * 0.5f}, h, text.color);
     }
+    auto sharesLine = [&runs](const TextDrawRun& run) {
+        for (const TextDrawRun& other : runs)
+            if (&other != &run && other.rect.y == run.rect.y && !other.text.empty()) return true;
+        return false;
+    };
     for (const TextDrawRun& run : runs) {
         if (run.color.a <= 0 || run.text.empty()) continue;
-        ImFont* font = gl::UiFont(run.pixelSize, run.bold);
-        const ImVec2 measured = font->CalcTextSizeA(run.pixelSize, FLT_MAX, 0, run.text.c_str());
+        float pixelSize = run.pixelSize;
+        ImFont* font = gl::UiFont(pixelSize, run.bold);
+        ImVec2 measured = font->CalcTextSizeA(pixelSize, FLT_MAX, 0, run.text.c_str());
+        // A run wider than its box would cover the next run of its line (a link inside a
+        // sentence): it is drawn smaller to stay in the box its taps hit.
+        if (measured.x > run.rect.width && run.rect.width > 0 && sharesLine(run)) {
+            pixelSize *= run.rect.width / measured.x;
+            measured = font->CalcTextSizeA(pixelSize, FLT_MAX, 0, run.text.c_str());
+        }
         ImVec2 at = TopLeft(run.rect, screenHeight);
         at.x += (run.rect.width - measured.x) * align;
         at.y += (run.rect.height - measured.y) * 0.5f;
@@ -162,14 +174,14 @@ void DrawText(ImDrawList* draw, const Text& text, int screenHeight) {
             const float w = text.outlineWidth;
             for (const ImVec2 d : {ImVec2{-w, 0}, ImVec2{w, 0}, ImVec2{0, -w}, ImVec2{0, w}, ImVec2{-w, -w}, ImVec2{w, w},
                                    ImVec2{-w, w}, ImVec2{w, -w}})
-                draw->AddText(font, run.pixelSize, {at.x + d.x, at.y + d.y}, ToImColor(edge), run.text.c_str());
+                draw->AddText(font, pixelSize, {at.x + d.x, at.y + d.y}, ToImColor(edge), run.text.c_str());
         }
-        draw->AddText(font, run.pixelSize, at, ToImColor(run.color), run.text.c_str());
+        draw->AddText(font, pixelSize, at, ToImColor(run.color), run.text.c_str());
         if (caret >= 0) {
             const std::u32string cps = utf8::Decode(run.text);
             if (caret <= static_cast<int>(cps.size())) {
                 const std::string before = utf8::Encode(std::u32string_view(cps).substr(0, static_cast<size_t>(caret)));
-                const float x = font->CalcTextSizeA(run.pixelSize, FLT_MAX, 0, before.c_str()).x;
+                const float x = font->CalcTextSizeA(pixelSize, FLT_MAX, 0, before.c_str()).x;
                 DrawCaret(draw, {at.x + x, at.y}, measured.y, run.color);
                 caret = -1;
             } else {
@@ -178,7 +190,7 @@ void DrawText(ImDrawList* draw, const Text& text, int screenHeight) {
         }
         if (run.underline)
             draw->AddLine({at.x, at.y + measured.y}, {at.x + measured.x, at.y + measured.y}, ToImColor(run.color),
-                          std::max(1.0f, run.pixelSize / 14));
+                          std::max(1.0f, pixelSize / 14));
     }
 }
 

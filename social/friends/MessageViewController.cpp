@@ -21,6 +21,7 @@ void MessageViewController::SaveResetValue() {
         BubbleOffsetMin = BubleRect->offsetMin();
         BubbleOffsetMax = BubleRect->offsetMax();
     }
+    saved_ = TextRect && BubleRect;
 }
 
 void MessageViewController::ResetRects() {

@@ -36,7 +36,11 @@ public:
     Message CurrentMessage;
     tolvan::Vec2 TextOffsetMin, BubbleOffsetMin, BubbleOffsetMax;
 
-    void Awake() override { SaveResetValue(); }
+    // A row saved by its builder keeps that geometry: one filled before it first woke must
+    // not take its filled size for the template's.
+    void Awake() override {
+        if (!saved_) SaveResetValue();
+    }
     void SaveResetValue();
     void ResetRects();
     void LoadMedia(const Message& message);
@@ -45,6 +49,9 @@ public:
     bool isMine() const;
     void UpdateUIRect();
     void GetProfileImage();
+
+private:
+    bool saved_ = false;
 };
 
 }  // namespace Corvin

@@ -13,7 +13,7 @@ namespace Pellum {
 namespace {
 
 const std::regex& AddressPattern() {
-    // As the chat has always matched addresses; ".-:" is a range, so a host takes no hyphen.
+    // The chat's address pattern as it has always been; ".-:" is a range, so a host takes no hyphen.
     static const std::regex pattern(R"(((http://|https://|www\.)([A-Z0-9.-:]{1,})\.[0-9A-Z?;~&#=\-_\./]{2,}))",
                                     std::regex::ECMAScript | std::regex::icase);
     return pattern;
@@ -44,8 +44,8 @@ void OpenHyperlinks::CheckLinks() {
     std::string result;
     result.reserve(source.size());
     // An address never spans a line break or a '<' (escaped as "&lt;"), so the text is
-    // scanned in those pieces: the escape cannot lengthen an address, and no piece handed
-    // to the matcher, whose cost grows with its input, is longer than a peer's line.
+    // scanned in those pieces: the escape cannot lengthen an address, and the matcher,
+    // whose cost grows with its input, sees one piece at a time.
     size_t begin = 0;
     while (begin < source.size()) {
         size_t stop = std::min(source.find('\n', begin), source.find(kEscapedLess, begin));

@@ -164,6 +164,16 @@ TEST_F(Bubbles, TheBubbleFitsItsTextAndARecycledRowForgetsTheLastOne) {
     EXPECT_FLOAT_EQ(row->TextRect->rect().height, oneText);
     EXPECT_FLOAT_EQ(row->BubleRect->rect().height, oneBubble);
     EXPECT_FLOAT_EQ(row->MainRect->rect().height, oneRow);
+
+    // A row filled before it first wakes keeps the template's geometry, not its first fill's.
+    MessageViewController* asleep = scenes::BuildBubbleRow(canvas).GetComponent<MessageViewController>();
+    std::swap(row, asleep);
+    Fill(words);
+    row->gameObject().SetActive(true);
+    world.StepFrame();
+    Fill("hello");
+    EXPECT_FLOAT_EQ(row->BubleRect->rect().height, oneBubble);
+    EXPECT_FLOAT_EQ(row->MainRect->rect().height, oneRow);
 }
 
 TEST_F(Bubbles, OwnMessagesTakeTheirColourAndPeerNamesShowAsTyped) {

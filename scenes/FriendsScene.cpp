@@ -1,5 +1,6 @@
 #include "scenes/FriendsScene.h"
 
+#include "platform/core/Log.h"
 #include "platform/engine/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ContentSizeFitter.h"
@@ -40,8 +41,11 @@ const Color kBadge{0.86f, 0.16f, 0.16f, 1};
 constexpr Vec2 kWindowOffset{0, 52};
 constexpr Vec2 kWindowSize{860, 456};
 constexpr float kListTop = 118;  // the tab bar and the title above the list
-constexpr float kRowHeight = 76;
-constexpr float kRowSpacing = 4;
+// Rows tall enough that the list shows about three and a half of them: a page of three
+// shifts the content by less than the span between the drag's two load thresholds, so a
+// page loaded at one end never leaves the list at the other.
+constexpr float kRowHeight = 92;
+constexpr float kRowSpacing = 6;
 // A search text long enough for any nick, short enough to bound the query sent.
 constexpr int kSearchLimit = 40;
 
@@ -85,6 +89,22 @@ public:
     }
 };
 
+// Says in the log when a row's dot turns green, for the scripts that play the window.
+class OnlineDotWatch : public Component {
+public:
+    Ref<FriendItemView> row;
+    void Update() override {
+        const bool online = row && row->CurrentUser && row->OnlineImage && row->OnlineImage->color == row->OnlineColor;
+        const std::string who = online ? row->CurrentUser->UserID : std::string();
+        if (who == shown_) return;
+        shown_ = who;
+        if (online) Log::Infof("Friends: the row of {} shows online", DisplayNameOf(*row->CurrentUser, NameDisplayOption::NICKNAME));
+    }
+
+private:
+    std::string shown_;
+};
+
 void BuildFriendRowInto(SceneObject& row) {
     auto& item = row.AddComponent<ScrollViewItem>();
     item.RTransform = row.GetComponent<RectTransform>();
@@ -93,6 +113,7 @@ void BuildFriendRowInto(SceneObject& row) {
     status.UpdateInterval = 10;
     status.CheckOnce = false;
     view.OnlineController = status;
+    row.AddComponent<OnlineDotWatch>().row = view;
     // The whole row is a button (it opens the chat on the chats tab).
     Image& back = row.AddComponent<Image>();
     back.sprite = SpriteSheet::Get(kUiSheet, "Panel");
@@ -104,25 +125,25 @@ void BuildFriendRowInto(SceneObject& row) {
     area.onClick.AddListener(Call(view, &FriendItemView::OnClickFullArea));
 
     // The avatar fills its square, cut to it; a tap on it opens the chat.
-    Image& frameFace = Picture(row, "Avatar Frame", kLeft, {12, 0}, {60, 60}, "", Color{0.06f, 0.07f, 0.1f, 1});
+    Image& frameFace = Picture(row, "Avatar Frame", kLeft, {12, 0}, {68, 68}, "", Color{0.06f, 0.07f, 0.1f, 1});
     frameFace.raycastTarget = true;
     SceneObject& frame = frameFace.gameObject();
     frame.AddComponent<RectMask>();
     frame.AddComponent<Button>().onClick.AddListener(Call(view, &FriendItemView::OnAvatarClick));
     auto& avatar = frame.AddComponent<FriendsAvatarViewController>();
-    Image& picture = Picture(frame, "Avatar", kUiCentre, {0, 0}, {60, 60}, "DefaultAvatar");
+    Image& picture = Picture(frame, "Avatar", kUiCentre, {0, 0}, {68, 68}, "DefaultAvatar");
     picture.preserveAspect = false;
     avatar.AvatarImage = picture;
     avatar.AvatarRect = picture.rectTransform();
-    avatar.AvatarSize = 60;
-    avatar.DefaultAvatarSize = 60;
+    avatar.AvatarSize = 68;
+    avatar.DefaultAvatarSize = 68;
     view.AvatarView = avatar;
-    view.OnlineImage = Picture(row, "Online Dot", kLeft, {58, -20}, {18, 18}, "OnlineDot", view.OfflineColor);
+    view.OnlineImage = Picture(row, "Online Dot", kLeft, {64, -24}, {20, 20}, "OnlineDot", view.OfflineColor);
 
-    view.FullNameLabel = Label(row, "Name", kTopLeft, {88, -8}, {330, 32}, 22, TextAnchor::MiddleLeft, "", Color::white());
+    view.FullNameLabel = Label(row, "Name", kTopLeft, {96, -14}, {330, 32}, 22, TextAnchor::MiddleLeft, "", Color::white());
     view.FullNameLabel->supportRichText = false;  // a nick shows as typed
     view.FullNameLabel->fontStyle = FontStyle::Bold;
-    Text& last = Label(row, "Last Message", {0, 0}, {88, 8}, {420, 28}, 17, TextAnchor::MiddleLeft, "", kUiMuted);
+    Text& last = Label(row, "Last Message", {0, 0}, {96, 14}, {420, 28}, 17, TextAnchor::MiddleLeft, "", kUiMuted);
     last.horizontalOverflow = HorizontalWrapMode::Wrap;
     last.gameObject().SetActive(false);
     view.LastMessageObject = last.gameObject();
@@ -153,7 +174,7 @@ Image& Tab(SceneObject& bar, const std::string& name, float x, float width, cons
 }
 
 void BuildFriendsWindow(SceneObject& root) {
-    SceneObject& box = Panel(root, "Box", kUiCentre, kWindowOffset, kWindowSize, UiPanel(0.94f));
+    SceneObject& box = Panel(root, "Box", kUiCentre, kWindowOffset, kWindowSize, UiPanel(0.98f));
     auto& list = box.AddComponent<FriendsListViewController>();
     auto& nav = box.AddComponent<NavigationBarView>();
     list.NavigationBar = nav;
@@ -202,7 +223,7 @@ void BuildFriendsWindow(SceneObject& root) {
     view.pivot = {0.5f, 0.5f};
     view.Stretch({16, 16, kListTop, 16});
     Image& viewBack = view.gameObject().AddComponent<Image>();
-    viewBack.color = Color{0, 0, 0, 0.25f};
+    viewBack.color = Color{0.03f, 0.04f, 0.06f, 0.9f};
     viewBack.raycastTarget = true;
     view.gameObject().AddComponent<RectMask>();
     auto& scroll = view.gameObject().AddComponent<ScrollRect>();

@@ -372,6 +372,7 @@ void BackendClient::WorkerLoop(std::latch& ready) {
 
 Task<Json> BackendClient::Request(const std::string& method, const std::string& target, std::string body,
                                   std::string contentType, bool authorised) {
+    ++requestsSent_;
     auto task = Task<Json>::Make(queue_);
     running_.push_back(task.core());
     if (running_.size() > 256)

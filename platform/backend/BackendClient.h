@@ -193,6 +193,9 @@ public:
     // Ends every request still running as cancelled and stops the threads.
     void Shutdown();
 
+    // Every request made since the client was made (benches count what a screen costs).
+    uint64_t RequestsSent() const { return requestsSent_; }
+
     // For the references.
     struct Reply;
     using Parser = std::function<bool(const Reply&, Json& out, TaskError& error)>;
@@ -229,6 +232,7 @@ private:
     // Listeners: registered on the main thread; the stream thread feeds their views.
     std::map<ListenerId, std::unique_ptr<ListenerState>> listeners_;
     ListenerId nextListener_ = 1;
+    uint64_t requestsSent_ = 0;  // main thread
     std::mutex streamMutex_;
     std::condition_variable streamCv_;
     std::string session_;

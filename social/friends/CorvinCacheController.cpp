@@ -41,25 +41,34 @@ void CorvinCacheController::Start() {
     LoadDictionary();
 }
 
-void CorvinCacheController::EnsurePath() {
-    if (!AbsolutePath.empty()) return;
+std::string CorvinCacheController::DefaultPath() {
     fs::path folder = FolderOverride().empty() ? tolvan::Settings::DataFolder() : FolderOverride();
-    AbsolutePath = folder.string() + "/";
+    return folder.string() + "/";
 }
 
+void CorvinCacheController::EnsurePath() {
+    if (AbsolutePath.empty()) AbsolutePath = DefaultPath();
+}
+
+// Before the first frame the folder is not set yet; a file is never looked for beside the program.
+fs::path CorvinCacheController::Folder() const { return AbsolutePath.empty() ? fs::path(DefaultPath()) : fs::path(AbsolutePath); }
+
 std::string CorvinCacheController::FileNameFor(const std::string& name) {
-    if (name == DictionaryFile || IsPlainId(name)) return name;
-    // "." is no id letter, so a digest name never meets a plain id's file.
+    if (IsPlainId(name)) return name;
+    // "." is no id letter, so a hashed name never meets a plain id's file, nor the index's.
     return "avatar." + tolvan::Md5Hex(name);
 }
 
-fs::path CorvinCacheController::PathOf(const std::string& name) const { return fs::path(AbsolutePath) / FileNameFor(name); }
+fs::path CorvinCacheController::PathOf(const std::string& name) const { return Folder() / FileNameFor(name); }
+fs::path CorvinCacheController::IndexPath() const { return Folder() / DictionaryFile; }
 
 void CorvinCacheController::LoadDictionary() {
     EnsurePath();
     SavedData = {};
-    if (!Exists(DictionaryFile)) return;
-    const std::string text = ReadText(DictionaryFile);
+    std::error_code ec;
+    if (!fs::is_regular_file(IndexPath(), ec)) return;
+    auto bytes = ReadFile(IndexPath(), kMaxIndexBytes);
+    const std::string text = bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
     nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     if (!j.is_object() || !j.contains("UserDatabase") || !j["UserDatabase"].is_array()) {
         // Pictures are only a cache: a broken index starts again empty and fills as avatars load.
@@ -82,11 +91,11 @@ void CorvinCacheController::LoadDictionary() {
 
 void CorvinCacheController::SaveAvatarToDisk(const SaveAvatarResponse& response) {
     EnsurePath();
-    const std::string digest = GetMd5Hash(response.DownloadURL);
+    const std::string hash = GetMd5Hash(response.DownloadURL);
     bool found = false;
     for (auto& e : SavedData.UserDatabase)
         if (e.UserID == response.UserID) {
-            e.AvatarUrl = digest;
+            e.AvatarUrl = hash;
             found = true;
             break;
         }
@@ -95,10 +104,10 @@ void CorvinCacheController::SaveAvatarToDisk(const SaveAvatarResponse& response)
             Remove(SavedData.UserDatabase.front().UserID);
             SavedData.UserDatabase.erase(SavedData.UserDatabase.begin());
         }
-        SavedData.UserDatabase.push_back({response.UserID, digest});
+        SavedData.UserDatabase.push_back({response.UserID, hash});
     }
     SaveUsersAvatarsToDisk();
-    WriteWhole(response.UserID, response.TextureBytes.data(), response.TextureBytes.size());
+    WriteFile(PathOf(response.UserID), response.TextureBytes.data(), response.TextureBytes.size());
 }
 
 void CorvinCacheController::CheckForNewAvatar(const std::string& userID, std::function<void()> getImageMethod) {
@@ -153,7 +162,8 @@ void CorvinCacheController::SaveUsersAvatarsToDisk() {
     nlohmann::ordered_json index;
     index["UserDatabase"] = std::move(list);
     // An id that is not UTF-8 is written with replacement marks rather than stopping the save.
-    WriteText(DictionaryFile, index.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+    const std::string text = index.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    WriteFile(IndexPath(), text.data(), text.size());
 }
 
 bool CorvinCacheController::Exists(const std::string& name) const {
@@ -167,30 +177,32 @@ std::string CorvinCacheController::ReadText(const std::string& name) const {
 }
 
 std::optional<std::vector<unsigned char>> CorvinCacheController::Read(const std::string& name) const {
-    const fs::path file = PathOf(name);
+    return ReadFile(PathOf(name), kMaxAvatarFileBytes);
+}
+
+std::optional<std::vector<unsigned char>> CorvinCacheController::ReadFile(const fs::path& file, int64_t maxBytes) const {
     std::error_code ec;
     if (!fs::is_regular_file(file, ec)) return std::nullopt;
     const auto size = fs::file_size(file, ec);
-    const bool isIndex = FileNameFor(name) == DictionaryFile;
-    if (ec || (!isIndex && size > static_cast<uintmax_t>(kMaxAvatarFileBytes))) return std::nullopt;
+    if (ec || size > static_cast<uintmax_t>(maxBytes)) return std::nullopt;
     std::ifstream in(file, std::ios::binary);
     if (!in) return std::nullopt;
     return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 void CorvinCacheController::Write(const std::string& name, const std::vector<unsigned char>& bytes) {
-    WriteWhole(name, reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    EnsurePath();
+    WriteFile(PathOf(name), reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
 void CorvinCacheController::WriteText(const std::string& name, const std::string& text) {
-    WriteWhole(name, text.data(), text.size());
+    EnsurePath();
+    WriteFile(PathOf(name), text.data(), text.size());
 }
 
 // The new file is written beside the old one and then takes its place, so a crash mid-write
 // leaves the old file rather than half of the new one.
-bool CorvinCacheController::WriteWhole(const std::string& name, const char* data, size_t size) {
-    EnsurePath();
-    const fs::path file = PathOf(name);
+bool CorvinCacheController::WriteFile(const fs::path& file, const char* data, size_t size) {
     std::error_code ec;
     fs::create_directories(file.parent_path(), ec);
     if (fs::exists(fs::symlink_status(file, ec)) && !fs::is_regular_file(fs::symlink_status(file, ec))) {

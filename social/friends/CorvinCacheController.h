@@ -1,6 +1,6 @@
 #pragma once
 // Other users' avatars on disk: one file per user with the downloaded bytes, and an index of
-// the digest of the address each came from, so a picture is fetched again only when it changed.
+// the MD5 of the address each came from, so a picture is fetched again only when it changed.
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -19,7 +19,7 @@ namespace Corvin {
 
 struct CacheUserData {
     std::string UserID;
-    std::string AvatarUrl;  // the digest of the download address, not the address
+    std::string AvatarUrl;  // the MD5 of the download address, not the address
 };
 
 struct DictionayData {
@@ -34,6 +34,8 @@ public:
     static constexpr size_t kMaxCachedUsers = 500;
     // A picture file past this is not the avatar this cache wrote (the download's own limit).
     static constexpr int64_t kMaxAvatarFileBytes = 4194304;
+    // The index of kMaxCachedUsers entries stays far below this.
+    static constexpr int64_t kMaxIndexBytes = 8 * 1024 * 1024;
 
     std::string AbsolutePath;
     DictionayData SavedData;
@@ -53,9 +55,9 @@ public:
     static std::string GetMd5Hash(const std::string& text);
     void SaveUsersAvatarsToDisk();
 
-    // A name is a user id or the index's name. Ids of letters, digits, "_" and "-" (1 to 128)
-    // name their file as they are; any other name, which could point outside the folder,
-    // names it by its digest.
+    // The file operations below take a user id. Ids of letters, digits, "_" and "-" (1 to 128)
+    // name their file as they are; any other id, which could point outside the folder or at
+    // the index, names it by its MD5.
     static std::string FileNameFor(const std::string& name);
     bool Exists(const std::string& name) const;
     std::string ReadText(const std::string& name) const;
@@ -65,9 +67,13 @@ public:
     void Remove(const std::string& name);
 
 private:
+    static std::string DefaultPath();
+    std::filesystem::path Folder() const;
     std::filesystem::path PathOf(const std::string& name) const;
+    std::filesystem::path IndexPath() const;
     void EnsurePath();
-    bool WriteWhole(const std::string& name, const char* data, size_t size);
+    std::optional<std::vector<unsigned char>> ReadFile(const std::filesystem::path& file, int64_t maxBytes) const;
+    bool WriteFile(const std::filesystem::path& file, const char* data, size_t size);
 };
 
 }  // namespace Corvin

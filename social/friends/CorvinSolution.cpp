@@ -28,6 +28,11 @@ void CorvinSolution::Start() {
     profile->AddOnInitAction(this, "Init", [self](const Pellum::CallbackInitBackendMessage& r) {
         if (self) self->Init(r);
     });
+    // Made after the profile had started (or logged in): the events it waits for have passed.
+    if (profile->IsBackendInited()) {
+        Init({true});
+        if (profile->IsUserLogined()) StartLive();
+    }
 }
 
 void CorvinSolution::OnDestroy() {
@@ -48,8 +53,8 @@ void CorvinSolution::Init(const Pellum::CallbackInitBackendMessage&) {
     PellumManager* profile = Profile();
     if (!manager || !profile) return;
     manager->CheckBackendInitialization();
-    if (hooked_) return;
-    hooked_ = true;
+    if (hookedTo_.get() == profile) return;
+    hookedTo_ = profile;
     tolvan::Ref<CorvinSolution> self = this;
     profile->AddOnLoginAction(this, "OnUserLogined", [self](const Pellum::CallbackLoginMessage& r) {
         if (self) self->OnUserLogined(r);
@@ -102,9 +107,9 @@ void CorvinSolution::StartLive() {
         auto badge = [self, period](const ChildEvent& e) {
             if (self && self->Current(period)) self->HandleBadgeUpdate(&e);
         };
-        listenedForceAdd_ = manager->FRIENDS_SETTING().ForceAddToFriends;
+        const bool forceAdd = manager->FRIENDS_SETTING().ForceAddToFriends;
         listeners_.push_back(DRMessageList.OnChildAdded(on(&CorvinSolution::HandleMessageAdded)));
-        listeners_.push_back((listenedForceAdd_ ? DRFriends : DRRequestedFirends).OnChildAdded(on(&CorvinSolution::HandleFriendsAdded)));
+        listeners_.push_back((forceAdd ? DRFriends : DRRequestedFirends).OnChildAdded(on(&CorvinSolution::HandleFriendsAdded)));
         listeners_.push_back(DRMessageList.OnChildChanged(badge));
         listeners_.push_back(DRUnreadMessageRoot.OnChildChanged(badge));
         listeners_.push_back(DRRequestedFirends.OnChildRemoved(badge));
@@ -173,14 +178,13 @@ void CorvinSolution::HandleMessageAdded(const ChildEvent& event) {
     if (partner.empty() || !profile->ProfileController || profile->ProfileController->IsMine(partner)) return;
     tolvan::Ref<CorvinSolution> self = this;
     const uint64_t period = period_;
-    manager->GetLastMessageWithUser(partner, [self, period, partner](const GetMessageCallback& last) {
+    manager->GetLastMessageWithUser(partner, [self, period](const GetMessageCallback& last) {
         if (!self || !self->Current(period) || !last.IsSuccess) return;
         PellumManager* profile = Profile();
         CorvinManager* manager = Friends();
         if (!profile || !manager || !profile->ProfileController) return;
         const Message& msg = last.MSG;
         if (profile->ProfileController->IsMine(msg.UserID)) return;  // the user's own message, echoed back
-        if (msg.UserID != partner) return;  // a chat holds only its two users' messages; another sender is forged
         manager->RaiseOnNewMessageRecivedActions({msg});
         self->HandleBadgeUpdate();
         const CorvinSettings& settings = manager->FRIENDS_SETTING();

@@ -7,8 +7,13 @@
 
 #include "platform/backend/BackendClient.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Ref.h"
 #include "social/friends/NotificationViewController.h"
 #include "social/profile/PellumRecords.h"
+
+namespace Pellum {
+class PellumManager;
+}
 
 namespace Corvin {
 
@@ -55,9 +60,8 @@ private:
     bool Current(uint64_t period) const { return live_ && period == period_; }
 
     bool live_ = false;
-    bool hooked_ = false;
+    tolvan::Ref<Pellum::PellumManager> hookedTo_;  // the profile manager whose log-in and log-out are heard
     uint64_t period_ = 0;
-    bool listenedForceAdd_ = false;
     std::shared_ptr<tolvan::backend::BackendClient> client_;
     std::vector<tolvan::backend::ListenerId> listeners_;
 };

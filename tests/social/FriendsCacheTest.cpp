@@ -94,19 +94,21 @@ TEST_F(Cache, SavesKeepOneEntryPerUserInAddOrderAndTheNextRunReadsThemBack) {
     EXPECT_FALSE(next->Read("c").has_value());
 }
 
-TEST_F(Cache, IdsThatAreNoPlainNameStayInsideTheFolderUnderTheirDigest) {
+TEST_F(Cache, IdsThatAreNoPlainNameStayInsideTheFolderUnderTheirMd5) {
     const std::string longId(200, 'x');
     for (const std::string& id : {std::string("../x"), std::string("a/b"), std::string(""), longId, std::string("/etc/passwd"),
-                                  std::string("..")}) {
+                                  std::string(".."), std::string("UserDictioanary.json")}) {
         cache->SaveAvatarToDisk(Picture(id, "http://h/" + id, "pic of " + id));
         EXPECT_EQ(CorvinCacheController::FileNameFor(id), "avatar." + Md5Hex(id)) << id;
         EXPECT_TRUE(cache->HasCachedAvatar(id)) << id;
         EXPECT_EQ(cache->ReadText(id), "pic of " + id) << id;
     }
     EXPECT_EQ(CorvinCacheController::FileNameFor("Ok_id-7"), "Ok_id-7");
+    EXPECT_NE(CorvinCacheController::FileNameFor("UserDictioanary.json"), "UserDictioanary.json");
     EXPECT_EQ(CorvinCacheController::FileNameFor(std::string(128, 'y')), std::string(128, 'y'));
     std::set<std::string> files = FilesAround();
-    EXPECT_EQ(files.size(), 7u) << ::testing::PrintToString(files);  // six pictures and the index
+    EXPECT_EQ(files.size(), 8u) << ::testing::PrintToString(files);  // seven pictures and the index
+    EXPECT_EQ(Make()->SavedData.UserDatabase.size(), 7u);  // the index survived the id that shares its name
     for (const auto& f : files) EXPECT_EQ(f.rfind("data/", 0), 0u) << f;
 
     // A directory where a user's picture would go is not the cache's to replace.
@@ -140,8 +142,9 @@ TEST_F(Cache, ABrokenIndexStartsEmptyAndOddEntriesAreDropped) {
         {R"([1,2])", 0},
         {R"({"UserDatabase":[{"UserID":"a","AvatarUrl":"x"},{"UserID":7,"AvatarUrl":"y"},"z",{"UserID":"a","AvatarUrl":"dup"},{"UserID":"b"}]})", 1},
     };
+    fs::create_directories(folder);
     for (const auto& c : cases) {
-        cache->WriteText("UserDictioanary.json", c.text);
+        std::ofstream(folder / "UserDictioanary.json", std::ios::binary | std::ios::trunc) << c.text;
         cache->LoadDictionary();
         EXPECT_EQ(cache->SavedData.UserDatabase.size(), c.entries) << c.text;
     }

@@ -2,6 +2,7 @@
 
 #include <set>
 
+
 #include "social/FriendsLiveFixture.h"
 
 namespace {
@@ -99,10 +100,14 @@ TEST_F(Live, RequestToastsSayWhatTheSettingMeansAndRecordsKeepTheEntrysId) {
     LogInAnn();
     Settle();
     Advance(4);
+    // Bo's record claims to be Cy's; the request's entry says who asked.
+    auto claim = bo.client->GetReference("Users/Bo/UserID").SetValueAsync(Json("Cy"));
+    ASSERT_TRUE(PumpAll([&] { return claim.IsCompleted(); }));
     ASSERT_TRUE(Run<AddToFriendsCallback>([&](auto cb) { bo.friends->AddToFriends("Ann", cb); }).IsSuccess);
     ASSERT_TRUE(PumpAll([&] { return !toasts.empty(); }, 5));
     ASSERT_EQ(newFriends.size(), 1u);
     EXPECT_EQ(newFriends[0].UserID, "Bo");
+    EXPECT_EQ(toasts[0].UserID, "Bo");
     EXPECT_EQ(toasts[0].Message, "Wants to add you as a friend");
     EXPECT_EQ(toasts[0].Title, "BoNick");
     // Taking the request back is a removed entry: one more badge count, with no request left.
@@ -115,6 +120,7 @@ TEST_F(Live, RequestToastsSayWhatTheSettingMeansAndRecordsKeepTheEntrysId) {
     ASSERT_TRUE(LogOut());
     EXPECT_FALSE(solution->IsLive());
     EXPECT_EQ(solution->ListenerCount(), 0u);
+    Settle(0.5);  // the sign-out ends every session of Ann's on the server: it lands before the next sign-in
     ASSERT_TRUE(LogIn(Token("Ann")));
     Settle();
     Advance(4);
@@ -211,6 +217,17 @@ TEST_F(Live, LoggingInTwiceLeavesOneSetOfListenersAndInitTwiceOneSetOfHooks) {
     Settle();
     EXPECT_EQ(messages.size(), 1u);
     EXPECT_EQ(toasts.size(), 1u);
+}
+
+TEST_F(Live, APartMadeAfterTheLogInGoesLiveAtItsFirstFrame) {
+    StartBackend();
+    LogInAnn();
+    auto& late = world.CreateObject("Late").AddComponent<CorvinSolution>();
+    EXPECT_FALSE(late.IsLive());
+    world.StepFrame();
+    EXPECT_TRUE(late.IsLive());
+    EXPECT_EQ(late.ListenerCount(), 6u);
+    EXPECT_EQ(profile->OnLoginActions.Count(), 2u);  // its hooks and the first part's
 }
 
 }  // namespace

@@ -280,4 +280,50 @@ TEST_F(FriendsWindow, AButtonsBadgeShowsAReceivedRequestAndHidesAtTheLogOut) {
     EXPECT_FALSE(badge.BadgeObject->activeSelf());
 }
 
+TEST_F(FriendsWindow, ANewMessageReloadsTheChatsTabFromTheTopAndNoOtherTab) {
+    auto bo = Standalone("Bo");
+    auto cy = Standalone("Cy");
+    ASSERT_TRUE(Send(bo, "Ann", "first"));
+    ASSERT_TRUE(Send(cy, "Ann", "second"));
+    Open();
+    OnNewMessageRecivedCallback message;
+    message.MSG.UserID = "Bo";
+    int id = List().CurrentRequestID;
+    manager->RaiseOnNewMessageRecivedActions(message);
+    EXPECT_EQ(List().CurrentRequestID, id);  // the friends tab stays as it is
+    Bar().OnMessanger();
+    ASSERT_TRUE(WaitLoaded(2));
+    ASSERT_TRUE(Send(bo, "Ann", "third"));
+    // The live part raises the event once the chat list names Bo newest.
+    auto newest = [&] {
+        auto t = ann.client->GetReference("UserMessagesList/Ann").OrderByKey().LimitToLast(1).GetValueAsync();
+        PumpAll([&] { return t.IsCompleted(); });
+        return t.IsCompletedSuccessfully() && !t.Result().Children().empty() ? t.Result().Children().front().ValueAsText() : "";
+    };
+    ASSERT_TRUE(PumpAll([&] { return newest() == "Bo"; }));
+    id = List().CurrentRequestID;
+    manager->RaiseOnNewMessageRecivedActions(message);
+    EXPECT_GT(List().CurrentRequestID, id);
+    EXPECT_EQ(List().UsersLoaded, 0);  // reset, and the first page asked again
+    ASSERT_TRUE(WaitLoaded(2));
+    EXPECT_EQ(List().UsersKeys.size(), 2u);  // chat-list keys, Bo's newest entry first
+    Pellum::User first = *List().ScrollView->ScrollItemList.front()->GetComponent<FriendItemView>()->CurrentUser;
+    EXPECT_EQ(first.UserID, "Bo");
+}
+
+TEST_F(FriendsWindow, WithForceAddTheRequestTabsNeverShowAndNoPendingListenerIsAttached) {
+    manager->FriendsSettings.ForceAddToFriends = true;
+    const size_t badges = manager->OnBadgeUpdatedActionEvent.Count();
+    Open();
+    EXPECT_FALSE(Bar().RequestBack->gameObject().activeSelf());
+    EXPECT_FALSE(Bar().PendingBack->gameObject().activeSelf());
+    EXPECT_EQ(manager->OnBadgeUpdatedActionEvent.Count(), badges);
+    auto bo = Standalone("Bo");
+    ASSERT_TRUE(Run<AddToFriendsCallback>([&](auto cb) { manager->AddToFriends("Bo", cb); }).IsSuccess);
+    Settle();
+    EXPECT_EQ(List().PendingCount, 0);
+    Bar().OnFriends();
+    EXPECT_FALSE(Bar().RequestBack->gameObject().activeSelf());
+}
+
 }  // namespace

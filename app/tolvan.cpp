@@ -60,6 +60,11 @@ int main(int argc, char** argv) {
 
     const uint64_t seed = app::WorldSeed(options);
     if (seed != app::kHeadlessSeed && !options.seed) Log::Infof("World seed {} (--seed {} plays this run again)", seed, seed);
+    // The account client's threads and an embedded server end once the world has gone, on
+    // every way out, before the libraries' statics they still use are destroyed.
+    struct BackendTeardown {
+        ~BackendTeardown() { backend::Backend::ResetDefaultInstance(); }
+    } backendTeardown;
     World world(seed);
     RandomWeather::developerState = options.weather;
     PoliceManager::developerHeat = options.heat;

@@ -419,20 +419,11 @@ void BuildFreeRoamScene(World& world, Scene& scene, const Json& j) {
     Label(chatFace.gameObject(), "Caption", {0.5f, 0.5f}, {0, 0}, {160, 90}, 36, "CHAT").color = Color::white();
     SceneObject& minimap = Panel(canvas, "Minimap", {0, 0}, {30, 30}, {320, 320}, Color{0, 0, 0, 0.35f}).gameObject();
     minimap.SetActive(false);
-    auto mapTexture = std::make_shared<RenderTexture>(kMinimapTexture, kMinimapTexture, 16);
-    mapTexture->name = "Minimap";
-    auto mapMaterial = std::make_shared<Material>("Unlit/Texture");  // the manager puts the camera's picture in
-    RectTransform& mapView = RectTransform::Create(minimap, "Minimap View");
-    mapView.Stretch({8, 8, 8, 8});
-    RawImage& mapPicture = mapView.gameObject().AddComponent<RawImage>();
-    mapPicture.material = mapMaterial;
-    mapPicture.raycastTarget = false;
-    SceneObject& mapCameraObject = world.CreateObject("Minimap Camera", scene);
-    Camera& mapCamera = mapCameraObject.AddComponent<Camera>();
-    mapCamera.targetTexture = mapTexture;
-    mapCamera.depth = -10;
-    auto& mapFollower = mapCameraObject.AddComponent<Vrak::MinimapFollowTarget>();
-    AddMinimapZoom(minimap, mapCamera);
+    MinimapView map = AddMinimapView(world, scene, minimap, kMinimapTexture);
+    auto mapTexture = map.texture;
+    auto mapMaterial = map.material;
+    auto& mapFollower = map.follower;
+    AddMinimapZoom(minimap, map.camera);
     SceneObject& voice = world.CreateObject("Voice Chat Control", scene);
     // The mirror: a camera looking back from the roof, used only with the reflection option.
     SceneObject& mirror = world.CreateObject("Mirror Camera", scene);

@@ -69,15 +69,7 @@ Slider& MakeSlider(SceneObject& parent, const std::string& name, Vec2 anchor, Ve
     fill.rectTransform()->Stretch();
     RectTransform& handleArea = Place(o, "Handle Area", kCentre, {0, 0}, {width - 24, 22});
     Image& handle = Picture(handleArea.gameObject(), "Handle", kCentre, {0, 0}, {26, 34}, "Button", Color::white());
-    Image& hit = o.AddComponent<Image>();
-    hit.color = Color{0, 0, 0, 0};
-    auto& slider = o.AddComponent<Slider>();
-    Tint(slider);
-    slider.targetGraphic = handle;
-    slider.fillRect = fill.rectTransform();
-    slider.handleRect = handle.rectTransform();
-    slider.minValue = lo;
-    slider.maxValue = hi;
+    Slider& slider = WireSlider(o, fill, handle, lo, hi);
     return slider;
 }
 

@@ -77,15 +77,7 @@ Slider& MakeSlider(SceneObject& parent, const std::string& caption, Vec2 offset,
     RectTransform& handleArea = Place(o, "Handle Area", kCentre, {0, 0}, {256, 22});
     Image& handle = Picture(handleArea.gameObject(), "Handle", kCentre, {0, 0}, {24, 32}, SpriteSheet::Get("UI/Sprites", "Button"),
                             Color::white());
-    Image& hit = o.AddComponent<Image>();
-    hit.color = Color{0, 0, 0, 0};
-    auto& slider = o.AddComponent<Slider>();
-    Tint(slider);
-    slider.targetGraphic = handle;
-    slider.fillRect = fill.rectTransform();
-    slider.handleRect = handle.rectTransform();
-    slider.minValue = min;
-    slider.maxValue = max;
+    Slider& slider = WireSlider(o, fill, handle, min, max);
     slider.SetValueWithoutNotify(value);
     slider.onValueChanged.AddListener(std::move(onChange));
     return slider;

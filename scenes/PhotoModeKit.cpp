@@ -9,6 +9,10 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/World.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/RenderTexture.h"
+#include "platform/ui/RawImage.h"
+#include "race/MinimapFollowTarget.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -42,15 +46,7 @@ Slider& PhotoSlider(SceneObject& panel, const std::string& caption, float y, flo
     fill.rectTransform()->Stretch();
     RectTransform& handleArea = Place(o, "Handle Area", kUiCentre, {0, 0}, {width - 24, 22});
     Image& handle = Picture(handleArea.gameObject(), "Handle", kUiCentre, {0, 0}, {26, 34}, "Button", Color::white());
-    Image& hit = o.AddComponent<Image>();
-    hit.color = Color{0, 0, 0, 0};
-    auto& slider = o.AddComponent<Slider>();
-    Tint(slider);
-    slider.targetGraphic = handle;
-    slider.fillRect = fill.rectTransform();
-    slider.handleRect = handle.rectTransform();
-    slider.minValue = lo;
-    slider.maxValue = hi;
+    Slider& slider = WireSlider(o, fill, handle, lo, hi);
     return slider;
 }
 
@@ -174,6 +170,23 @@ TakeAscreenShotPause& AddPauseShutter(World& world, Scene& scene, SceneObject& p
                                       SceneObject* minimap, Camera* camera) {
     Button& button = MakeButton(pausePanel, "Photo Button", kTop, offset, {400, 80}, "PHOTO", {});
     return AddPauseShutter(world, scene, button, hud, minimap, camera);
+}
+
+MinimapView AddMinimapView(World& world, Scene& scene, SceneObject& minimapPanel, int textureSize) {
+    auto texture = std::make_shared<RenderTexture>(textureSize, textureSize, 16);
+    texture->name = "Minimap";
+    auto material = std::make_shared<Material>("Unlit/Texture");
+    RectTransform& view = RectTransform::Create(minimapPanel, "Minimap View");
+    view.Stretch({8, 8, 8, 8});
+    RawImage& picture = view.gameObject().AddComponent<RawImage>();
+    picture.material = material;
+    picture.raycastTarget = false;
+    SceneObject& cameraObject = world.CreateObject("Minimap Camera", scene);
+    Camera& camera = cameraObject.AddComponent<Camera>();
+    camera.targetTexture = texture;
+    camera.depth = -10;
+    auto& follower = cameraObject.AddComponent<Vrak::MinimapFollowTarget>();
+    return {texture, material, camera, follower};
 }
 
 MiniMapZoom& AddMinimapZoom(SceneObject& minimapPanel, Camera& mapCamera) {

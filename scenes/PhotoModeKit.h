@@ -2,6 +2,8 @@
 // The camera and picture pieces every gameplay scene shares: photo mode (its panel, shutter
 // and the HUD's photo button), the pause menu's shutter, the minimap's zoom button and the
 // gyroscope's roll on the gameplay camera.
+#include <memory>
+
 #include "platform/engine/Ref.h"
 #include "platform/core/math.h"
 
@@ -12,6 +14,8 @@ class SceneObject;
 class Button;
 class Camera;
 class VehicleCamera;
+class Material;
+class RenderTexture;
 }  // namespace tolvan
 class FreeRoamManager;
 class LazerRaceManager;
@@ -19,6 +23,7 @@ class MiniMapZoom;
 class PhotoModePlus;
 class TakeAscreenShotPause;
 namespace Vrak {
+class MinimapFollowTarget;
 class RaceManager;
 }
 
@@ -44,6 +49,16 @@ TakeAscreenShotPause& AddPauseShutter(World& world, Scene& scene, SceneObject& p
 // The same on a button the pause panel made in its own look.
 TakeAscreenShotPause& AddPauseShutter(World& world, Scene& scene, Button& button, SceneObject& hud, SceneObject* minimap,
                                       Camera* camera);
+
+// The minimap's picture in its panel: the view of a camera that follows the player's car,
+// drawn through the material the managers put the camera's texture into.
+struct MinimapView {
+    std::shared_ptr<RenderTexture> texture;
+    std::shared_ptr<Material> material;
+    Camera& camera;
+    Vrak::MinimapFollowTarget& follower;
+};
+MinimapView AddMinimapView(World& world, Scene& scene, SceneObject& minimapPanel, int textureSize);
 
 // A "Zoom Button" in the minimap's corner.
 MiniMapZoom& AddMinimapZoom(SceneObject& minimapPanel, Camera& mapCamera);

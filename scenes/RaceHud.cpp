@@ -282,20 +282,11 @@ void BuildRaceHud(World& world, Scene& scene) {
     SceneObject& minimap = Box(canvas, "Minimap", kBottomLeft, {30, 30}, {320, 320}, Color{0, 0, 0, 0.6f}).gameObject();
     minimap.SetActive(false);
     ui.MiniMapObj = minimap;
-    auto mapTexture = std::make_shared<RenderTexture>(kMinimapTexture, kMinimapTexture, 16);
-    mapTexture->name = "Minimap";
-    ui.MiniMapTexture = mapTexture;
-    ui.MiniMapMat = std::make_shared<Material>("Unlit/Texture");
-    RectTransform& view = RectTransform::Create(minimap, "Minimap View");
-    view.Stretch({8, 8, 8, 8});
-    RawImage& picture = view.gameObject().AddComponent<RawImage>();
-    picture.material = ui.MiniMapMat;  // the HUD puts the camera's texture into it
-    picture.raycastTarget = false;
-    SceneObject& mapCameraObject = world.CreateObject("Minimap Camera", scene);
-    Camera& mapCamera = mapCameraObject.AddComponent<Camera>();
-    mapCamera.targetTexture = mapTexture;
-    mapCamera.depth = -10;
-    auto& follower = mapCameraObject.AddComponent<Vrak::MinimapFollowTarget>();
+    MinimapView map = AddMinimapView(world, scene, minimap, kMinimapTexture);
+    ui.MiniMapTexture = map.texture;
+    ui.MiniMapMat = map.material;  // the HUD puts the camera's texture into it
+    Camera& mapCamera = map.camera;
+    auto& follower = map.follower;
 
     BuildRacePanel(canvas, ui);
     // The minimap belongs to the racing screen: it goes with it, so neither the results, the

@@ -3,6 +3,7 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/SpriteSheet.h"
 #include "platform/ui/Text.h"
 
@@ -52,6 +53,19 @@ void Tint(Selectable& s) {
     s.colors.pressedColor = Color{0.62f, 0.62f, 0.62f, 1};
     s.colors.selectedColor = Color{1.1f, 1.1f, 1.1f, 1};
     s.colors.disabledColor = Color{0.45f, 0.45f, 0.45f, 0.55f};
+}
+
+Slider& WireSlider(SceneObject& object, Image& fill, Image& handle, float lo, float hi) {
+    Image& hit = object.AddComponent<Image>();
+    hit.color = Color{0, 0, 0, 0};
+    auto& slider = object.AddComponent<Slider>();
+    Tint(slider);
+    slider.targetGraphic = handle;
+    slider.fillRect = fill.rectTransform();
+    slider.handleRect = handle.rectTransform();
+    slider.minValue = lo;
+    slider.maxValue = hi;
+    return slider;
 }
 
 Button& MakeButton(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size, const std::string& caption,

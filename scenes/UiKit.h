@@ -12,6 +12,7 @@ namespace tolvan {
 struct Sprite;
 class Button;
 class Image;
+class Slider;
 class Selectable;
 class Text;
 }  // namespace tolvan
@@ -48,6 +49,10 @@ Image& Picture(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 o
 SceneObject& Panel(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size, Color color);
 
 void Tint(Selectable& selectable);
+
+// The slider on an object whose fill and handle are placed: a clear hit area over it, the
+// handle as the graphic that tints.
+Slider& WireSlider(SceneObject& object, Image& fill, Image& handle, float lo, float hi);
 
 struct ButtonLook {
     ButtonLook(Color color = kUiButton, std::string icon = {}, float captionScale = 0.36f)

@@ -97,3 +97,9 @@ play 2 friends-remove.txt
 finish "friend removed"
 play 3 friends-removed.txt
 finish "friends tab empty, both logged out"
+if [ -n "$shots" ]; then
+  for shot in driver2-friends driver2-search driver2-sent driver2-friend driver2-confirm driver3-badge driver3-requests driver3-friends; do
+    [ -s "$shots/$shot.png" ] || { echo "no shot $shots/$shot.png"; exit 1; }
+  done
+  echo "friends: shots of each tab in $shots"
+fi

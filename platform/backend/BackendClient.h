@@ -252,7 +252,7 @@ namespace Backend {
 void SetServerAddress(const std::string& hostAndPort);
 void SetEmbeddedDataFolder(const std::filesystem::path& folder);
 std::shared_ptr<BackendClient> DefaultInstance();
-void ResetDefaultInstance();  // tests: forget the client (and stop an embedded server)
+void ResetDefaultInstance();  // forget the client (and stop an embedded server): tests, and the game at exit
 }  // namespace Backend
 
 // Pumps the default client at the end of every frame.

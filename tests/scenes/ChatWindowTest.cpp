@@ -212,7 +212,15 @@ TEST_F(ChatWindow, ReadingHistoryHoldsNewMessagesBackUntilPagedDownToThem) {
         std::vector<std::string> shown;
         bool following;
     } steps[] = {
-        {"scrolled up a page", [&] { window->AutoLoadContent(false); }, Numbered(10, 17), false},
+        {"scrolled up a page",
+         [&] {
+             // As a player drags: at the bottom nothing is newer; dragged up to the top, the page above.
+             StepUntil([&] { return window->ScrollView->Scroll->verticalNormalizedPosition() < 0.3f; }, 2);
+             window->ScrollView->CheckNextIteration();
+             window->ScrollView->Scroll->SetVerticalNormalizedPosition(1);
+             window->ScrollView->CheckNextIteration();
+         },
+         Numbered(10, 17), false},
         {"a new message while reading", [&] { Send("Bo", "m21"); }, Numbered(10, 17), false},
         {"scrolled down a page", [&] { window->AutoLoadContent(true); }, Numbered(13, 20), false},
         {"down to the held message", [&] { window->AutoLoadContent(true); }, Numbered(14, 21), true},

@@ -4,11 +4,15 @@
 // the whole frame's cost per physics step against two baselines replaying the same race:
 // a bare Bullet world stepping the same bodies on the same track meshes, alone and with one
 // closest-hit ray per wheel that passes over its own car (the least a ray-cast wheel can
-// cost), both with the game's contact settings.
+// cost), both with the game's contact settings. The last column folds the exact bits of
+// every car's pose after every physics step into one hash: a change that is only meant to
+// make the race faster must leave it as it was.
 #include <btBulletDynamicsCommon.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -47,6 +51,7 @@ struct StepRecord {
 };
 
 double physicsSeconds = 0, recordSeconds = 0;
+uint64_t poseHash = 0;
 long recordAllocations = 0;  // the recording's own, left out of the count
 long physicsSteps = 0;
 Clock::time_point physicsStart;
@@ -89,6 +94,18 @@ struct AfterPhysics : WorldSystem {
     void FixedStep(float) override {
         physicsSeconds += std::chrono::duration<double>(Clock::now() - physicsStart).count();
         ++physicsSteps;
+        if (!racers) return;
+        for (Rigidbody* b : *racers)
+            if (const btRigidBody* rb = b->bulletBody()) {
+                const btTransform& x = rb->getWorldTransform();
+                float bits[12];
+                for (int row = 0; row < 3; ++row)
+                    for (int col = 0; col < 3; ++col) bits[row * 3 + col] = static_cast<float>(x.getBasis()[row][col]);
+                for (int i = 0; i < 3; ++i) bits[9 + i] = static_cast<float>(x.getOrigin()[i]);
+                unsigned char bytes[sizeof bits];
+                std::memcpy(bytes, bits, sizeof bits);
+                for (unsigned char c : bytes) poseHash = (poseHash ^ c) * 1099511628211ull;  // FNV-1a
+            }
     }
 };
 
@@ -193,8 +210,8 @@ struct Baseline {
 int main() {
     Log::SetQuiet(true);
     Resources::Initialise();
-    std::printf("%-8s %8s %9s %10s %10s %12s %11s %12s\n", "track", "sim s", "sim/wall", "frame us", "game us", "allocs/frame",
-                "x bare", "x bare+rays");
+    std::printf("%-8s %8s %9s %10s %10s %12s %11s %12s  %s\n", "track", "sim s", "sim/wall", "frame us", "game us",
+                "allocs/frame", "x bare", "x bare+rays", "pose hash");
     for (const char* name : {"Portio", "Ovalis", "Montep", "Drifta", "Chrono"}) {
         const std::string track = name;
         Settings::Install(SettingsStore::InMemory());
@@ -216,6 +233,7 @@ int main() {
         physicsSeconds = recordSeconds = 0;
         recordAllocations = 0;
         physicsSteps = 0;
+        poseHash = 14695981039346656037ull;
         records = &steps;
         racers = &cars;
         const float dt = 1.0f / 60.0f;
@@ -255,9 +273,9 @@ int main() {
         // The whole frame's cost per physics step it took, against the baselines' per step.
         const double perStep = wall / static_cast<double>(physicsSteps);
         const double n = static_cast<double>(steps.size());
-        std::printf("%-8s %8.1f %8.0fx %10.1f %10.1f %12.1f %10.2fx %11.2fx\n", track.c_str(), sim, sim / wall, frameUs,
-                    frameUs - physicsUs, countedFrames ? static_cast<double>(allocations) / countedFrames : 0.0,
-                    perStep / (bareSeconds / n), perStep / (raySeconds / n));
+        std::printf("%-8s %8.1f %8.0fx %10.1f %10.1f %12.1f %10.2fx %11.2fx  %016llx\n", track.c_str(), sim, sim / wall,
+                    frameUs, frameUs - physicsUs, countedFrames ? static_cast<double>(allocations) / countedFrames : 0.0,
+                    perStep / (bareSeconds / n), perStep / (raySeconds / n), static_cast<unsigned long long>(poseHash));
     }
     return 0;
 }

@@ -19,6 +19,7 @@
 #include "platform/physics/Collision.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/TriangleRay.h"
 #include "platform/physics/WheelCollider.h"
 
 namespace tolvan {
@@ -1137,6 +1138,7 @@ void PhysicsWorld::BeginWheelQueries(Vec3 lo, Vec3 hi, const Rigidbody* exclude)
                             glm::all(glm::lessThanEqual(hi, body.wheelLeavesHi_));
         if (body.wheelLeavesStamp_ != gather.tree->stamp || !inside) GatherLeaves(*gather.tree, body, lo, hi);
         wheelQuery_.leaves = &body.wheelLeaves_;
+        CullLeaves(*gather.tree, lo, hi);
     }
     wheelQuery_.valid = true;
     wheelQuery_.lo = lo;
@@ -1176,42 +1178,87 @@ void PhysicsWorld::GatherLeaves(const StaticTriangles& tree, Rigidbody& body, Ve
               [](const Rigidbody::WheelLeaf& a, const Rigidbody::WheelLeaf& b) {
                   return a.part != b.part ? a.part < b.part : a.node < b.node;
               });
+    // Each leaf's boxes and corners, taken once here rather than for every ray.
+    for (auto first = body.wheelLeaves_.begin(); first != body.wheelLeaves_.end();) {
+        const auto& part = tree.parts[static_cast<size_t>(first->part)];
+        btOptimizedBvh& bvh = *part.shape->getOptimizedBvh();
+        const auto& nodes = bvh.getQuantizedNodeArray();
+        const btStridingMeshInterface* mesh = part.shape->getMeshInterface();
+        const unsigned char *vertexBase, *indexBase;
+        int vertexCount, vertexStride, indexStride, faceCount;
+        PHY_ScalarType vertexType, indexType;
+        mesh->getLockedReadOnlyVertexIndexBase(&vertexBase, vertexCount, vertexType, vertexStride, &indexBase,
+                                               indexStride, faceCount, indexType, 0);
+        const btVector3& scaling = mesh->getScaling();
+        auto last = first;
+        for (; last != body.wheelLeaves_.end() && last->part == first->part; ++last) {
+            Rigidbody::WheelLeaf& leaf = *last;
+            const btQuantizedBvhNode& node = nodes[leaf.node];
+            leaf.triangle = node.getTriangleIndex();
+            const btVector3 lo = bvh.unQuantize(node.m_quantizedAabbMin), hi = bvh.unQuantize(node.m_quantizedAabbMax);
+            for (int k = 0; k < 3; ++k) {
+                leaf.qMin[k] = node.m_quantizedAabbMin[k];
+                leaf.qMax[k] = node.m_quantizedAabbMax[k];
+                leaf.lo[k] = lo[k];
+                leaf.hi[k] = hi[k];
+            }
+            const auto* index = reinterpret_cast<const int*>(indexBase + static_cast<size_t>(leaf.triangle) * indexStride);
+            for (int j = 0; j < 3; ++j) {
+                const auto* v = reinterpret_cast<const float*>(vertexBase + static_cast<size_t>(index[j]) * vertexStride);
+                leaf.corners[3 * j + 0] = v[0] * scaling.getX();
+                leaf.corners[3 * j + 1] = v[1] * scaling.getY();
+                leaf.corners[3 * j + 2] = v[2] * scaling.getZ();
+            }
+        }
+        mesh->unLockReadOnlyVertexBase(0);
+        first = last;
+    }
 }
 
-namespace {
-
-// What Bullet's ray against a triangle mesh object reports, from its own per-triangle test.
-struct LeafRay final : btTriangleRaycastCallback {
-    btCollisionWorld::RayResultCallback* result;
-    const btCollisionObject* object;
-    btTransform toWorld;
-    LeafRay(const btVector3& from, const btVector3& to, unsigned flags) : btTriangleRaycastCallback(from, to, flags) {}
-    btScalar reportHit(const btVector3& normal, btScalar fraction, int part, int triangle) override {
-        btCollisionWorld::LocalShapeInfo info;
-        info.m_shapePart = part;
-        info.m_triangleIndex = triangle;
-        btCollisionWorld::LocalRayResult r(object, &info, toWorld.getBasis() * normal, fraction);
-        return result->addSingleResult(r, true);
+// The car's leaves whose boxes meet the box round all its rays, once for all of them. A
+// ray inside that box quantizes inside its quantized box, so no leaf a ray's own test
+// would pass is left out.
+void PhysicsWorld::CullLeaves(const StaticTriangles& tree, Vec3 lo, Vec3 hi) {
+    auto& near = wheelQuery_.near;
+    near.clear();
+    const auto& leaves = *wheelQuery_.leaves;
+    int part = -1;
+    unsigned short qMin[3] = {0, 0, 0}, qMax[3] = {0, 0, 0};
+    for (size_t i = 0; i < leaves.size(); ++i) {
+        const Rigidbody::WheelLeaf& leaf = leaves[i];
+        if (leaf.part != part) {
+            part = leaf.part;
+            const auto& p = tree.parts[static_cast<size_t>(part)];
+            const btTransform toLocal = p.collider->object_->getWorldTransform().inverse();
+            const btVector3 a = toLocal * bt::V(lo), b = toLocal * bt::V(hi);
+            btVector3 boxMin = a, boxMax = a;
+            boxMin.setMin(b);
+            boxMax.setMax(b);
+            const btOptimizedBvh& bvh = *p.shape->getOptimizedBvh();
+            bvh.quantizeWithClamp(qMin, boxMin, 0);
+            bvh.quantizeWithClamp(qMax, boxMax, 1);
+        }
+        if (testQuantizedAabbAgainstQuantizedAabb(qMin, qMax, leaf.qMin, leaf.qMax)) near.push_back(static_cast<uint32_t>(i));
     }
-};
+}
 
-}  // namespace
-
-// The ray against one mesh of the static tree, through the car's leaves in the tree's own
-// order and with the tree walk's own tests on each leaf, so the hit is the one the walk finds.
-void PhysicsWorld::CastAgainstLeaves(const StaticTriangles& tree, int partIndex, const std::vector<Rigidbody::WheelLeaf>& leaves,
-                                     Vec3 rayFrom, Vec3 rayTo, WheelRay& result) const {
-    const btVector3 from = bt::V(rayFrom), to = bt::V(rayTo);
+// The ray against one mesh of the static tree, through the leaves near the car in the tree's
+// own order and with the tree walk's own tests on each leaf, so the hit is the one the walk finds.
+void PhysicsWorld::CastAgainstLeaves(const StaticTriangles& tree, int partIndex, Vec3 rayFrom, Vec3 rayTo,
+                                     WheelRay& result) const {
+    const auto& leaves = *wheelQuery_.leaves;
+    const auto& near = wheelQuery_.near;
+    const auto first = std::lower_bound(near.begin(), near.end(), partIndex,
+                                        [&](uint32_t i, int p) { return leaves[i].part < p; });
+    if (first == near.end() || leaves[*first].part != partIndex) return;  // nothing of this mesh near the car
     const auto& part = tree.parts[static_cast<size_t>(partIndex)];
     const btCollisionObject* object = part.collider->object_.get();
+    // The whole mesh is one collider: if the wheel may not stand on it, no triangle counts.
+    if (!WheelAcceptsCollider(ColliderOf(object, -1), result.mask)) return;
+    const btVector3 from = bt::V(rayFrom), to = bt::V(rayTo);
     const btTransform& x = object->getWorldTransform();
     const btTransform toLocal = x.inverse();
     const btVector3 source = toLocal * from, target = toLocal * to;
-    LeafRay ray(source, target, result.m_flags);
-    ray.result = &result;
-    ray.object = object;
-    ray.toWorld = x;
-    ray.m_hitFraction = result.m_closestHitFraction;
 
     const btOptimizedBvh& bvh = *part.shape->getOptimizedBvh();
     btVector3 direction = target - source;
@@ -1229,32 +1276,27 @@ void PhysicsWorld::CastAgainstLeaves(const StaticTriangles& tree, int partIndex,
     bvh.quantizeWithClamp(qMin, boxMin, 0);
     bvh.quantizeWithClamp(qMax, boxMax, 1);
 
-    const btStridingMeshInterface* mesh = part.shape->getMeshInterface();
-    const unsigned char *vertexBase, *indexBase;
-    int vertexCount, vertexStride, indexStride, faceCount;
-    PHY_ScalarType vertexType, indexType;
-    mesh->getLockedReadOnlyVertexIndexBase(&vertexBase, vertexCount, vertexType, vertexStride, &indexBase, indexStride,
-                                           faceCount, indexType, 0);
-    const btVector3& scaling = mesh->getScaling();
-    auto& nodes = const_cast<btOptimizedBvh&>(bvh).getQuantizedNodeArray();
-    auto first = std::lower_bound(leaves.begin(), leaves.end(), partIndex,
-                                  [](const Rigidbody::WheelLeaf& l, int p) { return l.part < p; });
-    for (auto it = first; it != leaves.end() && it->part == partIndex; ++it) {
-        const btQuantizedBvhNode& node = nodes[it->node];
-        if (!testQuantizedAabbAgainstQuantizedAabb(qMin, qMax, node.m_quantizedAabbMin, node.m_quantizedAabbMax)) continue;
-        btVector3 bounds[2] = {bvh.unQuantize(node.m_quantizedAabbMin), bvh.unQuantize(node.m_quantizedAabbMax)};
+    const bt::TriangleRayFlags flags{(result.m_flags & btTriangleRaycastCallback::kF_FilterBackfaces) != 0,
+                                     (result.m_flags & btTriangleRaycastCallback::kF_KeepUnflippedNormal) != 0};
+    btScalar nearest = result.m_closestHitFraction;
+    for (auto it = first; it != near.end() && leaves[*it].part == partIndex; ++it) {
+        const Rigidbody::WheelLeaf& leaf = leaves[*it];
+        if (!testQuantizedAabbAgainstQuantizedAabb(qMin, qMax, leaf.qMin, leaf.qMax)) continue;
+        btVector3 bounds[2] = {btVector3(leaf.lo[0], leaf.lo[1], leaf.lo[2]), btVector3(leaf.hi[0], leaf.hi[1], leaf.hi[2])};
         btScalar param = 1;
         if (!btRayAabb2(source, inverse, sign, bounds, param, 0, lambdaMax)) continue;
-        const int triangle = node.getTriangleIndex();
-        const auto* index = reinterpret_cast<const int*>(indexBase + static_cast<size_t>(triangle) * indexStride);
-        btVector3 corners[3];
-        for (int j = 2; j >= 0; --j) {
-            const auto* v = reinterpret_cast<const float*>(vertexBase + static_cast<size_t>(index[j]) * vertexStride);
-            corners[j] = btVector3(v[0] * scaling.getX(), v[1] * scaling.getY(), v[2] * scaling.getZ());
-        }
-        ray.processTriangle(corners, node.getPartId(), triangle);
+        const float* c = leaf.corners;
+        btScalar fraction;
+        btVector3 normal;
+        if (!bt::RayTriangle(source, target, btVector3(c[0], c[1], c[2]), btVector3(c[3], c[4], c[5]),
+                             btVector3(c[6], c[7], c[8]), nearest, flags, fraction, normal))
+            continue;
+        nearest = fraction;
+        result.child = -1;
+        result.m_collisionObject = object;
+        result.m_closestHitFraction = fraction;
+        result.normal = x.getBasis() * normal;
     }
-    mesh->unLockReadOnlyVertexBase(0);
 }
 
 bool PhysicsWorld::CastForWheel(Vec3 from, Vec3 to, uint32_t layerMask, const Rigidbody* exclude, GroundHit& out) {
@@ -1278,7 +1320,7 @@ bool PhysicsWorld::CastForWheel(Vec3 from, Vec3 to, uint32_t layerMask, const Ri
         if (!cb.AcceptObject(o)) continue;
         const auto* c = o->getUserIndex() == bt::kColliderObject ? static_cast<const Collider*>(o->getUserPointer()) : nullptr;
         if (c && c->inStaticTree_ && wheelQuery_.leaves && staticTree_)
-            CastAgainstLeaves(*staticTree_, c->staticPart_, *wheelQuery_.leaves, from, to, cb);
+            CastAgainstLeaves(*staticTree_, c->staticPart_, from, to, cb);
         else
             btCollisionWorld::rayTestSingle(fromX, toX, o, o->getCollisionShape(), o->getWorldTransform(), cb);
     }

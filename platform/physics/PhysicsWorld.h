@@ -165,11 +165,12 @@ private:
         const Rigidbody* exclude = nullptr;
         std::vector<btCollisionObject*> found;  // kept between queries: no heap use in a step
         const std::vector<Rigidbody::WheelLeaf>* leaves = nullptr;  // the car's static tree leaves
+        std::vector<uint32_t> near;  // those whose boxes meet this query's box, in their order
     };
     void GatherLeaves(const StaticTriangles& tree, Rigidbody& body, Vec3 lo, Vec3 hi);
+    void CullLeaves(const StaticTriangles& tree, Vec3 lo, Vec3 hi);
     struct WheelRay;
-    void CastAgainstLeaves(const StaticTriangles& tree, int part, const std::vector<Rigidbody::WheelLeaf>& leaves,
-                           Vec3 from, Vec3 to, WheelRay& result) const;
+    void CastAgainstLeaves(const StaticTriangles& tree, int part, Vec3 from, Vec3 to, WheelRay& result) const;
 
     World* world_;
     Vec3 gravity_{0, -9.81f, 0};

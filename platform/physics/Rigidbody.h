@@ -128,9 +128,13 @@ private:
     float maxAngularVelocity_ = 7.0f;
     bool customCenterOfMass_ = false;
     Vec3 centerOfMass_{0, 0, 0};  // object space
-    // The static tree leaves around the wheels, kept while their rays stay inside the box.
+    // The static tree leaves around the wheels, kept while their rays stay inside the box:
+    // each with the tree's boxes of its leaf and its triangle's corners, in the mesh's space.
     struct WheelLeaf {
-        int part, node;
+        int part, node, triangle;
+        unsigned short qMin[3], qMax[3];
+        float lo[3], hi[3];
+        float corners[9];
     };
     std::vector<WheelLeaf> wheelLeaves_;
     Vec3 wheelLeavesLo_{0, 0, 0}, wheelLeavesHi_{0, 0, 0};

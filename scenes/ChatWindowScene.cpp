@@ -24,7 +24,9 @@ using namespace Corvin;
 const Vec2 kTop{0.5f, 1}, kBottom{0.5f, 0}, kTopLeft{0, 1}, kTopRight{1, 1};
 const Color kField{0.12f, 0.14f, 0.2f, 1};
 const Color kOnline{0.45f, 0.9f, 0.5f, 1};
-constexpr float kWidth = 700, kHeight = 660, kHeader = 96, kFooter = 84;
+constexpr float kWidth = 700, kHeight = 600, kHeader = 96, kFooter = 84;
+// Below the menu's top bar, which stays readable over the dimmed scene.
+const Vec2 kWindowOffset{0, -40};
 
 template <typename T>
 std::function<void()> Call(T& target, void (T::*method)()) {
@@ -94,7 +96,7 @@ void BuildChatWindow(SceneObject& root) {
     Image& dim = Picture(root, "Backdrop", kUiCentre, {0, 0}, {0, 0}, "", Color{0, 0, 0, 0.55f});
     dim.rectTransform()->Stretch();
     dim.raycastTarget = true;
-    SceneObject& box = Panel(root, "Box", kUiCentre, {0, 0}, {kWidth, kHeight}, UiPanel(0.97f));
+    SceneObject& box = Panel(root, "Box", kUiCentre, kWindowOffset, {kWidth, kHeight}, UiPanel(0.97f));
     auto& window = box.AddComponent<FriendsMessageViewController>();
     // The status poll sits on the window, not on the line it fills: hiding the line for the dots must not stop it.
     auto& status = box.AddComponent<OnlineStatusController>();

@@ -1,6 +1,7 @@
 #include "platform/ui/ScrollRect.h"
 
 #include "platform/engine/SceneObject.h"
+#include "platform/ui/Layout.h"
 #include "platform/ui/RectTransform.h"
 
 namespace tolvan {
@@ -14,6 +15,12 @@ Vec2 PixelScale(const RectTransform& content) {
     return {s.x != 0 ? s.x : 1, s.y != 0 ? s.y : 1};
 }
 
+// Rows added or resized since the last frame was drawn count at once: a position read or set
+// on the old size would put the content off its view.
+void FreshLayout(RectTransform& content) {
+    if (content.gameObject().activeInHierarchy()) UiLayout::Rebuild(content.gameObject());
+}
+
 }  // namespace
 
 Rect ScrollRect::ViewRect() const {
@@ -24,6 +31,7 @@ Rect ScrollRect::ViewRect() const {
 Vec2 ScrollRect::normalizedPosition() const {
     RectTransform* c = content.get();
     if (!c) return {0, 0};
+    FreshLayout(*c);
     Rect view = ViewRect(), box = c->ScreenRect();
     Vec2 out;
     for (int a = 0; a < 2; ++a) {
@@ -37,11 +45,14 @@ Vec2 ScrollRect::normalizedPosition() const {
 void ScrollRect::SetNormalizedPosition(Vec2 position) {
     RectTransform* c = content.get();
     if (!c) return;
+    FreshLayout(*c);
     Rect view = ViewRect(), box = c->ScreenRect();
     Vec2 move{0, 0};
     for (int a = 0; a < 2; ++a) {
         float hidden = box.size()[a] - view.size()[a];
-        move[a] = view.position()[a] - position[a] * hidden - box.position()[a];
+        // Content that fits its view has nowhere to scroll: it stays at its start, top or left.
+        float p = hidden <= 0 ? (a == 1 ? 1.0f : 0.0f) : position[a];
+        move[a] = view.position()[a] - p * hidden - box.position()[a];
     }
     MoveContent(move);
     onValueChanged.Invoke(normalizedPosition());

@@ -173,6 +173,7 @@ void FriendsMessageViewController::OnMessagesLoaded(const MessagesCallback& resu
     if (!FirstMessagesWasLoaded) {
         AddListeners();
         FirstMessagesWasLoaded = true;
+        Log::Infof("Chat: the chat with {} is open, {} messages shown", loadedID, MessagesKeys.size());
     }
 }
 
@@ -250,6 +251,7 @@ void FriendsMessageViewController::HandleMessageTyping(const ValueEvent& event) 
 }
 
 void FriendsMessageViewController::StartTypingAnimation() {
+    if (TypingAnimation && !TypingAnimation->activeSelf()) Log::Infof("Chat: {} is typing", loadedID);
     ShowTyping(true);
     StopAllCoroutines();
     StartCoroutine(OnStartTypingAnimation());

@@ -6,8 +6,10 @@
 #include <random>
 #include <thread>
 
+#include "platform/assets/Resources.h"
 #include "platform/backend/BackendServer.h"
 #include "platform/core/Log.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/InputField.h"
@@ -19,6 +21,9 @@
 #include "social/friends/FriendsMessageViewController.h"
 #include "social/friends/FriendsScrollView.h"
 #include "social/friends/MessageViewController.h"
+#include "social/friends/OnlineStatusController.h"
+#include "social/friends/TypingAnimation.h"
+#include "social/profile/OpenHyperlinks.h"
 #include "social/profile/PellumManager.h"
 #include "support/TestWorld.h"
 
@@ -212,7 +217,15 @@ TEST_F(ChatWindow, ReadingHistoryHoldsNewMessagesBackUntilPagedDownToThem) {
         std::vector<std::string> shown;
         bool following;
     } steps[] = {
-        {"scrolled up a page", [&] { window->AutoLoadContent(false); }, Numbered(10, 17), false},
+        {"scrolled up a page",
+         [&] {
+             // As a player drags: at the bottom nothing is newer; dragged up to the top, the page above.
+             StepUntil([&] { return window->ScrollView->Scroll->verticalNormalizedPosition() < 0.3f; }, 2);
+             window->ScrollView->CheckNextIteration();
+             window->ScrollView->Scroll->SetVerticalNormalizedPosition(1);
+             window->ScrollView->CheckNextIteration();
+         },
+         Numbered(10, 17), false},
         {"a new message while reading", [&] { Send("Bo", "m21"); }, Numbered(10, 17), false},
         {"scrolled down a page", [&] { window->AutoLoadContent(true); }, Numbered(13, 20), false},
         {"down to the held message", [&] { window->AutoLoadContent(true); }, Numbered(14, 21), true},
@@ -395,6 +408,44 @@ TEST_F(ChatWindow, AMessageThatFailsToGoIsGivenBackToTheInput) {
     window->UploadMessage();
     EXPECT_EQ(window->MessageInput->text(), "");
     EXPECT_TRUE(StepUntil([&] { return window->MessageInput->text() == "are you there"; }, 20));
+}
+
+TEST_F(ChatWindow, ASentMessageCountsForItsRecipientEvenWhenAnotherChatOpensMeanwhile) {
+    Open();
+    ASSERT_TRUE(StepUntil([&] { return window->FirstMessagesWasLoaded; }));
+    window->MessageInput->SetText("for Bo");
+    window->UploadMessage();
+    window->LoadUserMessages("Cy");  // before the answer is back
+    ASSERT_TRUE(StepUntil([&] { return Read("UnreadMessages/Bo/List/Ann") == Json(1); }));
+    EXPECT_TRUE(Shown().empty());  // Bo's message is not placed in the chat with Cy
+    EXPECT_EQ(manager->ActiveChatUserID, "Cy");
+}
+
+TEST_F(ChatWindow, TheShippedTemplateHoldsEveryPartItsCodeFills) {
+    auto settings = Resources::LoadJson("Scriptable/CorvinSettings.json");
+    ASSERT_TRUE(settings.has_value());
+    EXPECT_EQ(CorvinSettings::FromJson(*settings).MessageWindowsPrefab, scenes::kChatWindowTemplate);
+    ASSERT_TRUE(window->ScrollView && window->MessageInput && window->UsernameLabel && window->ActivityLabel &&
+                window->OnlineController && window->TypingAnimation);
+    EXPECT_FALSE(window->UsernameLabel->supportRichText);  // the partner's nick, as typed
+    EXPECT_EQ(window->AutoLoadCount, 3);
+    EXPECT_EQ(window->ScrollView->DataLoaderObject.get(), &window->gameObject());
+    EXPECT_EQ(window->ScrollView->Direction, ContentDirection::BottomToTop);
+    // The status poll must not sit on the line the dots hide.
+    EXPECT_NE(&window->OnlineController->gameObject(), &window->ActivityLabel->gameObject());
+    std::vector<float> delays;
+    for (auto* dot : window->TypingAnimation->GetComponentsInChildren<Corvin::TypingAnimation>(true)) delays.push_back(dot->Delay);
+    EXPECT_EQ(delays, (std::vector<float>{0, 0.2f, 0.4f}));
+    ASSERT_EQ(window->ScrollView->GetContentListCount(), scenes::kChatWindowRows);
+    for (auto& row : window->ScrollView->ScrollItemList) {
+        auto* bubble = row->GetComponent<MessageViewController>();
+        ASSERT_TRUE(bubble && bubble->BodyText && bubble->LinksChecker);
+    }
+    for (const char* button : {"Send Button", "Close Button"}) {
+        bool found = false;
+        for (auto& child : window->gameObject().children()) found |= child->name() == button && child->GetComponent<Button>();
+        EXPECT_TRUE(found) << button;
+    }
 }
 
 }  // namespace

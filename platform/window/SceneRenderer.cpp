@@ -821,6 +821,8 @@ void SceneRenderer::DrawGpu(const GpuMesh& gpu, const Mat4& model, Color color, 
     glBindVertexArray(gpu.vao);
     glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
     ++drawCalls_;
+    ++Totals().draws;
+    Totals().triangles += gpu.indexCount / 3;
     if (glow) {
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_TRUE);
@@ -938,6 +940,8 @@ bool SceneRenderer::ShadowPass(World& world, const View& view, const Lighting& l
         glBindVertexArray(gpu->vao);
         glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
         ++drawCalls_;
+        ++Totals().draws;
+        Totals().triangles += gpu->indexCount / 3;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
@@ -982,6 +986,32 @@ void SceneRenderer::DrawSky(const View& view, const Lighting& lighting) {
     glEnable(GL_DEPTH_TEST);
 }
 
+SceneRenderer::DrawTotals& SceneRenderer::Totals() {
+    static DrawTotals totals;
+    return totals;
+}
+
+namespace {
+
+// The six planes bounding what a view sees, each facing inwards with its normal of unit length,
+// from the rows of projection x view.
+std::array<Vec4, 6> FrustumPlanes(const Mat4& clip) {
+    const glm::mat4 t = glm::transpose(clip);
+    std::array<Vec4, 6> planes{t[3] + t[0], t[3] - t[0], t[3] + t[1], t[3] - t[1], t[3] + t[2], t[3] - t[2]};
+    for (Vec4& p : planes) p /= glm::length(Vec3(p));
+    return planes;
+}
+
+// Whether any of a bounding sphere lies inside the planes: a mesh wholly outside one of them
+// cannot reach a pixel of the view.
+bool SphereInFrustum(const std::array<Vec4, 6>& planes, Vec3 centre, float radius) {
+    for (const Vec4& p : planes)
+        if (glm::dot(Vec3(p), centre) + p.w < -radius) return false;
+    return true;
+}
+
+}  // namespace
+
 void SceneRenderer::Draw(World& world, const View& view, const Lighting& lighting) {
     drawCalls_ = 0;
     time_ = world.time();
@@ -1002,6 +1032,7 @@ void SceneRenderer::Draw(World& world, const View& view, const Lighting& lightin
     const Mat4 cameraToWorld = glm::inverse(view.view);
     const Vec3 ahead = -Normalized(Vec3(cameraToWorld[2]));
     const Vec3 focus = view.eye + ahead * 15.0f;  // a little way ahead of the eye
+    const std::array<Vec4, 6> frustum = FrustumPlanes(view.projection * view.view);
     std::vector<SceneLight> lights;
     for (Light* light : world.FindObjectsOfType<Light>()) {
         if (!light->isActiveAndEnabled() || light->type == LightType::Directional) continue;
@@ -1034,6 +1065,10 @@ void SceneRenderer::Draw(World& world, const View& view, const Lighting& lightin
             measured && limit > 0 && distance - radius > limit)
             continue;
         if (measured && radius < (distance - radius) * view.smallestSeen) continue;
+        if (viewCulling && measured && !SphereInFrustum(frustum, centre, radius)) {
+            ++Totals().culled;
+            continue;
+        }
         items.push_back({renderer, material, model, centre, radius, distance,
                          material ? RenderQueueOf(*material) : RenderQueue::kGeometry});
     }

@@ -95,6 +95,16 @@ public:
 
     int drawCalls() const { return drawCalls_; }
 
+    // What every renderer drew since the counters were cleared, over all views and passes
+    // (benches read them): draw calls, triangles sent, and meshes left out as outside the view.
+    struct DrawTotals {
+        int64_t draws = 0, triangles = 0, culled = 0;
+    };
+    static DrawTotals& Totals();
+    // Off draws every mesh in reach whether or not it lies in the view: the baseline benches
+    // compare the cull with.
+    static inline bool viewCulling = true;
+
 private:
     struct GpuMesh {
         std::weak_ptr<Mesh> source;

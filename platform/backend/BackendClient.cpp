@@ -315,10 +315,23 @@ void BackendClient::Shutdown() {
     }
     streamCv_.notify_all();
     if (streamThread_.joinable()) streamThread_.join();
-    for (auto& weak : running_)
-        if (auto t = weak.lock()) t->Cancel();
+    // A cancelled task's continuations run at once and may ask again: taken out first.
+    auto running = std::move(running_);
     running_.clear();
-    queue_->Clear();
+    for (auto& weak : running)
+        if (auto t = weak.lock()) t->Cancel();
+    queue_->Close();
+    signOut_ = {};
+    // A shut-down client calls no handler again; the handlers and the requests no worker
+    // took go now, since one holding a reference to this client would otherwise keep it alive
+    // for good. Last: dropping them may drop the last reference to this client.
+    auto handlers = std::move(listeners_);
+    listeners_.clear();
+    decltype(jobs_) unsent;  // requests no worker took: each holds its task, and so its callers
+    {
+        std::lock_guard lock(jobsMutex_);
+        unsent.swap(jobs_);
+    }
 }
 
 bool BackendClient::PumpUntil(const std::function<bool()>& pred, double seconds) {

@@ -16,7 +16,11 @@ namespace tolvan::backend {
 class MainQueue {
 public:
     void Post(std::function<void()> fn) {
-        std::lock_guard lock(m_);
+        std::unique_lock lock(m_);
+        if (closed_) {
+            lock.unlock();
+            return;  // dropped here, outside the lock: what it holds may post again
+        }
         items_.push_back(std::move(fn));
     }
     // Runs what is queued now; returns how many ran.
@@ -42,9 +46,20 @@ public:
         }
     }
 
+    // Clears and takes nothing more: once its client has shut down, work posted later (a
+    // request's refusal, a continuation) would hold references round to the client for good.
+    void Close() {
+        {
+            std::lock_guard lock(m_);
+            closed_ = true;
+        }
+        Clear();
+    }
+
 private:
     std::mutex m_;
     std::deque<std::function<void()>> items_;
+    bool closed_ = false;
 };
 
 enum class TaskStatus { Running, Succeeded, Cancelled, Faulted };

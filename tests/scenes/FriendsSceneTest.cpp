@@ -65,12 +65,20 @@ protected:
         ASSERT_TRUE(friends);
     }
     void TearDown() override {
+        // Both start-ups answered first: a start-up cancelled by the shut-down would start again.
+        backend::Backend::DefaultInstance()->PumpUntil(
+            [&] { return friends->IsBackendInited() && Pellum::PellumManager::Instance()->IsBackendInited(); }, 10);
+        world.StepFrames(1);
         backend::Backend::ResetDefaultInstance();
         backend::Backend::SetServerAddress("");
     }
 
     static inline fs::path data;
     static inline backend::BackendServer* server = nullptr;
+    // The world's parts start the account client again as they go: it ends once they have.
+    struct ClientAfterWorld {
+        ~ClientAfterWorld() { backend::Backend::ResetDefaultInstance(); }
+    } clientAfterWorld;
     tolvan::testing::TestWorld world{1.0f / 30.0f};
     CorvinManager* friends = nullptr;
 };

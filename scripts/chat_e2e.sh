@@ -18,6 +18,7 @@ rooms=$root/$build/app/tolvan-rooms
 scripts=$root/tests/scripts
 work=$(mktemp -d)
 shots=${CHAT_SHOTS:-$work}
+mkdir -p "$shots" && shots=$(cd "$shots" && pwd)
 pids=()
 server=
 roomServer=

@@ -30,10 +30,54 @@ void Append(void* context, void* data, int size) {
 bool Fits(int width, int height, std::span<const uint8_t> rgba) {
     return width > 0 && height > 0 && static_cast<size_t>(width) * static_cast<size_t>(height) * 4 <= rgba.size();
 }
+
+// The image library trusts a JPEG's Huffman tables: counts adding up past 256 symbols make it
+// write past its tables. A walk over the markers finds such a table before the library reads
+// any; what is malformed otherwise is left for the library to refuse.
+bool JpegTablesFit(std::span<const uint8_t> b) {
+    // The library, as a JPEG reader, skips fill bytes before the start marker too.
+    size_t i = 0;
+    while (i < b.size() && b[i] == 0xFF) ++i;
+    if (i == 0 || i >= b.size() || b[i] != 0xD8) return true;  // not a JPEG
+    ++i;
+    while (i + 4 <= b.size()) {
+        if (b[i] != 0xFF) {
+            ++i;  // entropy-coded data between markers
+            continue;
+        }
+        const uint8_t marker = b[i + 1];
+        if (marker == 0xFF) {
+            ++i;  // fill byte
+            continue;
+        }
+        if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
+            i += 2;  // a stuffed byte, TEM or a restart: no length follows
+            continue;
+        }
+        if (marker == 0xD9) return true;
+        const size_t length = static_cast<size_t>(b[i + 2]) << 8 | b[i + 3];
+        if (length < 2) return true;
+        if (marker == 0xC4) {
+            // As the library reads it: sixteen counts per table even past the segment's end,
+            // and zeros past the file's.
+            long left = static_cast<long>(length) - 2;
+            for (size_t p = i + 4; left > 0;) {
+                size_t symbols = 0;
+                for (size_t k = p + 1; k <= p + 16 && k < b.size(); ++k) symbols += b[k];
+                if (symbols > 256) return false;
+                p += 17 + symbols;
+                left -= static_cast<long>(17 + symbols);
+            }
+        }
+        if (i + 2 + length > b.size()) return true;
+        i += 2 + length;
+    }
+    return true;
+}
 }  // namespace
 
 std::optional<ImageInfo> ProbeImage(std::span<const uint8_t> bytes) {
-    if (bytes.empty() || bytes.size() > static_cast<size_t>(INT_MAX)) return std::nullopt;
+    if (bytes.empty() || bytes.size() > static_cast<size_t>(INT_MAX) || !JpegTablesFit(bytes)) return std::nullopt;
     int w = 0, h = 0, channels = 0;
     if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels)) return std::nullopt;
     static constexpr uint8_t kPngSignature[] = {0x89, 'P', 'N', 'G'};

@@ -33,21 +33,8 @@ trap cleanup EXIT
 started=$SECONDS
 [ -n "$shots" ] && mkdir -p "$shots" && shots=$(cd "$shots" && pwd)
 
-"$backend" --port 0 --data "$work/server" >"$work/server.log" 2>&1 &
-server=$!
-port=
-for _ in $(seq 50); do
-  port=$(sed -n 's|.*listening on http://127.0.0.1:\([0-9]*\).*|\1|p' "$work/server.log")
-  [ -n "$port" ] && break
-  sleep 0.1
-done
-[ -n "$port" ] || { echo "the backend did not start:"; cat "$work/server.log"; exit 1; }
-
-# The menu is online when a room service answers: one of their own.
-roomPort=$(python3 -c 'import socket; s=socket.socket(socket.AF_INET, socket.SOCK_DGRAM); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-"$rooms" --port "$roomPort" >"$work/rooms.log" 2>&1 &
-roomServer=$!
-export TOLVAN_ROOMS=127.0.0.1:$roomPort
+source "$(dirname "${BASH_SOURCE[0]}")/e2e_servers.sh"
+start_servers
 
 # play N SCRIPT [OPTIONS...]: one game of player N in the background, its output in
 # pN-SCRIPT.log; the script's shots go to the shot folder.

@@ -25,23 +25,8 @@ cleanup() {
 trap cleanup EXIT
 started=$SECONDS
 
-# Port 0: the server takes a free one and says which.
-"$backend" --port 0 --data "$work/server" >"$work/server.log" 2>&1 &
-server=$!
-port=
-for _ in $(seq 50); do
-  port=$(sed -n 's|.*listening on http://127.0.0.1:\([0-9]*\).*|\1|p' "$work/server.log")
-  [ -n "$port" ] && break
-  sleep 0.1
-done
-[ -n "$port" ] || { echo "the backend did not start:"; cat "$work/server.log"; exit 1; }
-
-# The menu is online when a room service answers: one of their own, so no game starts its
-# embedded one on the default port.
-roomPort=$(python3 -c 'import socket; s=socket.socket(socket.AF_INET, socket.SOCK_DGRAM); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-"$rooms" --port "$roomPort" >"$work/rooms.log" 2>&1 &
-roomServer=$!
-export TOLVAN_ROOMS=127.0.0.1:$roomPort
+source "$(dirname "${BASH_SOURCE[0]}")/e2e_servers.sh"
+start_servers
 
 # A 640x480 picture in each player's pictures folder; an empty home keeps the picker's list to it.
 for n in 2 3; do

@@ -5,6 +5,11 @@
 
 namespace tolvan {
 
+uint32_t detail::NextComponentTypeId() {
+    static std::atomic<uint32_t> next{0};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
 Component::Component(const Component& other) : Object(other), enabled_(other.enabled_) {}
 
 Transform& Component::transform() const { return object_->transform(); }

@@ -2,6 +2,8 @@
 // The base of every behaviour attached to a scene object. Hooks are called by the world:
 // Awake at creation (or first activation), OnEnable, Start before the first Update,
 // FixedUpdate every physics step, Update and LateUpdate every frame, OnDisable, OnDestroy.
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -27,6 +29,7 @@ struct ComponentType {
     const MethodTableBase* methods;
     std::unique_ptr<Component> (*clone)(const Component&);
     bool hasUpdate, hasFixedUpdate, hasLateUpdate;
+    uint32_t id;  // dense, from 0: a row in per-class tables
 };
 
 enum class SendMessageOptions { RequireReceiver, DontRequireReceiver };
@@ -104,6 +107,7 @@ private:
 
 namespace detail {
 std::string Demangle(const char* mangled);
+uint32_t NextComponentTypeId();
 
 template <typename T>
 const ComponentType* ComponentTypeOf() {
@@ -119,8 +123,40 @@ const ComponentType* ComponentTypeOf() {
         !std::is_same_v<decltype(&T::Update), void (Component::*)()>,
         !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>,
         !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>,
+        NextComponentTypeId(),
     };
     return &type;
+}
+
+// A component as T, or null. A dynamic_cast that fails walks the whole class tree and
+// compares type names as strings, and lookups fail far more often than they find, so each
+// component class's answer for T (where T lies inside it, or that it is no T) is found once
+// and kept. Every object of one class has T at the same place.
+inline constexpr uint32_t kCastTableRows = 2048;
+template <typename T>
+struct CastTable {
+    static constexpr int32_t kUnknown = 0, kNotA = 1, kBias = 1 << 24;  // offsets are far smaller
+    static inline std::atomic<int32_t> rows[kCastTableRows];
+};
+
+template <typename T>
+T* ComponentCast(Component* c) {
+    using Table = CastTable<T>;
+    const ComponentType* type = c->type();
+    if (!type || type->id >= kCastTableRows) return dynamic_cast<T*>(c);
+    std::atomic<int32_t>& row = Table::rows[type->id];
+    int32_t known = row.load(std::memory_order_relaxed);
+    if (known == Table::kUnknown) {
+        T* t = dynamic_cast<T*>(c);
+        // Racing threads find the same answer, so a relaxed store is enough.
+        known = t ? Table::kBias + static_cast<int32_t>(reinterpret_cast<const char*>(t) -
+                                                        reinterpret_cast<const char*>(c))
+                  : Table::kNotA;
+        row.store(known, std::memory_order_relaxed);
+        return t;
+    }
+    if (known == Table::kNotA) return nullptr;
+    return reinterpret_cast<T*>(reinterpret_cast<char*>(c) + (known - Table::kBias));
 }
 }  // namespace detail
 

@@ -144,7 +144,7 @@ public:
     T* GetComponent() const {
         for (auto& c : components_)
             if (!c->dead_)
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+                if (auto* t = detail::ComponentCast<T>(c.get())) return t;
         return nullptr;
     }
     template <typename T>
@@ -152,8 +152,15 @@ public:
         std::vector<T*> out;
         for (auto& c : components_)
             if (!c->dead_)
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = detail::ComponentCast<T>(c.get())) out.push_back(t);
         return out;
+    }
+    // Each live T in order, without a list: for lookups made every frame.
+    template <typename T, typename F>
+    void ForEachComponent(F&& visit) const {
+        for (auto& c : components_)
+            if (!c->dead_)
+                if (auto* t = detail::ComponentCast<T>(c.get())) visit(*t);
     }
     // This object first, then its descendants depth first in child order.
     template <typename T>

@@ -218,7 +218,7 @@ private:
         const size_t slot = IndexSlotOf<T>();
         if (slot >= indexes_.size()) indexes_.resize(slot + 1);
         auto& index = indexes_[slot];
-        if (!index) index = BuildIndex([](Component* c) -> void* { return dynamic_cast<T*>(c); });
+        if (!index) index = BuildIndex([](Component* c) -> void* { return detail::ComponentCast<T>(c); });
         return *index;
     }
     std::unique_ptr<TypeIndex> BuildIndex(void* (*cast)(Component*)) const;

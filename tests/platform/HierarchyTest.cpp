@@ -116,6 +116,50 @@ TEST(Hierarchy, LookupsByClassFollowTheWorldAfterTheFirstLookup) {
     EXPECT_EQ(kept.size(), 2u) << "the caller's list is refilled, not appended to";
 }
 
+// A side interface laid out before the component base sits below the component's own
+// address; lookups keep each class's answer, so every class and copy must still get its own.
+struct Listener {
+    virtual ~Listener() = default;
+    int heard = 0;
+};
+struct ListeningMarker : Listener, Marker {};
+struct DeepMarker : SpecialMarker, Listener {};
+
+TEST(Hierarchy, LookupsByClassGiveWhatACastGives) {
+    TestWorld world;
+    auto& object = world.CreateObject("Mixed");
+    auto& plain = object.AddComponent<Marker>();
+    auto& listening = object.AddComponent<ListeningMarker>();
+    auto& deep = object.AddComponent<DeepMarker>();
+    auto& follower = object.AddComponent<Follower>();
+    for (int pass = 0; pass < 2; ++pass) {  // the first finds each answer, the second reuses it
+        SCOPED_TRACE(pass);
+        std::vector<Component*> all;
+        for (auto& c : object.components()) all.push_back(c.get());
+        auto expect = [&]<typename T>(std::vector<T*> want) {
+            EXPECT_EQ(object.GetComponents<T>(), want);
+            std::vector<T*> cast;
+            for (Component* c : all)
+                if (T* t = dynamic_cast<T*>(c)) cast.push_back(t);
+            EXPECT_EQ(cast, want);
+        };
+        expect(std::vector<Marker*>{&plain, &listening, &deep});
+        expect(std::vector<Listener*>{&listening, &deep});
+        expect(std::vector<Drawn*>{&deep});
+        expect(std::vector<SpecialMarker*>{&deep});
+        expect(std::vector<Follower*>{&follower});
+        expect(std::vector<const Listener*>{&listening, &deep});
+        EXPECT_EQ(object.GetComponent<Listener>()->heard, 0);
+    }
+    SceneObject& copy = world.Instantiate(object);
+    auto listeners = copy.GetComponents<Listener>();
+    ASSERT_EQ(listeners.size(), 2u);
+    EXPECT_NE(listeners[0], static_cast<Listener*>(&listening));
+    EXPECT_EQ(listeners[0], dynamic_cast<Listener*>(copy.GetComponent<ListeningMarker>()));
+    EXPECT_EQ(listeners[1], dynamic_cast<Listener*>(copy.GetComponent<DeepMarker>()));
+    EXPECT_EQ(world.FindObjectsOfType<Listener>().size(), 4u);
+}
+
 // World poses are kept between reads: every kind of move, of the object or of one above
 // it, must show in the next read, exactly as composing the local poses gives it.
 TEST(Hierarchy, KeptWorldPosesFollowEveryMove) {

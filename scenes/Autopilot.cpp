@@ -186,6 +186,7 @@ Autopilot::Line Autopilot::BuildLine(Vrak::WaypointCircuit& path, float grip, fl
     const float length = path.Length;
     std::vector<Vec3> centre, side;
     std::vector<float> low, high, offset;
+    std::vector<Vec3> points;
     int n = 0;
     auto at = [&](int i) {
         const auto k = static_cast<size_t>(((i % n) + n) % n);
@@ -224,20 +225,28 @@ Autopilot::Line Autopilot::BuildLine(Vrak::WaypointCircuit& path, float grip, fl
                                        low[k], high[k]);
             }
         }
+        // The points as they stand, each made again as soon as its offset moves, so a pass
+        // reads the same values `at` would give without making every point five times.
+        points.resize(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) points[static_cast<size_t>(i)] = at(i);
+        auto near = [&](int i) -> const Vec3& {  // i within two of the range
+            return points[static_cast<size_t>(i < 0 ? i + n : i >= n ? i - n : i)];
+        };
         for (int pass = 0; pass < 3000; ++pass) {
             float moved = 0;
             for (int i = 0; i < n; ++i) {
-                const Vec3 best = (4.0f * (at(i - 1) + at(i + 1)) - (at(i - 2) + at(i + 2))) / 6.0f;
+                const Vec3 best = (4.0f * (near(i - 1) + near(i + 1)) - (near(i - 2) + near(i + 2))) / 6.0f;
                 const auto k = static_cast<size_t>(i);
                 // Only the bend counts, not how evenly the points fall along the line: the point
                 // moves until it is level with `best` across the line's own direction.
-                const Vec3 chord = Flat(at(i + 1) - at(i - 1));
+                const Vec3 chord = Flat(near(i + 1) - near(i - 1));
                 const Vec3 across = SqrMagnitude(chord) > 1e-6f ? Normalized(Vec3(chord.z, 0, -chord.x)) : side[k];
                 const float facing = Dot(side[k], across);
                 const float level = std::fabs(facing) > 0.3f ? Dot(best - centre[k], across) / facing : offset[k];
                 const float next = std::clamp(Lerp(offset[k], level, 1.5f), low[k], high[k]);
                 moved = std::max(moved, std::fabs(next - offset[k]));
                 offset[k] = next;
+                points[k] = at(i);
             }
             if (moved < 1e-4f) break;
         }

@@ -22,11 +22,7 @@ class FriendsLive : public LoopbackServerTest {
 protected:
     using BackendClient = backend::BackendClient;
     using Json = backend::Json;
-    struct Player {
-        std::string id;
-        std::shared_ptr<BackendClient> client;
-        Corvin::CorvinBackendController* friends = nullptr;
-    };
+    using Player = FriendsPlayer;
 
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(StartServer("friends-live"));

@@ -104,11 +104,7 @@ TEST(FriendsPopup, EachAnswerRunsItsOwnActionOnceThenClearsAndHides) {
 // client of their own. Cy is Ann's friend; Bo was last active long ago, Cy just now.
 class FriendRows : public tolvan::testing::LoopbackServerTest {
 protected:
-    struct Player {
-        std::string id;
-        std::shared_ptr<BackendClient> client;
-        CorvinBackendController* friends = nullptr;
-    };
+    using Player = tolvan::testing::FriendsPlayer;
 
     void SetUp() override {
         OnlineStatusController::ForgetServerTime();

@@ -86,11 +86,7 @@ TEST(CorvinRecords, MessageJsonAndTheShippedSettings) {
 // and Cy each on a client and a friends adapter of their own.
 class Friends : public tolvan::testing::LoopbackServerTest {
 protected:
-    struct Player {
-        std::string id;
-        std::shared_ptr<BackendClient> client;
-        CorvinBackendController* friends = nullptr;
-    };
+    using Player = tolvan::testing::FriendsPlayer;
 
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(StartServer("friends"));

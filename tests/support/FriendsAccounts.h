@@ -20,6 +20,13 @@ inline Pellum::PellumManager& AddProfileObject(World& world) {
     return profileObject.AddComponent<Pellum::PellumManager>();
 }
 
+// A player signed in on a client of their own, with a friends adapter unless told.
+struct FriendsPlayer {
+    std::string id;
+    std::shared_ptr<backend::BackendClient> client;
+    Corvin::CorvinBackendController* friends = nullptr;
+};
+
 struct LoggedInManagers {
     Pellum::PellumManager* profile = nullptr;
     Corvin::CorvinBackendController* friends = nullptr;

@@ -231,22 +231,16 @@ void BuildFreeRoamScene(World& world, Scene& scene, const Json& j) {
     const float tallest = heights.size() == 2 ? heights[1].get<float>() : 48;
 
     // Look and light: an evening-blue sky over a clear day.
-    RenderSettings::ambientLight = Color{0.45f, 0.47f, 0.52f, 1};
-    RenderSettings::fog = true;
-    RenderSettings::fogColor = Color{0.64f, 0.72f, 0.8f, 1};
-    RenderSettings::fogStartDistance = 200;
-    RenderSettings::fogEndDistance = 1100;
-    SceneObject& sun = world.CreateObject("Directional Light", scene);
-    sun.transform().SetRotation(Euler(48, -35, 0));
-    auto& light = sun.AddComponent<Light>();
-    light.type = LightType::Directional;
-    light.color = Color{1, 0.95f, 0.86f, 1};
+    SceneObject& sun = AddSceneLight(world, scene,
+                                     {.ambient = Color{0.45f, 0.47f, 0.52f, 1},
+                                      .fog = Color{0.64f, 0.72f, 0.8f, 1},
+                                      .fogStart = 200,
+                                      .fogEnd = 1100,
+                                      .angles = {48, -35, 0},
+                                      .color = Color{1, 0.95f, 0.86f, 1}}).gameObject();
 
-    SceneObject& cameraObject = world.CreateObject("Main Camera", scene);
-    cameraObject.SetTag("MainCamera");
-    auto& camera = cameraObject.AddComponent<Camera>();
-    camera.farClipPlane = 1300;
-    camera.backgroundColor = RenderSettings::fogColor;
+    Camera& camera = AddMainCamera(world, scene, 1300);
+    SceneObject& cameraObject = camera.gameObject();
     camera.cullingMask = kWorldViewMask;
     cameraObject.AddComponent<AudioListener>();
     auto& follow = cameraObject.AddComponent<VehicleCamera>();
@@ -420,18 +414,9 @@ void BuildFreeRoamScene(World& world, Scene& scene, const Json& j) {
     SceneObject& minimap = Panel(canvas, "Minimap", {0, 0}, {30, 30}, {320, 320}, Color{0, 0, 0, 0.35f}).gameObject();
     minimap.SetActive(false);
     MinimapView map = AddMinimapView(world, scene, minimap, kMinimapTexture);
-    auto mapTexture = map.texture;
-    auto mapMaterial = map.material;
-    auto& mapFollower = map.follower;
     AddMinimapZoom(minimap, map.camera);
     SceneObject& voice = world.CreateObject("Voice Chat Control", scene);
-    // The mirror: a camera looking back from the roof, used only with the reflection option.
-    SceneObject& mirror = world.CreateObject("Mirror Camera", scene);
-    Camera& mirrorCamera = mirror.AddComponent<Camera>();
-    mirrorCamera.targetTexture = std::make_shared<RenderTexture>(256, 256, 16);
-    mirrorCamera.depth = -5;
-    mirrorCamera.cullingMask = kWorldViewMask;
-    mirror.SetActive(false);
+    SceneObject& mirror = AddMirrorCamera(world, scene, kWorldViewMask);
 
     // The meet markers in two squares, shown by the win count.
     auto marker = [&](const char* name, const char* key, Color color) -> Ref<SceneObject> {
@@ -462,13 +447,13 @@ void BuildFreeRoamScene(World& world, Scene& scene, const Json& j) {
         point.transform().SetPosition(Point2(p, 0.6f));
         manager.MultiPlayerSpawn.emplace_back(&point);
     }
-    WireRoamSession(manager, {nightGroups, weather, mapMaterial, mapTexture, minimap, mapFollower, mirror, voice, racePanel,
+    WireRoamSession(manager, {nightGroups, weather, map.material, map.texture, minimap, map.follower, mirror, voice, racePanel,
                               chatFace.gameObject(), follow, dashboard});
     manager.meet = meet;
     manager.CoverMeet = marker("Cover Meet", "cover", Color{0.9f, 0.2f, 0.6f, 1});
     manager.SpecialRaceMeet = marker("Special Event Meet", "special", Color{0.2f, 0.6f, 0.95f, 1});
 
-    BuildFreeRoamPanels(world, scene, j, {canvas, racePanel, chatFace.gameObject(), minimap, mapMaterial}, manager);
+    BuildFreeRoamPanels(world, scene, j, {canvas, racePanel, chatFace.gameObject(), minimap, map.material}, manager);
 
     // Last child of the HUD, so it covers everything while it fades out.
     Image& fade = Panel(canvas, "Screen Fade", {0.5f, 0.5f}, {0, 0}, {0, 0}, Color{0, 0, 0, 1});

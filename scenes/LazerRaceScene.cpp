@@ -256,23 +256,18 @@ void BuildLazerRaceScene(World& world, Scene& scene, const Json& j, bool episode
     const float y0 = m.centre.y;
 
     // A night look whatever the clock says: the district is built for its lights.
-    RenderSettings::ambientLight = Color{0.3f, 0.3f, 0.42f, 1};
-    RenderSettings::fog = true;
-    RenderSettings::fogColor = Color{0.03f, 0.03f, 0.08f, 1};
-    RenderSettings::fogStartDistance = 120;
-    RenderSettings::fogEndDistance = 900;
-    SceneObject& moon = world.CreateObject("Directional Light", scene);
-    moon.transform().SetRotation(Euler(55, 30, 0));
-    auto& light = moon.AddComponent<Light>();
-    light.type = LightType::Directional;
-    light.color = Color{0.45f, 0.5f, 0.75f, 1};
-    light.intensity = 0.8f;
+    Light& light = AddSceneLight(world, scene,
+                                 {.ambient = Color{0.3f, 0.3f, 0.42f, 1},
+                                  .fog = Color{0.03f, 0.03f, 0.08f, 1},
+                                  .fogStart = 120,
+                                  .fogEnd = 900,
+                                  .angles = {55, 30, 0},
+                                  .color = Color{0.45f, 0.5f, 0.75f, 1},
+                                  .intensity = 0.8f});
+    SceneObject& moon = light.gameObject();
 
-    SceneObject& cameraObject = world.CreateObject("Main Camera", scene);
-    cameraObject.SetTag("MainCamera");
-    auto& camera = cameraObject.AddComponent<Camera>();
-    camera.farClipPlane = 1000;
-    camera.backgroundColor = RenderSettings::fogColor;
+    Camera& camera = AddMainCamera(world, scene, 1000);
+    SceneObject& cameraObject = camera.gameObject();
     cameraObject.AddComponent<AudioListener>();
     if (Layers::NameToLayer("Minimap") < 0) Layers::Define(kMinimapLayer, "Minimap");
     camera.cullingMask &= ~(1 << kMinimapLayer);
@@ -461,16 +456,9 @@ void BuildLazerRaceScene(World& world, Scene& scene, const Json& j, bool episode
     SceneObject& minimap = Panel(canvas, "Minimap", {0, 0}, {30, 30}, {320, 320}, Color{0, 0, 0, 0.45f});
     minimap.SetActive(false);
     MinimapView map = AddMinimapView(world, scene, minimap, kMinimapTexture);
-    auto mapTexture = map.texture;
-    auto mapMaterial = map.material;
-    auto& mapFollower = map.follower;
     AddMinimapZoom(minimap, map.camera);
     SceneObject& voice = world.CreateObject("Voice Chat Control", scene);
-    SceneObject& mirror = world.CreateObject("Mirror Camera", scene);
-    Camera& mirrorCamera = mirror.AddComponent<Camera>();
-    mirrorCamera.targetTexture = std::make_shared<RenderTexture>(256, 256, 16);
-    mirrorCamera.depth = -5;
-    mirror.SetActive(false);
+    SceneObject& mirror = AddMirrorCamera(world, scene);
 
     auto marker = [&](const char* name, const char* key, Color color) -> Ref<SceneObject> {
         const Json points = j.value("meetPoints", Json::object());
@@ -510,13 +498,13 @@ void BuildLazerRaceScene(World& world, Scene& scene, const Json& j, bool episode
         point.transform().SetPosition(m.At(p.get<float>(), southZ, 0.6f));
         manager.SinglePlayerSpawn.emplace_back(&point);
     }
-    WireRoamSession(manager, {nightGroups, weather, mapMaterial, mapTexture, minimap, mapFollower, mirror, voice, racePanel,
+    WireRoamSession(manager, {nightGroups, weather, map.material, map.texture, minimap, map.follower, mirror, voice, racePanel,
                               chatFace.gameObject(), follow, dashboard});
     manager.meet = meet;
     manager.CoverMeet = marker("Cover Meet", "cover", Color{0.9f, 0.2f, 0.6f, 1});
     manager.SpecialRaceMeet = marker("Special Event Meet", "special", Color{0.2f, 0.6f, 0.95f, 1});
 
-    BuildFreeRoamPanels(world, scene, j, {canvas, racePanel, chatFace.gameObject(), minimap, mapMaterial}, manager);
+    BuildFreeRoamPanels(world, scene, j, {canvas, racePanel, chatFace.gameObject(), minimap, map.material}, manager);
     for (Ref<SceneObject>* held : {&stages[0], &stages[1]}) (*held)->SetActive(false);
 
     if (race) {

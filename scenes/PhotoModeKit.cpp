@@ -9,7 +9,9 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/World.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Light.h"
 #include "platform/render/Material.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/ui/RawImage.h"
 #include "race/MinimapFollowTarget.h"
@@ -195,6 +197,40 @@ MiniMapZoom& AddMinimapZoom(SceneObject& minimapPanel, Camera& mapCamera) {
     Ref<MiniMapZoom> z = zoom;
     MakeButton(minimapPanel, "Zoom Button", kTopRight, {-10, -10}, {110, 56}, "ZOOM", [z] { if (z) z->Tap(); });
     return zoom;
+}
+
+Light& AddSceneLight(World& world, Scene& scene, const SceneLight& look) {
+    RenderSettings::ambientLight = look.ambient;
+    RenderSettings::fog = true;
+    RenderSettings::fogColor = look.fog;
+    RenderSettings::fogStartDistance = look.fogStart;
+    RenderSettings::fogEndDistance = look.fogEnd;
+    SceneObject& sun = world.CreateObject("Directional Light", scene);
+    sun.transform().SetRotation(Euler(look.angles));
+    auto& light = sun.AddComponent<Light>();
+    light.type = LightType::Directional;
+    light.color = look.color;
+    light.intensity = look.intensity;
+    return light;
+}
+
+Camera& AddMainCamera(World& world, Scene& scene, float farClip) {
+    SceneObject& cameraObject = world.CreateObject("Main Camera", scene);
+    cameraObject.SetTag("MainCamera");
+    auto& camera = cameraObject.AddComponent<Camera>();
+    camera.farClipPlane = farClip;
+    camera.backgroundColor = RenderSettings::fogColor;
+    return camera;
+}
+
+SceneObject& AddMirrorCamera(World& world, Scene& scene, int cullingMask) {
+    SceneObject& mirror = world.CreateObject("Mirror Camera", scene);
+    Camera& mirrorCamera = mirror.AddComponent<Camera>();
+    mirrorCamera.targetTexture = std::make_shared<RenderTexture>(256, 256, 16);
+    mirrorCamera.depth = -5;
+    mirrorCamera.cullingMask = cullingMask;
+    mirror.SetActive(false);
+    return mirror;
 }
 
 void AddGyroCamera(SceneObject& camera) {

@@ -1,11 +1,12 @@
 #pragma once
-// The camera and picture pieces every gameplay scene shares: photo mode (its panel, shutter
-// and the HUD's photo button), the pause menu's shutter, the minimap's zoom button and the
-// gyroscope's roll on the gameplay camera.
+// The camera and picture pieces every gameplay scene shares: the light and main camera,
+// photo mode (its panel, shutter and the HUD's photo button), the pause menu's shutter, the
+// minimap's zoom button, the mirror's camera and the gyroscope's roll on the gameplay camera.
 #include <memory>
 
 #include "platform/engine/Ref.h"
 #include "platform/core/math.h"
+#include "platform/render/Color.h"
 
 namespace tolvan {
 class World;
@@ -13,6 +14,7 @@ class Scene;
 class SceneObject;
 class Button;
 class Camera;
+class Light;
 class VehicleCamera;
 class Material;
 class RenderTexture;
@@ -28,6 +30,21 @@ class RaceManager;
 }
 
 namespace tolvan::scenes {
+
+// A driving scene's fog and ambient light, and its one sun or moon.
+struct SceneLight {
+    Color ambient;
+    Color fog;
+    float fogStart = 0;
+    float fogEnd = 0;
+    Vec3 angles;  // the light's rotation
+    Color color;
+    float intensity = 1;
+};
+// The light "Directional Light" with the render settings above.
+Light& AddSceneLight(World& world, Scene& scene, const SceneLight& light);
+// The tagged "Main Camera", seeing to farClip over the fog's colour.
+Camera& AddMainCamera(World& world, Scene& scene, float farClip);
 
 struct PhotoSite {
     SceneObject& hud;          // what photo mode hides and the shot brings back
@@ -62,6 +79,10 @@ MinimapView AddMinimapView(World& world, Scene& scene, SceneObject& minimapPanel
 
 // A "Zoom Button" in the minimap's corner.
 MiniMapZoom& AddMinimapZoom(SceneObject& minimapPanel, Camera& mapCamera);
+
+// The "Mirror Camera", looking back from the roof and used only with the reflection
+// option: off until a session turns it on. It draws every layer unless told.
+SceneObject& AddMirrorCamera(World& world, Scene& scene, int cullingMask = -1);
 
 // The gyroscope's roll, when the option "gyro" is on (off, the camera carries none).
 void AddGyroCamera(SceneObject& camera);

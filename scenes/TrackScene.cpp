@@ -149,22 +149,16 @@ void BuildTrackScene(World& world, Scene& scene, const Json& t) {
     AddMusic(world, scene, Vrak::Music::Place::Race);
 
     // Look and light.
-    RenderSettings::ambientLight = Color{0.42f, 0.45f, 0.52f, 1};
-    RenderSettings::fog = true;
-    RenderSettings::fogColor = Color{0.62f, 0.72f, 0.82f, 1};
-    RenderSettings::fogStartDistance = 150;
-    RenderSettings::fogEndDistance = 900;
-    SceneObject& sun = world.CreateObject("Directional Light", scene);
-    sun.transform().SetRotation(Euler(50, -30, 0));
-    auto& light = sun.AddComponent<Light>();
-    light.type = LightType::Directional;
-    light.color = Color{1, 0.96f, 0.88f, 1};
+    SceneObject& sun = AddSceneLight(world, scene,
+                                     {.ambient = Color{0.42f, 0.45f, 0.52f, 1},
+                                      .fog = Color{0.62f, 0.72f, 0.82f, 1},
+                                      .fogStart = 150,
+                                      .fogEnd = 900,
+                                      .angles = {50, -30, 0},
+                                      .color = Color{1, 0.96f, 0.88f, 1}}).gameObject();
 
-    SceneObject& cameraObject = world.CreateObject("Main Camera", scene);
-    cameraObject.SetTag("MainCamera");
-    auto& camera = cameraObject.AddComponent<Camera>();
-    camera.farClipPlane = 1300;
-    camera.backgroundColor = RenderSettings::fogColor;
+    Camera& camera = AddMainCamera(world, scene, 1300);
+    SceneObject& cameraObject = camera.gameObject();
     camera.cullingMask = kWorldViewMask;
     cameraObject.AddComponent<VehicleCamera>();  // follows the player's car once it is spawned
     AddGyroCamera(cameraObject);  // after the follow, so the roll lands on its placing

@@ -222,10 +222,27 @@ void CorvinBackendController::CanAddToFriend(const std::string& _userID, Callbac
 }
 
 namespace {
-// One friend-state change: every write of it lands together or none does.
+std::string EntryPath(const std::string& node, const std::string& owner, const std::string& other) {
+    return node + "/" + owner + "/" + Constants::ContainerListKey + "/" + other;
+}
+
+// Whose node of a pair an entry sits under: the other user's (keyed by this user) or this
+// user's own (keyed by the other).
+enum class Under { Theirs, Mine };
+struct Entry {
+    std::string node;
+    Under under;
+    Json value;  // 0 puts the entry, null takes it away
+};
+
+// One friend-state change between me and u: every write of it lands together or none does.
+// An empty me is a pair already refused, reported as failed with nothing written.
 template <typename R>
-void Change(const std::shared_ptr<BackendClient>& db, const std::map<std::string, Json>& writes, const std::string& u,
+void Change(const std::shared_ptr<BackendClient>& db, const std::string& me, const std::string& u, std::initializer_list<Entry> entries,
             std::string R::*idField, const Callback<R>& callback) {
+    if (me.empty()) return Report(callback, R{});
+    std::map<std::string, Json> writes;
+    for (const Entry& e : entries) writes[e.under == Under::Theirs ? EntryPath(e.node, u, me) : EntryPath(e.node, me, u)] = e.value;
     db->RootReference().UpdateChildrenAsync(writes).ContinueWithOnMainThread([u, idField, callback](Task<void> t) {
         R record;
         if (t.IsCompletedSuccessfully()) {
@@ -237,70 +254,61 @@ void Change(const std::shared_ptr<BackendClient>& db, const std::map<std::string
         Report(callback, record);
     });
 }
-
-std::string EntryPath(const std::string& node, const std::string& owner, const std::string& other) {
-    return node + "/" + owner + "/" + Constants::ContainerListKey + "/" + other;
-}
 }  // namespace
 
 void CorvinBackendController::AddToFriends(const std::string& u, Callback<AddToFriendsCallback> callback) {
-    std::string me = Pair("AddToFriends", u);
-    if (me.empty()) return Report(callback, AddToFriendsCallback{});
-    Change<AddToFriendsCallback>(Database,
-                                 {{EntryPath(Constants::UserRequestedFriendsKey, u, me), 0},
-                                  {EntryPath(Constants::UserPendingFriendsKey, me, u), 0}},
-                                 u, &AddToFriendsCallback::AddedUserId, callback);
+    Change(Database, Pair("AddToFriends", u), u,
+           {{Constants::UserRequestedFriendsKey, Under::Theirs, 0}, {Constants::UserPendingFriendsKey, Under::Mine, 0}},
+           &AddToFriendsCallback::AddedUserId, callback);
 }
 
 void CorvinBackendController::CancelPendingFromFriend(const std::string& u, Callback<CancelPendingCallback> callback) {
-    std::string me = Pair("CancelPendingFromFriend", u);
-    if (me.empty()) return Report(callback, CancelPendingCallback{});
-    Change<CancelPendingCallback>(Database,
-                                  {{EntryPath(Constants::UserRequestedFriendsKey, u, me), nullptr},
-                                   {EntryPath(Constants::UserPendingFriendsKey, me, u), nullptr}},
-                                  u, &CancelPendingCallback::CanceledUserId, callback);
+    Change(Database, Pair("CancelPendingFromFriend", u), u,
+           {{Constants::UserRequestedFriendsKey, Under::Theirs, nullptr}, {Constants::UserPendingFriendsKey, Under::Mine, nullptr}},
+           &CancelPendingCallback::CanceledUserId, callback);
 }
 
 void CorvinBackendController::AcceptFriend(const std::string& u, Callback<AcceptFriendCallback> callback) {
-    std::string me = Pair("AcceptFriend", u);
-    if (me.empty()) return Report(callback, AcceptFriendCallback{});
     // The server lets the friend entry under u's node in only while u's request stands.
-    Change<AcceptFriendCallback>(Database,
-                                 {{EntryPath(Constants::UserPendingFriendsKey, u, me), nullptr},
-                                  {EntryPath(Constants::UserRequestedFriendsKey, me, u), nullptr},
-                                  {EntryPath(Constants::UserFriendsKey, u, me), 0},
-                                  {EntryPath(Constants::UserFriendsKey, me, u), 0}},
-                                 u, &AcceptFriendCallback::AcceptedUserId, callback);
+    Change(Database, Pair("AcceptFriend", u), u,
+           {{Constants::UserPendingFriendsKey, Under::Theirs, nullptr},
+            {Constants::UserRequestedFriendsKey, Under::Mine, nullptr},
+            {Constants::UserFriendsKey, Under::Theirs, 0},
+            {Constants::UserFriendsKey, Under::Mine, 0}},
+           &AcceptFriendCallback::AcceptedUserId, callback);
 }
 
 void CorvinBackendController::RejectFriendInvitation(const std::string& u, Callback<RejectFriendCallback> callback) {
-    std::string me = Pair("RejectFriendInvitation", u);
-    if (me.empty()) return Report(callback, RejectFriendCallback{});
-    Change<RejectFriendCallback>(Database,
-                                 {{EntryPath(Constants::UserPendingFriendsKey, u, me), nullptr},
-                                  {EntryPath(Constants::UserRequestedFriendsKey, me, u), nullptr}},
-                                 u, &RejectFriendCallback::RejectedUserId, callback);
+    Change(Database, Pair("RejectFriendInvitation", u), u,
+           {{Constants::UserPendingFriendsKey, Under::Theirs, nullptr}, {Constants::UserRequestedFriendsKey, Under::Mine, nullptr}},
+           &RejectFriendCallback::RejectedUserId, callback);
 }
 
 void CorvinBackendController::RemoveFromFriend(const std::string& u, Callback<RemoveFriendCallback> callback) {
-    std::string me = Pair("RemoveFromFriend", u);
-    if (me.empty()) return Report(callback, RemoveFriendCallback{});
-    Change<RemoveFriendCallback>(Database,
-                                 {{EntryPath(Constants::UserFriendsKey, u, me), nullptr},
-                                  {EntryPath(Constants::UserFriendsKey, me, u), nullptr}},
-                                 u, &RemoveFriendCallback::RemovedUserId, callback);
+    Change(Database, Pair("RemoveFromFriend", u), u,
+           {{Constants::UserFriendsKey, Under::Theirs, nullptr}, {Constants::UserFriendsKey, Under::Mine, nullptr}},
+           &RemoveFriendCallback::RemovedUserId, callback);
 }
 
 void CorvinBackendController::ForceAddToFriend(const std::string& u, Callback<AddToFriendsCallback> callback) {
-    std::string me = Pair("ForceAddToFriend", u);
-    if (me.empty()) return Report(callback, AddToFriendsCallback{});
-    Change<AddToFriendsCallback>(Database,
-                                 {{EntryPath(Constants::UserFriendsKey, u, me), 0},
-                                  {EntryPath(Constants::UserFriendsKey, me, u), 0}},
-                                 u, &AddToFriendsCallback::AddedUserId, callback);
+    Change(Database, Pair("ForceAddToFriend", u), u,
+           {{Constants::UserFriendsKey, Under::Theirs, 0}, {Constants::UserFriendsKey, Under::Mine, 0}},
+           &AddToFriendsCallback::AddedUserId, callback);
 }
 
 // ------------------------------------------------------------------ lists and search
+
+namespace {
+// The users found for a list read whole, in one answer.
+std::function<void(std::vector<User>, std::vector<bool>)> ReportWholeList(const Callback<GetFriendsCallback>& callback) {
+    return [callback](std::vector<User> users, std::vector<bool>) {
+        GetFriendsCallback record;
+        record.users = std::move(users);
+        record.IsSuccess = true;
+        Report(callback, record);
+    };
+}
+}  // namespace
 
 void CorvinBackendController::ResolveUsers(std::vector<std::string> ids,
                                            std::function<void(std::vector<User>, std::vector<bool>)> done) {
@@ -414,12 +422,7 @@ void CorvinBackendController::GetAllFriends(const std::string& _userID, FriendsR
         if (!self || !t.IsCompletedSuccessfully() || !t.Result().Exists()) return Report(callback, GetFriendsCallback{});
         std::vector<std::string> ids;
         for (const auto& child : t.Result().Children()) ids.push_back(child.Key());
-        self->ResolveUsers(ids, [callback](std::vector<User> users, std::vector<bool>) {
-            GetFriendsCallback record;
-            record.users = std::move(users);
-            record.IsSuccess = true;
-            Report(callback, record);
-        });
+        self->ResolveUsers(ids, ReportWholeList(callback));
     });
 }
 
@@ -435,12 +438,7 @@ void CorvinBackendController::GetAllFriendsWithActiveChat(Callback<GetFriendsCal
         for (const auto& child : t.Result().Children())
             if (child.Value().is_string()) ids.push_back(child.Value().get<std::string>());
         std::reverse(ids.begin(), ids.end());  // newest chat first
-        self->ResolveUsers(ids, [callback](std::vector<User> users, std::vector<bool>) {
-            GetFriendsCallback record;
-            record.users = std::move(users);
-            record.IsSuccess = true;
-            Report(callback, record);
-        });
+        self->ResolveUsers(ids, ReportWholeList(callback));
     });
 }
 

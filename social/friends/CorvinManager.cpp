@@ -5,40 +5,26 @@
 #include "platform/core/Log.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/World.h"
+#include "social/profile/ManagerLifetime.h"
 
 namespace Corvin {
 
 namespace Log = tolvan::Log;
 using DatabaseReference = tolvan::backend::DatabaseReference;
 
-tolvan::Ref<CorvinManager> CorvinManager::Instance() {
-    if (!instance)
-        if (tolvan::World* w = tolvan::World::CurrentOrNull()) instance = w->FindObjectOfType<CorvinManager>();
-    return instance;
-}
+tolvan::Ref<CorvinManager> CorvinManager::Instance() { return Pellum::PublishedManager<CorvinManager>(); }
 
 void CorvinManager::Init() {
     if (initDone_) return;
-    tolvan::Ref<CorvinManager> published = Instance();
-    if (published && published.get() != this && IsInited) {
-        // The first manager stays with its listeners and open chat; this copy goes at the end of the frame.
-        tolvan::Destroy(gameObject());
-        return;
-    }
-    instance = this;
-    tolvan::DontDestroyOnLoad(gameObject());
+    // The first manager stays with its listeners and open chat.
+    if (!Pellum::PublishManager(*this, Instance())) return;
     LoadSettings();
     LoadControllers();
     initDone_ = true;
     IsInited = true;
 }
 
-void CorvinManager::OnDestroy() {
-    if (instance.get() == this) {
-        instance = nullptr;
-        IsInited = false;
-    }
-}
+void CorvinManager::OnDestroy() { Pellum::ForgetManager(*this); }
 
 void CorvinManager::LoadSettings() {
     if (auto j = tolvan::Resources::LoadJson("Scriptable/CorvinSettings.json")) FriendsSettings = CorvinSettings::FromJson(*j);

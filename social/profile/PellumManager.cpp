@@ -9,39 +9,25 @@
 #include "platform/engine/World.h"
 #include "platform/store/SettingsStore.h"
 #include "social/profile/CredentialVault.h"
+#include "social/profile/ManagerLifetime.h"
 
 namespace Pellum {
 
 namespace Log = tolvan::Log;
 namespace Settings = tolvan::Settings;
 
-tolvan::Ref<PellumManager> PellumManager::Instance() {
-    if (!instance)
-        if (tolvan::World* w = tolvan::World::CurrentOrNull()) instance = w->FindObjectOfType<PellumManager>();
-    return instance;
-}
+tolvan::Ref<PellumManager> PellumManager::Instance() { return PublishedManager<PellumManager>(); }
 
 void PellumManager::Init() {
     if (initDone_) return;  // a second wake-up of the same manager changes nothing
-    tolvan::Ref<PellumManager> published = instance;
-    if (published && published.get() != this && IsInited) {
-        tolvan::Destroy(gameObject());
-        return;
-    }
-    instance = this;
-    tolvan::DontDestroyOnLoad(gameObject());
+    if (!PublishManager(*this, instance)) return;
     LoadSettings();
     LoadControllers();
     initDone_ = true;
     IsInited = true;
 }
 
-void PellumManager::OnDestroy() {
-    if (instance.get() == this) {
-        instance = nullptr;
-        IsInited = false;
-    }
-}
+void PellumManager::OnDestroy() { ForgetManager(*this); }
 
 void PellumManager::LoadSettings() {
     if (auto j = tolvan::Resources::LoadJson("Scriptable/PellumSettings.json")) ProfileSettings = PellumSettings::FromJson(*j);

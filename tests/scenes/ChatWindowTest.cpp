@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <filesystem>
 #include <map>
-#include <random>
 #include <thread>
 
 #include "platform/assets/Resources.h"
@@ -25,6 +23,8 @@
 #include "social/friends/TypingAnimation.h"
 #include "social/profile/OpenHyperlinks.h"
 #include "social/profile/PellumManager.h"
+#include "support/FriendsAccounts.h"
+#include "support/LoopbackServer.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -33,51 +33,25 @@ using namespace tolvan;
 using namespace Corvin;
 using tolvan::backend::BackendClient;
 using tolvan::backend::Json;
-namespace fs = std::filesystem;
 
 // Ann logged in through the two managers with the shipped chat window open over a canvas;
 // Bo on a client and friends adapter of his own, on one real server.
-class ChatWindow : public ::testing::Test {
+class ChatWindow : public tolvan::testing::LoopbackServerTest {
 protected:
     void SetUp() override {
-        std::random_device rd;
-        data = fs::temp_directory_path() / ("tolvan-chat-" + std::to_string(rd()));
-        fs::create_directories(data);
-        backend::ServerOptions o;
-        o.port = 0;
-        o.dataDir = data / "server";
-        o.log = [](LogLevel, const std::string&) {};
-        server = std::make_unique<backend::BackendServer>(o);
-        ASSERT_TRUE(server->Start());
-        backend::Backend::ResetDefaultInstance();
-        backend::Backend::SetServerAddress(server->BaseUrl());
+        ASSERT_NO_FATAL_FAILURE(StartServer("chat"));
         EventSystem::Of(world).SetScreenSize({1280, 720});
 
-        auto& profileObject = world.CreateObject("Pellum");
-        profileObject.AddComponent<Pellum::ProfileController>();
-        profileObject.AddComponent<Pellum::ProfileBackendController>();
-        profile = &profileObject.AddComponent<Pellum::PellumManager>();
-        auto& corvinObject = world.CreateObject("Corvin");
-        corvinObject.AddComponent<CorvinBackendController>();
-        manager = &corvinObject.AddComponent<CorvinManager>();
-        annClient = backend::Backend::DefaultInstance();
-        bool inited = false;
-        profile->InitBackend([&](const Pellum::CallbackInitBackendMessage& m) { inited = m.IsSuccess; });
-        ASSERT_TRUE(annClient->PumpUntil([&] { return inited; }));
-        manager->CheckBackendInitialization();
-        ASSERT_TRUE(manager->IsBackendInited());
-        bool in = false;
-        profile->LogInWithCustomTokenID(Token("Ann"), [&](const Pellum::CallbackLoginMessage& m) { in = m.IsSuccess; });
-        ASSERT_TRUE(annClient->PumpUntil([&] { return in; }));
+        tolvan::testing::LoggedInManagers managers;
+        ASSERT_NO_FATAL_FAILURE(tolvan::testing::LogInThroughManagers(world, Token("Ann"), managers));
+        profile = managers.profile;
+        manager = managers.manager;
+        annClient = managers.client;
         ASSERT_TRUE(Done(annClient->GetReference("Users/Ann").SetValueAsync(Json{{"UserID", "Ann"}, {"NickName", "AnnNick"}})));
 
         bo = BackendClient::Create(server->BaseUrl());
-        auto t = bo->SignInWithCustomTokenAsync(Token("Bo"));
-        ASSERT_TRUE(bo->PumpUntil([&] { return t.IsCompleted(); }));
-        boFriends = &world.CreateObject("Bo's friends").AddComponent<CorvinBackendController>();
-        boFriends->Database = bo;
-        boFriends->BackendIsInited = true;
-        boFriends->OwnIdSource = [] { return std::string("Bo"); };
+        ASSERT_TRUE(tolvan::testing::SignInOwnClient(*bo, Token("Bo")));
+        boFriends = &tolvan::testing::AddOwnFriendsAdapter(world, "Bo's friends", bo, "Bo");
         ASSERT_TRUE(Done(bo->GetReference("Users/Bo").SetValueAsync(Json{{"UserID", "Bo"}, {"NickName", "BoNick"}})));
 
         scenes::RegisterChatWindowTemplate();
@@ -92,15 +66,7 @@ protected:
     }
     void TearDown() override {
         bo->Shutdown();
-        backend::Backend::ResetDefaultInstance();
-        backend::Backend::SetServerAddress("");
-        server->Stop();
-        fs::remove_all(data);
-    }
-    std::string Token(const std::string& id) {
-        std::string token;
-        EXPECT_TRUE(backend::BackendServer::MintToken(data / "server", id, token));
-        return token;
+        StopServer();
     }
     // Steps the game a frame at a time (both clients answered in between) until pred holds.
     bool StepUntil(const std::function<bool()>& pred, double seconds = 10) {
@@ -163,8 +129,6 @@ protected:
     bool StatusShown() { return window->ActivityLabel->gameObject().activeSelf(); }
 
     tolvan::testing::TestWorld world;
-    fs::path data;
-    std::unique_ptr<backend::BackendServer> server;
     Pellum::PellumManager* profile = nullptr;
     CorvinManager* manager = nullptr;
     std::shared_ptr<BackendClient> annClient, bo;

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <filesystem>
-#include <random>
 #include <thread>
 
 #include "menus/MenuManager.h"
@@ -28,33 +26,19 @@
 #include "social/friends/OnlineStatusController.h"
 #include "social/friends/PopupViewController.h"
 #include "social/profile/PellumManager.h"
+#include "support/LoopbackServer.h"
 #include "support/MenuScreens.h"
 
 namespace {
 
 using namespace tolvan;
 using namespace Corvin;
-namespace fs = std::filesystem;
 
 // The shipped menu on a loopback backend: where the friends component sits and what its
 // templates hold.
-class FriendsScene : public ::testing::Test {
+class FriendsScene : public tolvan::testing::SuiteServerTest<FriendsScene> {
 protected:
-    static void SetUpTestSuite() {
-        std::random_device rd;
-        data = fs::temp_directory_path() / ("tolvan-friends-scene-" + std::to_string(rd()));
-        backend::ServerOptions o;
-        o.port = 0;
-        o.dataDir = data / "server";
-        o.log = [](LogLevel, const std::string&) {};
-        server = new backend::BackendServer(o);
-        ASSERT_TRUE(server->Start());
-    }
-    static void TearDownTestSuite() {
-        server->Stop();
-        delete server;
-        fs::remove_all(data);
-    }
+    static void SetUpTestSuite() { StartServer("friends-scene"); }
     void SetUp() override {
         tolvan::testing::PrepareMenuScreens(world);
         backend::Backend::ResetDefaultInstance();
@@ -73,8 +57,6 @@ protected:
         backend::Backend::SetServerAddress("");
     }
 
-    static inline fs::path data;
-    static inline backend::BackendServer* server = nullptr;
     // The world's parts start the account client again as they go: it ends once they have.
     struct ClientAfterWorld {
         ~ClientAfterWorld() { backend::Backend::ResetDefaultInstance(); }

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <filesystem>
-#include <random>
 #include <thread>
 
 #include "common/Keys.h"
@@ -21,6 +19,7 @@
 #include "social/profile/LoginViewController.h"
 #include "social/profile/PellumManager.h"
 #include "social/profile/RegistrationViewController.h"
+#include "support/LoopbackServer.h"
 #include "support/MenuScreens.h"
 #include "support/TestWorld.h"
 
@@ -28,26 +27,11 @@ namespace {
 
 using namespace tolvan;
 using namespace Pellum;
-namespace fs = std::filesystem;
 
 // The menu with its profile windows, on a loopback backend shared by the suite.
-class ProfileFlow : public ::testing::Test {
+class ProfileFlow : public tolvan::testing::SuiteServerTest<ProfileFlow> {
 protected:
-    static void SetUpTestSuite() {
-        std::random_device rd;
-        data = fs::temp_directory_path() / ("tolvan-profile-flow-" + std::to_string(rd()));
-        backend::ServerOptions o;
-        o.port = 0;
-        o.dataDir = data / "server";
-        o.log = [](LogLevel, const std::string&) {};
-        server = new backend::BackendServer(o);
-        ASSERT_TRUE(server->Start());
-    }
-    static void TearDownTestSuite() {
-        server->Stop();
-        delete server;
-        fs::remove_all(data);
-    }
+    static void SetUpTestSuite() { StartServer("profile-flow"); }
     void SetUp() override {
         Resources::Initialise();
         scenes::RegisterAll();
@@ -92,8 +76,6 @@ protected:
         return *o->GetComponentInChildren<C>();
     }
 
-    static inline fs::path data;
-    static inline backend::BackendServer* server = nullptr;
     tolvan::testing::TestWorld world{1.0f / 30.0f};
     PellumManager* manager = nullptr;
 };

@@ -7,48 +7,27 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
-#include <random>
 #include <thread>
 
 #include "platform/backend/BackendServer.h"
 #include "social/friends/CorvinManager.h"
 #include "social/profile/PellumManager.h"
+#include "support/FriendsAccounts.h"
+#include "support/LoopbackServer.h"
 #include "support/TestWorld.h"
 
 namespace tolvan::testing {
 
-inline std::filesystem::path FreshFolder(const std::string& name) {
-    std::random_device rd;
-    auto dir = std::filesystem::temp_directory_path() / ("tolvan-" + name + "-" + std::to_string(rd()));
-    std::filesystem::create_directories(dir);
-    return dir;
-}
-
-class FriendsLive : public ::testing::Test {
+class FriendsLive : public LoopbackServerTest {
 protected:
     using BackendClient = backend::BackendClient;
     using Json = backend::Json;
-    struct Player {
-        std::string id;
-        std::shared_ptr<BackendClient> client;
-        Corvin::CorvinBackendController* friends = nullptr;
-    };
+    using Player = FriendsPlayer;
 
     void SetUp() override {
-        data = FreshFolder("friends-live");
+        ASSERT_NO_FATAL_FAILURE(StartServer("friends-live"));
         Corvin::CorvinCacheController::SetDataFolder(data / "player");
-        backend::ServerOptions o;
-        o.port = 0;
-        o.dataDir = data / "server";
-        o.log = [](LogLevel, const std::string&) {};
-        server = std::make_unique<backend::BackendServer>(o);
-        ASSERT_TRUE(server->Start());
-        backend::Backend::ResetDefaultInstance();
-        backend::Backend::SetServerAddress(server->BaseUrl());
-        auto& profileObject = world.CreateObject("Pellum");
-        profileObject.AddComponent<Pellum::ProfileController>();
-        profileObject.AddComponent<Pellum::ProfileBackendController>();
-        profile = &profileObject.AddComponent<Pellum::PellumManager>();
+        profile = &AddProfileObject(world);
         auto& corvinObject = world.CreateObject("Corvin");
         ann.friends = &corvinObject.AddComponent<Corvin::CorvinBackendController>();
         solution = &corvinObject.AddComponent<Corvin::CorvinSolution>();
@@ -62,11 +41,8 @@ protected:
     }
     void TearDown() override {
         for (auto& c : extra) c->Shutdown();
-        backend::Backend::ResetDefaultInstance();
-        backend::Backend::SetServerAddress("");
         Corvin::CorvinCacheController::SetDataFolder({});
-        server->Stop();
-        std::filesystem::remove_all(data);
+        StopServer();
     }
 
     // The first frame (the live part hooks the profile's start-up), then the backend's start.
@@ -89,11 +65,6 @@ protected:
         ASSERT_TRUE(LogIn(Token("Ann")));
         WriteRecord(ann);
     }
-    std::string Token(const std::string& id) {
-        std::string token;
-        EXPECT_TRUE(backend::BackendServer::MintToken(data / "server", id, token));
-        return token;
-    }
     Player Standalone(const std::string& id) {
         Player p;
         p.id = id;
@@ -101,10 +72,7 @@ protected:
         extra.push_back(p.client);
         auto t = p.client->SignInWithCustomTokenAsync(Token(id));
         EXPECT_TRUE(PumpAll([&] { return t.IsCompleted(); }));
-        p.friends = &world.CreateObject("Friends " + id).AddComponent<Corvin::CorvinBackendController>();
-        p.friends->Database = p.client;
-        p.friends->BackendIsInited = true;
-        p.friends->OwnIdSource = [id] { return id; };
+        p.friends = &AddOwnFriendsAdapter(world, "Friends " + id, p.client, id);
         WriteRecord(p);
         return p;
     }
@@ -155,8 +123,6 @@ protected:
     }
 
     TestWorld world{0.05f};
-    std::filesystem::path data;
-    std::unique_ptr<backend::BackendServer> server;
     Pellum::PellumManager* profile = nullptr;
     Corvin::CorvinManager* manager = nullptr;
     Corvin::CorvinSolution* solution = nullptr;

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <filesystem>
 #include <optional>
 #include <set>
 #include <thread>
@@ -19,6 +18,8 @@
 #include "social/friends/OnlineStatusController.h"
 #include "social/friends/PopupViewController.h"
 #include "social/profile/PellumManager.h"
+#include "support/FriendsAccounts.h"
+#include "support/LoopbackServer.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -27,7 +28,6 @@ using namespace tolvan;
 using namespace Corvin;
 using tolvan::backend::BackendClient;
 using tolvan::backend::Json;
-namespace fs = std::filesystem;
 
 constexpr int64_t kMinute = 60000, kHour = 60 * kMinute, kDay = 24 * kHour;
 
@@ -102,41 +102,18 @@ TEST(FriendsPopup, EachAnswerRunsItsOwnActionOnceThenClearsAndHides) {
 
 // Ann is logged in through the profile and friends managers; Bo and Cy each sign in on a
 // client of their own. Cy is Ann's friend; Bo was last active long ago, Cy just now.
-class FriendRows : public ::testing::Test {
+class FriendRows : public tolvan::testing::LoopbackServerTest {
 protected:
-    struct Player {
-        std::string id;
-        std::shared_ptr<BackendClient> client;
-        CorvinBackendController* friends = nullptr;
-    };
+    using Player = tolvan::testing::FriendsPlayer;
 
     void SetUp() override {
         OnlineStatusController::ForgetServerTime();
-        data = fs::temp_directory_path() / ("tolvan-rows-" + std::to_string(::getpid()));
-        fs::remove_all(data);
-        backend::ServerOptions o;
-        o.port = 0;
-        o.dataDir = data / "server";
-        o.log = [](LogLevel, const std::string&) {};
-        server = std::make_unique<backend::BackendServer>(o);
-        ASSERT_TRUE(server->Start());
-        backend::Backend::ResetDefaultInstance();
-        backend::Backend::SetServerAddress(server->BaseUrl());
-        auto& profileObject = world.CreateObject("Pellum");
-        profileObject.AddComponent<Pellum::ProfileController>();
-        profileObject.AddComponent<Pellum::ProfileBackendController>();
-        profile = &profileObject.AddComponent<Pellum::PellumManager>();
-        auto& corvinObject = world.CreateObject("Corvin");
-        corvinObject.AddComponent<CorvinBackendController>();
-        manager = &corvinObject.AddComponent<CorvinManager>();
-        ann = backend::Backend::DefaultInstance();
-        bool inited = false;
-        profile->InitBackend([&](const Pellum::CallbackInitBackendMessage& m) { inited = m.IsSuccess; });
-        ASSERT_TRUE(ann->PumpUntil([&] { return inited; }));
-        manager->CheckBackendInitialization();
-        bool in = false;
-        profile->LogInWithCustomTokenID(Token("Ann"), [&](const Pellum::CallbackLoginMessage& m) { in = m.IsSuccess; });
-        ASSERT_TRUE(ann->PumpUntil([&] { return in; }));
+        ASSERT_NO_FATAL_FAILURE(StartServer("rows"));
+        tolvan::testing::LoggedInManagers managers;
+        ASSERT_NO_FATAL_FAILURE(tolvan::testing::LogInThroughManagers(world, Token("Ann"), managers));
+        profile = managers.profile;
+        manager = managers.manager;
+        ann = managers.client;
         Write(ann, "Users/Ann", Json{{"UserID", "Ann"}, {"NickName", "Ann"}});
         bo = Standalone("Bo", Json{{"UserID", "Bo"}, {"NickName", "<color=red>x"}, {"FullName", "Bo Full"}, {"LastActivity", 1000}});
         cy = Standalone("Cy", Json{{"UserID", "Cy"}, {"NickName", "Cy"}});
@@ -154,27 +131,15 @@ protected:
     }
     void TearDown() override {
         for (auto& c : extra) c->Shutdown();
-        backend::Backend::ResetDefaultInstance();
-        backend::Backend::SetServerAddress("");
-        server->Stop();
-        fs::remove_all(data);
-    }
-    std::string Token(const std::string& id) {
-        std::string token;
-        EXPECT_TRUE(backend::BackendServer::MintToken(data / "server", id, token));
-        return token;
+        StopServer();
     }
     Player Standalone(const std::string& id, Json record) {
         Player p;
         p.id = id;
         p.client = BackendClient::Create(server->BaseUrl());
         extra.push_back(p.client);
-        auto t = p.client->SignInWithCustomTokenAsync(Token(id));
-        EXPECT_TRUE(p.client->PumpUntil([&] { return t.IsCompleted(); }));
-        p.friends = &world.CreateObject("Friends " + id).AddComponent<CorvinBackendController>();
-        p.friends->Database = p.client;
-        p.friends->BackendIsInited = true;
-        p.friends->OwnIdSource = [id] { return id; };
+        EXPECT_TRUE(tolvan::testing::SignInOwnClient(*p.client, Token(id)));
+        p.friends = &tolvan::testing::AddOwnFriendsAdapter(world, "Friends " + id, p.client, id);
         Write(p.client, "Users/" + id, std::move(record));
         return p;
     }
@@ -262,8 +227,6 @@ protected:
     }
 
     tolvan::testing::TestWorld world;
-    fs::path data;
-    std::unique_ptr<backend::BackendServer> server;
     Pellum::PellumManager* profile = nullptr;
     CorvinManager* manager = nullptr;
     FriendsListViewController* window = nullptr;

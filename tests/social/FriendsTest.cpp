@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <random>
 #include <set>
 #include <thread>
 
@@ -11,6 +9,8 @@
 #include "platform/core/Log.h"
 #include "social/friends/CorvinManager.h"
 #include "social/profile/PellumManager.h"
+#include "support/FriendsAccounts.h"
+#include "support/LoopbackServer.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -19,7 +19,6 @@ using namespace tolvan;
 using namespace Corvin;
 using tolvan::backend::BackendClient;
 using tolvan::backend::Json;
-namespace fs = std::filesystem;
 
 TEST(CorvinChatKey, OneOrderOnEveryClient) {
     struct Case {
@@ -83,65 +82,28 @@ TEST(CorvinRecords, MessageJsonAndTheShippedSettings) {
     EXPECT_EQ(DisplayNameOf(u, NameDisplayOption::FIRST_NAME), "");
 }
 
-fs::path Fresh(const std::string& name) {
-    std::random_device rd;
-    auto dir = fs::temp_directory_path() / ("tolvan-" + name + "-" + std::to_string(rd()));
-    fs::create_directories(dir);
-    return dir;
-}
-
 // A real server on loopback; Ann logged in through the profile and friends managers, Bo
 // and Cy each on a client and a friends adapter of their own.
-class Friends : public ::testing::Test {
+class Friends : public tolvan::testing::LoopbackServerTest {
 protected:
-    struct Player {
-        std::string id;
-        std::shared_ptr<BackendClient> client;
-        CorvinBackendController* friends = nullptr;
-    };
+    using Player = tolvan::testing::FriendsPlayer;
 
     void SetUp() override {
-        data = Fresh("friends");
-        backend::ServerOptions o;
-        o.port = 0;
-        o.dataDir = data / "server";
-        o.log = [](LogLevel, const std::string&) {};
-        server = std::make_unique<backend::BackendServer>(o);
-        ASSERT_TRUE(server->Start());
-        backend::Backend::ResetDefaultInstance();
-        backend::Backend::SetServerAddress(server->BaseUrl());
-        auto& profileObject = world.CreateObject("Pellum");
-        profileObject.AddComponent<Pellum::ProfileController>();
-        profileObject.AddComponent<Pellum::ProfileBackendController>();
-        profile = &profileObject.AddComponent<Pellum::PellumManager>();
-        auto& corvinObject = world.CreateObject("Corvin");
-        ann.friends = &corvinObject.AddComponent<CorvinBackendController>();
-        manager = &corvinObject.AddComponent<CorvinManager>();
-        ann.client = backend::Backend::DefaultInstance();
+        ASSERT_NO_FATAL_FAILURE(StartServer("friends"));
+        tolvan::testing::LoggedInManagers managers;
+        ASSERT_NO_FATAL_FAILURE(tolvan::testing::LogInThroughManagers(world, Token("Ann"), managers));
+        profile = managers.profile;
+        manager = managers.manager;
+        ann.friends = managers.friends;
+        ann.client = managers.client;
         ann.id = "Ann";
-        bool inited = false;
-        profile->InitBackend([&](const Pellum::CallbackInitBackendMessage& m) { inited = m.IsSuccess; });
-        ASSERT_TRUE(ann.client->PumpUntil([&] { return inited; }));
-        manager->CheckBackendInitialization();
-        ASSERT_TRUE(manager->IsBackendInited());
-        bool in = false;
-        profile->LogInWithCustomTokenID(Token("Ann"), [&](const Pellum::CallbackLoginMessage& m) { in = m.IsSuccess; });
-        ASSERT_TRUE(ann.client->PumpUntil([&] { return in; }));
         WriteRecord(ann);
         bo = Standalone("Bo");
         cy = Standalone("Cy");
     }
     void TearDown() override {
         for (auto& c : extra) c->Shutdown();
-        backend::Backend::ResetDefaultInstance();
-        backend::Backend::SetServerAddress("");
-        server->Stop();
-        fs::remove_all(data);
-    }
-    std::string Token(const std::string& id) {
-        std::string token;
-        EXPECT_TRUE(backend::BackendServer::MintToken(data / "server", id, token));
-        return token;
+        StopServer();
     }
     // Signed in on a client of its own, with a record "Users"/id holding its nick.
     Player Standalone(const std::string& id, bool withAdapter = true, Json record = Json()) {
@@ -149,14 +111,8 @@ protected:
         p.id = id;
         p.client = BackendClient::Create(server->BaseUrl());
         extra.push_back(p.client);
-        auto t = p.client->SignInWithCustomTokenAsync(Token(id));
-        EXPECT_TRUE(p.client->PumpUntil([&] { return t.IsCompleted(); }));
-        if (withAdapter) {
-            p.friends = &world.CreateObject("Friends " + id).AddComponent<CorvinBackendController>();
-            p.friends->Database = p.client;
-            p.friends->BackendIsInited = true;
-            p.friends->OwnIdSource = [id] { return id; };
-        }
+        EXPECT_TRUE(tolvan::testing::SignInOwnClient(*p.client, Token(id)));
+        if (withAdapter) p.friends = &tolvan::testing::AddOwnFriendsAdapter(world, "Friends " + id, p.client, id);
         WriteRecord(p, std::move(record));
         return p;
     }
@@ -220,8 +176,6 @@ protected:
     }
 
     tolvan::testing::TestWorld world;
-    fs::path data;
-    std::unique_ptr<backend::BackendServer> server;
     Pellum::PellumManager* profile = nullptr;
     CorvinManager* manager = nullptr;
     Player ann, bo, cy;

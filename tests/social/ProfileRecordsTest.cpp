@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <random>
 
 #include "platform/backend/BackendServer.h"
 #include "platform/core/Log.h"
@@ -12,32 +10,18 @@
 #include "social/profile/PellumManager.h"
 #include "social/profile/RegistrationViewController.h"
 #include "social/profile/TextureScale.h"
+#include "support/LoopbackServer.h"
 #include "support/TestWorld.h"
 
 namespace {
 
 using namespace tolvan;
 using namespace Pellum;
-namespace fs = std::filesystem;
 
 // Two accounts on a loopback backend; one manager that logs in as either.
-class ProfileRecords : public ::testing::Test {
+class ProfileRecords : public tolvan::testing::SuiteServerTest<ProfileRecords> {
 protected:
-    static void SetUpTestSuite() {
-        std::random_device rd;
-        data = fs::temp_directory_path() / ("tolvan-records-" + std::to_string(rd()));
-        backend::ServerOptions o;
-        o.port = 0;
-        o.dataDir = data / "server";
-        o.log = [](LogLevel, const std::string&) {};
-        server = new backend::BackendServer(o);
-        ASSERT_TRUE(server->Start());
-    }
-    static void TearDownTestSuite() {
-        server->Stop();
-        delete server;
-        fs::remove_all(data);
-    }
+    static void SetUpTestSuite() { StartServer("records"); }
     void SetUp() override {
         backend::Backend::ResetDefaultInstance();
         backend::Backend::SetServerAddress(server->BaseUrl());
@@ -97,8 +81,6 @@ protected:
         }
     }
 
-    static inline fs::path data;
-    static inline backend::BackendServer* server = nullptr;
     static inline std::string ann, bob;
     tolvan::testing::TestWorld world;
     std::shared_ptr<backend::BackendClient> client;

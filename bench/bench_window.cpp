@@ -1,6 +1,7 @@
 // Frames per second of a 6-car race and of the menu in a 1280x720 window (run it under Xvfb
 // for Mesa's software renderer), side by side: every mesh drawn one by one, then the meshes
-// outside the camera's view left out, then also the still scenery merged into batches. For
+// outside the camera's view left out, then also the still scenery merged into batches, then
+// also the sky drawn behind the surfaces instead of under them. For
 // each: the frame split into physics, drawing the cameras and the rest (game logic, widgets,
 // presenting), what a frame sends to the renderer, and the fragments its passes write.
 // WINDOW_FRAMES=n shortens both runs for a quick look.
@@ -58,15 +59,19 @@ struct Figures {
 
 struct Setup {
     const char* name;
-    bool culling, batching;
+    bool culling, batching, skyLast;
 };
-constexpr Setup kSetups[] = {{"every mesh", false, false}, {"in view", true, false}, {"in view+merged", true, true}};
+constexpr Setup kSetups[] = {{"every mesh", false, false, false},
+                             {"in view", true, false, false},
+                             {"+merged", true, true, false},
+                             {"+sky last", true, true, true}};
 
 bool Run(const std::string& scene, const Setup& setup, long frames, Figures& out) {
     physics = {};
     drawing = {};
     gl::SceneRenderer::viewCulling = setup.culling;
     gl::SceneRenderer::staticBatching = setup.batching;
+    gl::SceneRenderer::skyLast = setup.skyLast;
     gl::SceneRenderer::countFragments = true;
     gl::FragmentCounter::totals() = {};
     World world(1);
@@ -150,7 +155,7 @@ int main() {
         row("pieces drawn merged", "%16.0f", [](const Figures& x) { return x.batched; });
         // Overdraw of the window's cameras: samples that passed the depth test and were
         // written, per pixel of the screen (1.0: each pixel written once), and the part of
-        // them the sky wrote, drawn first over the whole view.
+        // them the sky wrote.
         row("window: written per pixel", "%16.2f",
             [&](const Figures& x) { return static_cast<double>(Of(x, gl::PassKind::Window).passed) / screen; });
         row("  of which the sky", "%16.2f",

@@ -455,6 +455,7 @@ void SceneRenderer::Fill(GpuMesh& gpu, const Mesh& mesh) {
                  mesh.isDynamic() ? GL_STREAM_DRAW : GL_STATIC_DRAW);
     gpu.indexCount = static_cast<GLsizei>(indices.size());
     gpu.vertexCount = mesh.vertices.size();
+    gpu.opaqueColours = std::all_of(mesh.colors.begin(), mesh.colors.end(), [](const Color& c) { return c.a >= 1; });
 }
 
 SceneRenderer::GpuMesh* SceneRenderer::Upload(const std::shared_ptr<Mesh>& mesh) {
@@ -491,6 +492,7 @@ GLuint SceneRenderer::TextureOf(const std::shared_ptr<Texture>& texture) {
             const auto& pixels = t2->GetPixels32();
             if (pixels.size() == static_cast<size_t>(t2->width()) * static_cast<size_t>(t2->height()))
                 glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, t2->width(), t2->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+            gpu.opaque = std::all_of(pixels.begin(), pixels.end(), [](const Color32& p) { return p.a == 255; });
             bool linear = texture->filterMode != FilterMode::Point;
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, linear ? GL_LINEAR : GL_NEAREST);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
@@ -1011,6 +1013,16 @@ bool SceneRenderer::ShadowPass(World& world, const View& view, const Lighting& l
 }
 
 void SceneRenderer::DrawSky(const View& view, const Lighting& lighting) {
+    if (!skyLast) {
+        DrawSkyNow(view, lighting, false);
+        return;
+    }
+    skyPending_ = true;
+    skyView_ = view;
+    skyLighting_ = lighting;
+}
+
+void SceneRenderer::DrawSkyNow(const View& view, const Lighting& lighting, bool behind) {
     Vec3 top, horizon, ground;
     SkyColours(lighting, top, horizon, ground);
     sky_.Use();
@@ -1030,7 +1042,13 @@ void SceneRenderer::DrawSky(const View& view, const Lighting& lighting) {
     sky_.Set("uHasSkyCube", cube ? 1 : 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_CUBE_MAP, cube);
-    glDisable(GL_DEPTH_TEST);
+    // Behind what is drawn: only where the depth is still the cleared far plane's.
+    if (behind) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
@@ -1042,6 +1060,12 @@ void SceneRenderer::DrawSky(const View& view, const Lighting& lighting) {
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
     glEnable(GL_DEPTH_TEST);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
+    if (behind) {
+        program_.Use();
+        glEnable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+    }
 }
 
 SceneRenderer::DrawTotals& SceneRenderer::Totals() {
@@ -1179,6 +1203,11 @@ void SceneRenderer::Draw(World& world, const View& view, const Lighting& lightin
         if (a.queue >= RenderQueue::kFirstBlended) return a.distance > b.distance;
         return false;
     });
+    // The sky goes behind the leading surfaces that cover what they draw, before the first
+    // that lets what lies behind show through (blended, glowing or with see-through colours).
+    const bool skyAfter = skyPending_;
+    skyPending_ = false;
+    bool skyDue = skyAfter;
     for (const DrawItem& item : items) {
         Material* material = item.material;
         const ShaderSurface surface = material ? SurfaceOf(material->shader) : ShaderSurface{};
@@ -1186,7 +1215,17 @@ void SceneRenderer::Draw(World& world, const View& view, const Lighting& lightin
         // A projected glow (the neon) draws its shape picture when it has no main texture.
         std::shared_ptr<Texture> picture = material ? material->mainTexture() : nullptr;
         if (!picture && material && material->HasProperty("_ShadowTex")) picture = material->GetTexture("_ShadowTex");
+        GpuMesh* gpu = Upload(item.batchDraw >= 0 ? batchDraws_[static_cast<size_t>(item.batchDraw)].batch->mesh
+                                                  : item.renderer->gameObject().GetComponent<MeshFilter>()->sharedMesh);
         GLuint texture = TextureOf(picture);
+        if (skyDue) {
+            const bool covers = item.queue < RenderQueue::kFirstBlended && surface.kind != SurfaceKind::Glow &&
+                                color.a >= 1 && gpu->opaqueColours && (!picture || (texture != white_ && Slot(picture).opaque));
+            if (!covers) {
+                DrawSkyNow(skyView_, skyLighting_, true);
+                skyDue = false;
+            }
+        }
         GLuint reflection = 0;
         if (material && material->HasProperty("_ReflectionTex"))
             if (auto tex = material->GetTexture("_ReflectionTex")) reflection = TextureOf(tex);
@@ -1200,10 +1239,10 @@ void SceneRenderer::Draw(World& world, const View& view, const Lighting& lightin
         else if (!glow) SetLights(lights, item.renderer->gameObject().layer(), item.centre, item.radius, focus);
         program_.Set("uShadowTaps", shadows && item.renderer->receiveShadows ? shadowTaps_ : 0);
         if (blended && !glow) glDepthMask(GL_FALSE);
-        DrawGpu(*Upload(merged ? merged->batch->mesh : item.renderer->gameObject().GetComponent<MeshFilter>()->sharedMesh),
-                item.model, color, texture, reflection, glow, merged);
+        DrawGpu(*gpu, item.model, color, texture, reflection, glow, merged);
         if (blended && !glow) glDepthMask(GL_TRUE);
     }
+    if (skyDue) DrawSkyNow(skyView_, skyLighting_, true);
     program_.Set("uPixelCount", 0);
     program_.Set("uVertexCount", 0);
     program_.Set("uShadowTaps", 0);

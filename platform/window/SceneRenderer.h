@@ -109,6 +109,9 @@ public:
     static inline bool viewCulling = true;
     // Off draws each piece of still scenery on its own instead of merged with its neighbours.
     static inline bool staticBatching = true;
+    // On draws the sky after the surfaces that hide it wholly, only where they left the view
+    // empty, instead of over the whole view before them.
+    static inline bool skyLast = true;
     // On counts each pass's fragments into FragmentCounter::totals() (benches ask for it).
     static inline bool countFragments = false;
 
@@ -125,6 +128,7 @@ private:
         std::weak_ptr<Mesh> source;
         GLuint vao = 0, vbo = 0, ebo = 0;
         GLsizei indexCount = 0;
+        bool opaqueColours = true;  // no vertex colour is see-through
         size_t vertexCount = 0;
     };
     GpuMesh* Upload(const std::shared_ptr<Mesh>& mesh);
@@ -133,6 +137,7 @@ private:
         std::weak_ptr<Texture> source;
         GLuint texture = 0, framebuffer = 0, depth = 0;
         int width = 0, height = 0, updates = -1;
+        bool opaque = false;  // a picture without a see-through texel
     };
     GLuint TextureOf(const std::shared_ptr<Texture>& texture);
     GpuTexture& Slot(const std::shared_ptr<Texture>& texture);
@@ -178,6 +183,11 @@ private:
     GLuint shownCube_ = 0;    // the cubemap bound for surfaces to mirror
     bool intoTexture_ = false;  // a camera's render texture is the target
     FragmentCounter fragments_;
+    // The sky asked for before a view's surfaces, drawn by Draw behind them.
+    bool skyPending_ = false;
+    View skyView_;
+    Lighting skyLighting_;
+    void DrawSkyNow(const View& view, const Lighting& lighting, bool behind);
     StaticBatches batches_;
     std::vector<BatchDraw> batchDraws_;
     std::vector<char> batchSeen_;

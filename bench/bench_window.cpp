@@ -1,7 +1,8 @@
 // Frames per second of a 6-car race and of the menu in a 1280x720 window (run it under Xvfb
 // for Mesa's software renderer), side by side: every mesh drawn one by one, then the meshes
 // outside the camera's view left out, then also the still scenery merged into batches, then
-// also the sky drawn behind the surfaces instead of under them. For
+// also the sky drawn behind the surfaces instead of under them, then also the surfaces that
+// hide what lies behind them drawn near to far. For
 // each: the frame split into physics, drawing the cameras and the rest (game logic, widgets,
 // presenting), what a frame sends to the renderer, and the fragments its passes write.
 // WINDOW_FRAMES=n shortens both runs for a quick look.
@@ -59,12 +60,13 @@ struct Figures {
 
 struct Setup {
     const char* name;
-    bool culling, batching, skyLast;
+    bool culling, batching, skyLast, frontToBack;
 };
-constexpr Setup kSetups[] = {{"every mesh", false, false, false},
-                             {"in view", true, false, false},
-                             {"+merged", true, true, false},
-                             {"+sky last", true, true, true}};
+constexpr Setup kSetups[] = {{"every mesh", false, false, false, false},
+                             {"in view", true, false, false, false},
+                             {"+merged", true, true, false, false},
+                             {"+sky last", true, true, true, false},
+                             {"+near first", true, true, true, true}};
 
 bool Run(const std::string& scene, const Setup& setup, long frames, Figures& out) {
     physics = {};
@@ -72,6 +74,7 @@ bool Run(const std::string& scene, const Setup& setup, long frames, Figures& out
     gl::SceneRenderer::viewCulling = setup.culling;
     gl::SceneRenderer::staticBatching = setup.batching;
     gl::SceneRenderer::skyLast = setup.skyLast;
+    gl::SceneRenderer::frontToBack = setup.frontToBack;
     gl::SceneRenderer::countFragments = true;
     gl::FragmentCounter::totals() = {};
     World world(1);

@@ -863,6 +863,7 @@ struct DrawItem {
     float distance;
     int queue;
     int batchDraw = -1;  // pieces of still scenery merged: drawn in place of the renderer's mesh
+    bool covers = false;  // hides what lies behind it wholly: opaque and written to the depth buffer
 };
 
 Mat4 DrawnModel(SceneObject& object, float fraction) {
@@ -1203,11 +1204,31 @@ void SceneRenderer::Draw(World& world, const View& view, const Lighting& lightin
         if (a.queue >= RenderQueue::kFirstBlended) return a.distance > b.distance;
         return false;
     });
-    // The sky goes behind the leading surfaces that cover what they draw, before the first
-    // that lets what lies behind show through (blended, glowing or with see-through colours).
-    const bool skyAfter = skyPending_;
+    // The leading surfaces that hide what lies behind them look the same in any order, so they
+    // are drawn near to far and the depth test spares shading what a nearer one hides; the sky
+    // goes behind them, before the first that lets what lies behind show through (blended,
+    // glowing or with see-through colours).
+    auto meshOf = [&](const DrawItem& item) {
+        return Upload(item.batchDraw >= 0 ? batchDraws_[static_cast<size_t>(item.batchDraw)].batch->mesh
+                                          : item.renderer->gameObject().GetComponent<MeshFilter>()->sharedMesh);
+    };
+    size_t leading = 0;
+    for (; leading < items.size(); ++leading) {
+        DrawItem& item = items[leading];
+        const Material* m = item.material;
+        if (item.queue >= RenderQueue::kFirstBlended || (m && SurfaceOf(m->shader).kind == SurfaceKind::Glow) ||
+            (m ? m->color().a : 1.0f) < 1 || !meshOf(item)->opaqueColours)
+            break;
+        std::shared_ptr<Texture> picture = m ? m->mainTexture() : nullptr;
+        if (!picture && m && m->HasProperty("_ShadowTex")) picture = m->GetTexture("_ShadowTex");
+        if (picture && (TextureOf(picture) == white_ || !Slot(picture).opaque)) break;
+        item.covers = true;
+    }
+    if (frontToBack)
+        std::stable_sort(items.begin(), items.begin() + static_cast<long>(leading),
+                         [](const DrawItem& a, const DrawItem& b) { return a.distance < b.distance; });
+    bool skyDue = skyPending_;
     skyPending_ = false;
-    bool skyDue = skyAfter;
     for (const DrawItem& item : items) {
         Material* material = item.material;
         const ShaderSurface surface = material ? SurfaceOf(material->shader) : ShaderSurface{};
@@ -1215,16 +1236,11 @@ void SceneRenderer::Draw(World& world, const View& view, const Lighting& lightin
         // A projected glow (the neon) draws its shape picture when it has no main texture.
         std::shared_ptr<Texture> picture = material ? material->mainTexture() : nullptr;
         if (!picture && material && material->HasProperty("_ShadowTex")) picture = material->GetTexture("_ShadowTex");
-        GpuMesh* gpu = Upload(item.batchDraw >= 0 ? batchDraws_[static_cast<size_t>(item.batchDraw)].batch->mesh
-                                                  : item.renderer->gameObject().GetComponent<MeshFilter>()->sharedMesh);
+        GpuMesh* gpu = meshOf(item);
         GLuint texture = TextureOf(picture);
-        if (skyDue) {
-            const bool covers = item.queue < RenderQueue::kFirstBlended && surface.kind != SurfaceKind::Glow &&
-                                color.a >= 1 && gpu->opaqueColours && (!picture || (texture != white_ && Slot(picture).opaque));
-            if (!covers) {
-                DrawSkyNow(skyView_, skyLighting_, true);
-                skyDue = false;
-            }
+        if (skyDue && !item.covers) {
+            DrawSkyNow(skyView_, skyLighting_, true);
+            skyDue = false;
         }
         GLuint reflection = 0;
         if (material && material->HasProperty("_ReflectionTex"))

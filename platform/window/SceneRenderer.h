@@ -112,6 +112,8 @@ public:
     // On draws the sky after the surfaces that hide it wholly, only where they left the view
     // empty, instead of over the whole view before them.
     static inline bool skyLast = true;
+    // On draws those surfaces near to far.
+    static inline bool frontToBack = true;
     // On counts each pass's fragments into FragmentCounter::totals() (benches ask for it).
     static inline bool countFragments = false;
 

@@ -852,9 +852,8 @@ void SceneRenderer::DrawGpu(const GpuMesh& gpu, const Mat4& model, Color color, 
     }
 }
 
-namespace {
 // One mesh to draw this view, with what sorting and lighting it needs.
-struct DrawItem {
+struct SceneRenderer::DrawItem {
     MeshRenderer* renderer;
     Material* material;
     Mat4 model;
@@ -864,8 +863,10 @@ struct DrawItem {
     int queue;
     int batchDraw = -1;  // pieces of still scenery merged: drawn in place of the renderer's mesh
     bool covers = false;  // hides what lies behind it wholly: opaque and written to the depth buffer
+    GpuMesh* gpu = nullptr;  // once uploaded this view (a changing mesh is sent again by each upload)
 };
 
+namespace {
 Mat4 DrawnModel(SceneObject& object, float fraction) {
     Mat4 model = object.transform().localToWorldMatrix();
     // Bodies move in fixed steps; between them the drawn pose is blended so motion stays smooth.
@@ -1208,9 +1209,11 @@ void SceneRenderer::Draw(World& world, const View& view, const Lighting& lightin
     // are drawn near to far and the depth test spares shading what a nearer one hides; the sky
     // goes behind them, before the first that lets what lies behind show through (blended,
     // glowing or with see-through colours).
-    auto meshOf = [&](const DrawItem& item) {
-        return Upload(item.batchDraw >= 0 ? batchDraws_[static_cast<size_t>(item.batchDraw)].batch->mesh
-                                          : item.renderer->gameObject().GetComponent<MeshFilter>()->sharedMesh);
+    auto meshOf = [&](DrawItem& item) {
+        if (!item.gpu)
+            item.gpu = Upload(item.batchDraw >= 0 ? batchDraws_[static_cast<size_t>(item.batchDraw)].batch->mesh
+                                                  : item.renderer->gameObject().GetComponent<MeshFilter>()->sharedMesh);
+        return item.gpu;
     };
     size_t leading = 0;
     for (; leading < items.size(); ++leading) {
@@ -1229,7 +1232,7 @@ void SceneRenderer::Draw(World& world, const View& view, const Lighting& lightin
                          [](const DrawItem& a, const DrawItem& b) { return a.distance < b.distance; });
     bool skyDue = skyPending_;
     skyPending_ = false;
-    for (const DrawItem& item : items) {
+    for (DrawItem& item : items) {
         Material* material = item.material;
         const ShaderSurface surface = material ? SurfaceOf(material->shader) : ShaderSurface{};
         Color color = material ? material->color() : Color::white();

@@ -75,7 +75,8 @@ public:
 
     bool Init(std::string& error);
     void Draw(World& world, const View& view, const Lighting& lighting);
-    // Fills the view with the lighting's sky gradient, sun or moon and, at night, stars.
+    // Fills the view with the lighting's sky gradient, sun or moon and, at night, stars; with
+    // skyLast the next Draw puts it behind the surfaces it draws.
     void DrawSky(const View& view, const Lighting& lighting);
     // Draws one mesh with a colour (the window's own markers and debug shapes).
     void DrawMesh(const Mesh& mesh, const Mat4& model, Color color, const View& view, const Lighting& lighting);
@@ -107,13 +108,15 @@ public:
     // Off draws every mesh in reach whether or not it lies in the view: the baseline benches
     // compare the cull with.
     static inline bool viewCulling = true;
-    // Off draws each piece of still scenery on its own instead of merged with its neighbours.
+    // Off draws each piece of still scenery on its own instead of merged with the pieces drawn alike.
     static inline bool staticBatching = true;
     // On draws the sky after the surfaces that hide it wholly, only where they left the view
     // empty, instead of over the whole view before them.
     static inline bool skyLast = true;
-    // On draws those surfaces near to far.
-    static inline bool frontToBack = true;
+    // On draws those surfaces near to far by their centres. Off as shipped: the dome of far
+    // hills that follows the camera then comes first and is drawn over, so a race frame writes
+    // more, not less (the window bench shows both).
+    static inline bool frontToBack = false;
     // On counts each pass's fragments into FragmentCounter::totals() (benches ask for it).
     static inline bool countFragments = false;
 
@@ -126,6 +129,7 @@ private:
         std::vector<GLsizei> counts;
         std::vector<const void*> offsets;
     };
+    struct DrawItem;
     struct GpuMesh {
         std::weak_ptr<Mesh> source;
         GLuint vao = 0, vbo = 0, ebo = 0;

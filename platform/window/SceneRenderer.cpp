@@ -455,6 +455,7 @@ void SceneRenderer::Fill(GpuMesh& gpu, const Mesh& mesh) {
                  mesh.isDynamic() ? GL_STREAM_DRAW : GL_STATIC_DRAW);
     gpu.indexCount = static_cast<GLsizei>(indices.size());
     gpu.vertexCount = mesh.vertices.size();
+    gpu.opaqueColours = std::all_of(mesh.colors.begin(), mesh.colors.end(), [](const Color& c) { return c.a >= 1; });
 }
 
 SceneRenderer::GpuMesh* SceneRenderer::Upload(const std::shared_ptr<Mesh>& mesh) {
@@ -491,6 +492,7 @@ GLuint SceneRenderer::TextureOf(const std::shared_ptr<Texture>& texture) {
             const auto& pixels = t2->GetPixels32();
             if (pixels.size() == static_cast<size_t>(t2->width()) * static_cast<size_t>(t2->height()))
                 glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, t2->width(), t2->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+            gpu.opaque = std::all_of(pixels.begin(), pixels.end(), [](const Color32& p) { return p.a == 255; });
             bool linear = texture->filterMode != FilterMode::Point;
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, linear ? GL_LINEAR : GL_NEAREST);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
@@ -546,6 +548,7 @@ GLuint SceneRenderer::UiTexture(const std::shared_ptr<Texture>& texture) {
 }
 
 bool SceneRenderer::BindTarget(const std::shared_ptr<RenderTexture>& target) {
+    intoTexture_ = target != nullptr;
     if (!target) {
         glBindFramebuffer(GL_FRAMEBUFFER, windowTarget_);
         return true;
@@ -571,6 +574,7 @@ bool SceneRenderer::BindTarget(const std::shared_ptr<RenderTexture>& target) {
     glBindFramebuffer(GL_FRAMEBUFFER, gpu.framebuffer);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
         glBindFramebuffer(GL_FRAMEBUFFER, windowTarget_);
+        intoTexture_ = false;
         return false;
     }
     return true;
@@ -758,8 +762,16 @@ void SceneRenderer::SetSurface(const Material* m) {
 }
 
 void SceneRenderer::SetLights(const std::vector<SceneLight>& lights, int layer, Vec3 centre, float radius, Vec3 focus) {
+    thread_local std::vector<int> chosen;
+    ChooseLights(lights, layer, centre, radius, focus, chosen);
+    ApplyLights(lights, chosen);
+}
+
+void SceneRenderer::ChooseLights(const std::vector<SceneLight>& lights, int layer, Vec3 centre, float radius, Vec3 focus,
+                                 std::vector<int>& chosen) {
     thread_local std::vector<LightCandidate> candidates;
     thread_local std::vector<size_t> which;
+    chosen.clear();
     candidates.clear();
     which.clear();
     for (size_t i = 0; i < lights.size(); ++i) {
@@ -772,12 +784,16 @@ void SceneRenderer::SetLights(const std::vector<SceneLight>& lights, int layer, 
     }
     const int budget = PixelLightBudget(QualitySettings::pixelLightCount(), radius, kWideMeshPixelLights);
     const auto paths = ChooseLightPaths(candidates, budget, kMaxPixelLights, kMaxVertexLights);
+    for (size_t k = 0; k < paths.size(); ++k)
+        if (paths[k] != LightPath::Off) chosen.push_back(static_cast<int>(which[k]) * 2 + (paths[k] == LightPath::Pixel ? 0 : 1));
+}
+
+void SceneRenderer::ApplyLights(const std::vector<SceneLight>& lights, const std::vector<int>& chosen) {
     Vec4 pos[2][kMaxPixelLights], colour[2][kMaxPixelLights], dir[2][kMaxPixelLights];
     int count[2] = {0, 0};
-    for (size_t k = 0; k < paths.size(); ++k) {
-        if (paths[k] == LightPath::Off) continue;
-        const int p = paths[k] == LightPath::Pixel ? 0 : 1;
-        const SceneLight& s = lights[which[k]];
+    for (const int pick : chosen) {
+        const int p = pick & 1;
+        const SceneLight& s = lights[static_cast<size_t>(pick / 2)];
         const Light& l = *s.light;
         const Color c = l.color * l.intensity;
         // A spot's light fades over the outer fifth of its cone.
@@ -802,7 +818,8 @@ void SceneRenderer::SetLights(const std::vector<SceneLight>& lights, int layer, 
     }
 }
 
-void SceneRenderer::DrawGpu(const GpuMesh& gpu, const Mat4& model, Color color, GLuint texture, GLuint reflection, bool glow) {
+void SceneRenderer::DrawGpu(const GpuMesh& gpu, const Mat4& model, Color color, GLuint texture, GLuint reflection, bool glow,
+                            const BatchDraw* ranges) {
     if (gpu.indexCount == 0) return;
     program_.Set("uModel", model);
     program_.Set("uNormalMatrix", glm::mat3(glm::transpose(glm::inverse(model))));
@@ -819,19 +836,24 @@ void SceneRenderer::DrawGpu(const GpuMesh& gpu, const Mat4& model, Color color, 
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture);
     glBindVertexArray(gpu.vao);
-    glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+    if (ranges) {
+        glMultiDrawElements(GL_TRIANGLES, ranges->counts.data(), GL_UNSIGNED_INT, ranges->offsets.data(),
+                            static_cast<GLsizei>(ranges->counts.size()));
+        for (const GLsizei n : ranges->counts) Totals().triangles += n / 3;
+    } else {
+        glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+        Totals().triangles += gpu.indexCount / 3;
+    }
     ++drawCalls_;
     ++Totals().draws;
-    Totals().triangles += gpu.indexCount / 3;
     if (glow) {
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_TRUE);
     }
 }
 
-namespace {
 // One mesh to draw this view, with what sorting and lighting it needs.
-struct DrawItem {
+struct SceneRenderer::DrawItem {
     MeshRenderer* renderer;
     Material* material;
     Mat4 model;
@@ -839,8 +861,12 @@ struct DrawItem {
     float radius;
     float distance;
     int queue;
+    int batchDraw = -1;  // pieces of still scenery merged: drawn in place of the renderer's mesh
+    bool covers = false;  // hides what lies behind it wholly: opaque and written to the depth buffer
+    GpuMesh* gpu = nullptr;  // once uploaded this view (a changing mesh is sent again by each upload)
 };
 
+namespace {
 Mat4 DrawnModel(SceneObject& object, float fraction) {
     Mat4 model = object.transform().localToWorldMatrix();
     // Bodies move in fixed steps; between them the drawn pose is blended so motion stays smooth.
@@ -861,6 +887,10 @@ Mat4 DrawnModel(SceneObject& object, float fraction) {
 bool SceneRenderer::ShadowPass(World& world, const View& view, const Lighting& lighting) {
     const ShadowLevel level = ShadowFor(QualitySettings::GetQualityLevel());
     if (!lighting.sunShadows || level.size == 0 || view.mirrored) return false;
+    // Read before the map is made, which binds its own framebuffer.
+    GLint previous = 0, viewport[4];
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    glGetIntegerv(GL_VIEWPORT, viewport);
     if (shadowSize_ != level.size) {
         if (!shadowMap_) glGenTextures(1, &shadowMap_);
         glBindTexture(GL_TEXTURE_2D, shadowMap_);
@@ -896,9 +926,6 @@ bool SceneRenderer::ShadowPass(World& world, const View& view, const Lighting& l
     projection[3][1] += (std::round(origin.y * half) - origin.y * half) / half;
     const Mat4 lightViewProjection = projection * lightView;
 
-    GLint previous = 0, viewport[4];
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
-    glGetIntegerv(GL_VIEWPORT, viewport);
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glViewport(0, 0, level.size, level.size);
     glDisable(GL_SCISSOR_TEST);
@@ -912,12 +939,52 @@ bool SceneRenderer::ShadowPass(World& world, const View& view, const Lighting& l
     glPolygonOffset(2.0f, 4.0f);
     depth_.Use();
     depth_.Set("uLightViewProjection", lightViewProjection);
+    if (countFragments) fragments_.Begin(PassKind::Shadow, static_cast<int64_t>(level.size) * level.size);
     const float fraction = world.fixedStepFraction();
     const float reach2 = level.reach * 1.8f;
+    // Beside the map, or wholly before or behind its depth range, a caster leaves nothing on it.
+    auto onMap = [&](Vec3 centre, float radius) {
+        const Vec3 off = centre - focus;
+        const float along = Dot(off, sun);
+        return Magnitude(off - sun * along) - radius <= reach2 && std::abs(along) - radius <= depth * 0.5f;
+    };
+    const std::vector<StaticBatch>& batches = batches_.batches();
+    std::vector<char> seen(staticBatching ? batches.size() : 0, 0);
+    BatchDraw ranges;
+    auto drawDepth = [&](GpuMesh* gpu, const Mat4& model, const BatchDraw* pieces) {
+        if (gpu->indexCount == 0) return;
+        depth_.Set("uModel", model);
+        glBindVertexArray(gpu->vao);
+        if (pieces) {
+            glMultiDrawElements(GL_TRIANGLES, pieces->counts.data(), GL_UNSIGNED_INT, pieces->offsets.data(),
+                                static_cast<GLsizei>(pieces->counts.size()));
+            for (const GLsizei n : pieces->counts) Totals().triangles += n / 3;
+        } else {
+            glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+            Totals().triangles += gpu->indexCount / 3;
+        }
+        ++drawCalls_;
+        ++Totals().draws;
+    };
     for (MeshRenderer* renderer : world.FindObjectsOfType<MeshRenderer>()) {
         if (!renderer->enabled() || renderer->shadowCastingMode == ShadowCastingMode::Off) continue;
         SceneObject& object = renderer->gameObject();
         if (!(view.cullingMask & Layers::Mask(object.layer()))) continue;
+        // A batch's casters on the map are drawn by one call when its first piece is met.
+        if (const int bi = seen.empty() ? -1 : batches_.BatchIndexOf(renderer); bi >= 0) {
+            if (seen[static_cast<size_t>(bi)]) continue;
+            seen[static_cast<size_t>(bi)] = 1;
+            const StaticBatch& b = batches[static_cast<size_t>(bi)];
+            ranges.counts.clear();
+            ranges.offsets.clear();
+            for (const StaticBatch::Source& s : b.sources)
+                if (onMap(s.centre, s.radius)) {
+                    ranges.counts.push_back(s.drawnCount);
+                    ranges.offsets.push_back(reinterpret_cast<const void*>(static_cast<uintptr_t>(s.firstDrawn) * sizeof(GLuint)));
+                }
+            if (!ranges.counts.empty()) drawDepth(Upload(b.mesh), Mat4(1.0f), &ranges);
+            continue;
+        }
         auto* filter = object.GetComponent<MeshFilter>();
         if (!filter || !filter->sharedMesh || filter->sharedMesh->triangles.empty()) continue;
         auto material = renderer->sharedMaterial();
@@ -931,18 +998,11 @@ bool SceneRenderer::ShadowPass(World& world, const View& view, const Lighting& l
         if (b.extents.x > 0 || b.extents.y > 0 || b.extents.z > 0) {
             const Vec3 centre = Vec3(model * Vec4(b.center, 1.0f));
             const float radius = Magnitude(b.extents * glm::abs(object.transform().lossyScale()));
-            const Vec3 off = centre - focus;
-            if (Magnitude(off - sun * Dot(off, sun)) - radius > reach2) continue;  // beside the map
+            if (!onMap(centre, radius)) continue;
         }
-        GpuMesh* gpu = Upload(filter->sharedMesh);
-        if (gpu->indexCount == 0) continue;
-        depth_.Set("uModel", model);
-        glBindVertexArray(gpu->vao);
-        glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
-        ++drawCalls_;
-        ++Totals().draws;
-        Totals().triangles += gpu->indexCount / 3;
+        drawDepth(Upload(filter->sharedMesh), model, nullptr);
     }
+    if (countFragments) fragments_.End();
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
     glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
@@ -955,6 +1015,16 @@ bool SceneRenderer::ShadowPass(World& world, const View& view, const Lighting& l
 }
 
 void SceneRenderer::DrawSky(const View& view, const Lighting& lighting) {
+    if (!skyLast) {
+        DrawSkyNow(view, lighting, false);
+        return;
+    }
+    skyPending_ = true;
+    skyView_ = view;
+    skyLighting_ = lighting;
+}
+
+void SceneRenderer::DrawSkyNow(const View& view, const Lighting& lighting, bool behind) {
     Vec3 top, horizon, ground;
     SkyColours(lighting, top, horizon, ground);
     sky_.Use();
@@ -974,16 +1044,30 @@ void SceneRenderer::DrawSky(const View& view, const Lighting& lighting) {
     sky_.Set("uHasSkyCube", cube ? 1 : 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_CUBE_MAP, cube);
-    glDisable(GL_DEPTH_TEST);
+    // Behind what is drawn: only where the depth is still the cleared far plane's.
+    if (behind) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     glBindVertexArray(skyVao_);
+    if (countFragments) fragments_.Begin(PassNow(), 0, true);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    if (countFragments) fragments_.End();
     ++drawCalls_;
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
     glEnable(GL_DEPTH_TEST);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
+    if (behind) {
+        program_.Use();
+        glEnable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+    }
 }
 
 SceneRenderer::DrawTotals& SceneRenderer::Totals() {
@@ -1015,6 +1099,9 @@ bool SphereInFrustum(const std::array<Vec4, 6>& planes, Vec3 centre, float radiu
 void SceneRenderer::Draw(World& world, const View& view, const Lighting& lighting) {
     drawCalls_ = 0;
     time_ = world.time();
+    if (countFragments) fragments_.Collect(false);
+    if (staticBatching) batches_.Update(world);
+    else batches_.Clear();
     const bool shadows = ShadowPass(world, view, lighting);
     Setup(view, lighting);
     if (shadows) {
@@ -1025,6 +1112,8 @@ void SceneRenderer::Draw(World& world, const View& view, const Lighting& lightin
         glBindTexture(GL_TEXTURE_2D, shadowMap_);
         glActiveTexture(GL_TEXTURE0);
     }
+    if (countFragments)
+        fragments_.Begin(PassNow(), static_cast<int64_t>(view.viewport.z) * static_cast<int64_t>(view.viewport.w));
     const QualityPreset& quality = QualitySettings::current();
     const float drawDistance = view.farClip * quality.drawDistance;
     const float fraction = world.fixedStepFraction();
@@ -1042,6 +1131,38 @@ void SceneRenderer::Draw(World& world, const View& view, const Lighting& lightin
         lights.push_back({light, at, light->transform().forward()});
     }
 
+    // A batch's pieces are tested one by one as the renderer tests any mesh; those drawn that
+    // picked the same lights are drawn by one call, from their ranges of the merged mesh.
+    const std::vector<StaticBatch>& batches = batches_.batches();
+    batchSeen_.assign(staticBatching ? batches.size() : 0, 0);
+    batchDraws_.clear();
+    std::vector<int> chosen;
+    auto drawBatch = [&](const StaticBatch& b, std::vector<DrawItem>& items) {
+        const size_t first = batchDraws_.size();
+        for (const StaticBatch::Source& s : b.sources) {
+            const float distance = Magnitude(s.centre - view.eye);
+            if (drawDistance < view.farClip && distance - s.radius > drawDistance) continue;
+            if (const float limit = view.layerCullDistances[static_cast<size_t>(b.layer & 31)];
+                limit > 0 && distance - s.radius > limit)
+                continue;
+            if (s.radius < (distance - s.radius) * view.smallestSeen) continue;
+            if (viewCulling && !SphereInFrustum(frustum, s.centre, s.radius)) {
+                ++Totals().culled;
+                continue;
+            }
+            ChooseLights(lights, b.layer, s.centre, s.radius, focus, chosen);
+            size_t k = first;
+            while (k < batchDraws_.size() && batchDraws_[k].lights != chosen) ++k;
+            if (k == batchDraws_.size()) {
+                batchDraws_.push_back({&b, chosen, {}, {}});
+                items.push_back({s.renderer.get(), b.material.get(), Mat4(1.0f), s.centre, s.radius, distance,
+                                 RenderQueueOf(*b.material), static_cast<int>(k)});
+            }
+            batchDraws_[k].counts.push_back(s.drawnCount);
+            batchDraws_[k].offsets.push_back(reinterpret_cast<const void*>(static_cast<uintptr_t>(s.firstDrawn) * sizeof(GLuint)));
+            ++Totals().batched;
+        }
+    };
     std::vector<DrawItem> items;
     for (MeshRenderer* renderer : world.FindObjectsOfType<MeshRenderer>()) {
         if (!renderer->enabled()) continue;
@@ -1050,6 +1171,12 @@ void SceneRenderer::Draw(World& world, const View& view, const Lighting& lightin
         auto* filter = object.GetComponent<MeshFilter>();
         if (!filter || !filter->sharedMesh || filter->sharedMesh->triangles.empty()) continue;
         if (renderer->shadowCastingMode == ShadowCastingMode::ShadowsOnly) continue;
+        // A batch takes the place of its first piece met in the drawing order.
+        if (const int bi = batchSeen_.empty() ? -1 : batches_.BatchIndexOf(renderer); bi >= 0) {
+            if (!batchSeen_[static_cast<size_t>(bi)]) drawBatch(batches[static_cast<size_t>(bi)], items);
+            batchSeen_[static_cast<size_t>(bi)] = 1;
+            continue;
+        }
         Material* material = renderer->sharedMaterial().get();
         Mat4 model = DrawnModel(object, fraction);
         const Bounds& b = filter->sharedMesh->bounds;
@@ -1078,14 +1205,46 @@ void SceneRenderer::Draw(World& world, const View& view, const Lighting& lightin
         if (a.queue >= RenderQueue::kFirstBlended) return a.distance > b.distance;
         return false;
     });
-    for (const DrawItem& item : items) {
+    // The leading surfaces that hide what lies behind them look the same in any order, so they
+    // are drawn near to far and the depth test spares shading what a nearer one hides; the sky
+    // goes behind them, before the first that lets what lies behind show through (blended,
+    // glowing or with see-through colours).
+    auto meshOf = [&](DrawItem& item) {
+        if (!item.gpu)
+            item.gpu = Upload(item.batchDraw >= 0 ? batchDraws_[static_cast<size_t>(item.batchDraw)].batch->mesh
+                                                  : item.renderer->gameObject().GetComponent<MeshFilter>()->sharedMesh);
+        return item.gpu;
+    };
+    size_t leading = 0;
+    for (; leading < items.size(); ++leading) {
+        DrawItem& item = items[leading];
+        const Material* m = item.material;
+        if (item.queue >= RenderQueue::kFirstBlended || (m && SurfaceOf(m->shader).kind == SurfaceKind::Glow) ||
+            (m ? m->color().a : 1.0f) < 1 || !meshOf(item)->opaqueColours)
+            break;
+        std::shared_ptr<Texture> picture = m ? m->mainTexture() : nullptr;
+        if (!picture && m && m->HasProperty("_ShadowTex")) picture = m->GetTexture("_ShadowTex");
+        if (picture && (TextureOf(picture) == white_ || !Slot(picture).opaque)) break;
+        item.covers = true;
+    }
+    if (frontToBack)
+        std::stable_sort(items.begin(), items.begin() + static_cast<long>(leading),
+                         [](const DrawItem& a, const DrawItem& b) { return a.distance < b.distance; });
+    bool skyDue = skyPending_;
+    skyPending_ = false;
+    for (DrawItem& item : items) {
         Material* material = item.material;
         const ShaderSurface surface = material ? SurfaceOf(material->shader) : ShaderSurface{};
         Color color = material ? material->color() : Color::white();
         // A projected glow (the neon) draws its shape picture when it has no main texture.
         std::shared_ptr<Texture> picture = material ? material->mainTexture() : nullptr;
         if (!picture && material && material->HasProperty("_ShadowTex")) picture = material->GetTexture("_ShadowTex");
+        GpuMesh* gpu = meshOf(item);
         GLuint texture = TextureOf(picture);
+        if (skyDue && !item.covers) {
+            DrawSkyNow(skyView_, skyLighting_, true);
+            skyDue = false;
+        }
         GLuint reflection = 0;
         if (material && material->HasProperty("_ReflectionTex"))
             if (auto tex = material->GetTexture("_ReflectionTex")) reflection = TextureOf(tex);
@@ -1094,17 +1253,20 @@ void SceneRenderer::Draw(World& world, const View& view, const Lighting& lightin
         const bool blended = item.queue >= RenderQueue::kFirstBlended;
         SetSurface(material);
         SetMirror(material);
-        if (!glow) SetLights(lights, item.renderer->gameObject().layer(), item.centre, item.radius, focus);
+        const BatchDraw* merged = item.batchDraw >= 0 ? &batchDraws_[static_cast<size_t>(item.batchDraw)] : nullptr;
+        if (merged) ApplyLights(lights, merged->lights);
+        else if (!glow) SetLights(lights, item.renderer->gameObject().layer(), item.centre, item.radius, focus);
         program_.Set("uShadowTaps", shadows && item.renderer->receiveShadows ? shadowTaps_ : 0);
         if (blended && !glow) glDepthMask(GL_FALSE);
-        DrawGpu(*Upload(item.renderer->gameObject().GetComponent<MeshFilter>()->sharedMesh), item.model, color, texture,
-                reflection, glow);
+        DrawGpu(*gpu, item.model, color, texture, reflection, glow, merged);
         if (blended && !glow) glDepthMask(GL_TRUE);
     }
+    if (skyDue) DrawSkyNow(skyView_, skyLighting_, true);
     program_.Set("uPixelCount", 0);
     program_.Set("uVertexCount", 0);
     program_.Set("uShadowTaps", 0);
     if (view.smallestSeen <= 0) DrawEffects(world, view);
+    if (countFragments) fragments_.End();
     glBindVertexArray(0);
 }
 

@@ -14,7 +14,9 @@
 #include "platform/render/Color.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
+#include "platform/window/FragmentCounter.h"
 #include "platform/window/GlProgram.h"
+#include "platform/window/StaticBatch.h"
 
 namespace tolvan {
 class World;
@@ -73,7 +75,8 @@ public:
 
     bool Init(std::string& error);
     void Draw(World& world, const View& view, const Lighting& lighting);
-    // Fills the view with the lighting's sky gradient, sun or moon and, at night, stars.
+    // Fills the view with the lighting's sky gradient, sun or moon and, at night, stars; with
+    // skyLast the next Draw puts it behind the surfaces it draws.
     void DrawSky(const View& view, const Lighting& lighting);
     // Draws one mesh with a colour (the window's own markers and debug shapes).
     void DrawMesh(const Mesh& mesh, const Mat4& model, Color color, const View& view, const Lighting& lighting);
@@ -96,20 +99,42 @@ public:
     int drawCalls() const { return drawCalls_; }
 
     // What every renderer drew since the counters were cleared, over all views and passes
-    // (benches read them): draw calls, triangles sent, and meshes left out as outside the view.
+    // (benches read them): draw calls, triangles sent, meshes left out as outside the view, and
+    // pieces of still scenery drawn merged.
     struct DrawTotals {
-        int64_t draws = 0, triangles = 0, culled = 0;
+        int64_t draws = 0, triangles = 0, culled = 0, batched = 0;
     };
     static DrawTotals& Totals();
     // Off draws every mesh in reach whether or not it lies in the view: the baseline benches
     // compare the cull with.
     static inline bool viewCulling = true;
+    // Off draws each piece of still scenery on its own instead of merged with the pieces drawn alike.
+    static inline bool staticBatching = true;
+    // On draws the sky after the surfaces that hide it wholly, only where they left the view
+    // empty, instead of over the whole view before them.
+    static inline bool skyLast = true;
+    // On draws those surfaces near to far by their centres. Off as shipped: the dome of far
+    // hills that follows the camera then comes first and is drawn over, so a race frame writes
+    // more, not less (the window bench shows both).
+    static inline bool frontToBack = false;
+    // On counts each pass's fragments into FragmentCounter::totals() (benches ask for it).
+    static inline bool countFragments = false;
 
 private:
+    // Pieces of one batch drawn by one call: their ranges of the merged mesh and the lights
+    // each of them picked alike.
+    struct BatchDraw {
+        const StaticBatch* batch = nullptr;
+        std::vector<int> lights;
+        std::vector<GLsizei> counts;
+        std::vector<const void*> offsets;
+    };
+    struct DrawItem;
     struct GpuMesh {
         std::weak_ptr<Mesh> source;
         GLuint vao = 0, vbo = 0, ebo = 0;
         GLsizei indexCount = 0;
+        bool opaqueColours = true;  // no vertex colour is see-through
         size_t vertexCount = 0;
     };
     GpuMesh* Upload(const std::shared_ptr<Mesh>& mesh);
@@ -118,13 +143,16 @@ private:
         std::weak_ptr<Texture> source;
         GLuint texture = 0, framebuffer = 0, depth = 0;
         int width = 0, height = 0, updates = -1;
+        bool opaque = false;  // a picture without a see-through texel
     };
     GLuint TextureOf(const std::shared_ptr<Texture>& texture);
     GpuTexture& Slot(const std::shared_ptr<Texture>& texture);
     void Setup(const View& view, const Lighting& lighting);
     // The paint and texture properties of a material (none: a plain surface).
     void SetSurface(const Material* material);
-    void DrawGpu(const GpuMesh& gpu, const Mat4& model, Color color, GLuint texture, GLuint reflection, bool glow = false);
+    // With ranges, only those index ranges of the mesh, in one call.
+    void DrawGpu(const GpuMesh& gpu, const Mat4& model, Color color, GLuint texture, GLuint reflection, bool glow = false,
+                 const BatchDraw* ranges = nullptr);
     void DrawEffects(World& world, const View& view);
     // Draws the shadow casters into the sun's map; false when this level draws no shadows.
     bool ShadowPass(World& world, const View& view, const Lighting& lighting);
@@ -134,6 +162,11 @@ private:
     };
     // The point and spot lights of one object, per pixel and per vertex.
     void SetLights(const std::vector<SceneLight>& lights, int layer, Vec3 centre, float radius, Vec3 focus);
+    // The two halves of that: the lights picked (index * 2, plus 1 for per vertex, in the
+    // lights' order), and setting them.
+    static void ChooseLights(const std::vector<SceneLight>& lights, int layer, Vec3 centre, float radius, Vec3 focus,
+                             std::vector<int>& chosen);
+    void ApplyLights(const std::vector<SceneLight>& lights, const std::vector<int>& chosen);
 
     Program program_;
     Program sky_;
@@ -154,6 +187,17 @@ private:
     GLuint windowTarget_ = 0;
     GLuint drawingInto_ = 0;  // the cubemap a face is being drawn into: no surface may mirror it meanwhile
     GLuint shownCube_ = 0;    // the cubemap bound for surfaces to mirror
+    bool intoTexture_ = false;  // a camera's render texture is the target
+    FragmentCounter fragments_;
+    // The sky asked for before a view's surfaces, drawn by Draw behind them.
+    bool skyPending_ = false;
+    View skyView_;
+    Lighting skyLighting_;
+    void DrawSkyNow(const View& view, const Lighting& lighting, bool behind);
+    StaticBatches batches_;
+    std::vector<BatchDraw> batchDraws_;
+    std::vector<char> batchSeen_;
+    PassKind PassNow() const { return drawingInto_ ? PassKind::CubeFace : intoTexture_ ? PassKind::Texture : PassKind::Window; }
     // The cubemap a surface mirrors: its material's "_Cube", else the scene's reflection.
     void SetMirror(const Material* material);
 };

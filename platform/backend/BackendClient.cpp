@@ -315,11 +315,15 @@ void BackendClient::Shutdown() {
     }
     streamCv_.notify_all();
     if (streamThread_.joinable()) streamThread_.join();
-    // A cancelled task's continuations run at once and may ask again: taken out first.
-    auto running = std::move(running_);
-    running_.clear();
-    for (auto& weak : running)
-        if (auto t = weak.lock()) t->Cancel();
+    // A cancelled task's continuations run at once and may ask again: taken out first, and
+    // what they ask is cancelled in the next pass (a task left running would keep the
+    // continuations that hold it for good).
+    for (int pass = 0; pass < 8 && !running_.empty(); ++pass) {
+        auto running = std::move(running_);
+        running_.clear();
+        for (auto& weak : running)
+            if (auto t = weak.lock()) t->Cancel();
+    }
     queue_->Close();
     signOut_ = {};
     // A shut-down client calls no handler again; the handlers and the requests no worker

@@ -55,6 +55,10 @@ public:
         }
         Clear();
     }
+    bool closed() {
+        std::lock_guard lock(m_);
+        return closed_;
+    }
 
 private:
     std::mutex m_;
@@ -100,6 +104,8 @@ public:
         return true;
     }
     void Then(std::function<void()> fn) {
+        // A closed queue runs nothing again, and a kept continuation holds its own task: dropped.
+        if (queue_->closed()) return;
         if (IsCompleted()) queue_->Post(std::move(fn));
         else continuations_.push_back(std::move(fn));
     }

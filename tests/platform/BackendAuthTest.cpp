@@ -204,5 +204,33 @@ TEST_F(BackendAuth, TasksHaveExactlyOneOutcomeOnTheMainThread) {
     EXPECT_TRUE(all.IsCompletedSuccessfully());
 }
 
+// Cancelling at shut-down runs continuations, and one may ask again, as a retry does. What
+// it asks must end too: a task left running keeps the continuations that hold the client.
+TEST_F(BackendAuth, AShutDownClientEndsWhatItsCancelledRequestsAskAgainAndIsFreed) {
+    auto c = BackendClient::Create(server->BaseUrl());
+    std::weak_ptr<BackendClient> weak = c;
+    auto first = c->CheckAndFixDependenciesAsync();
+    Task<DependencyStatus> again;
+    bool againCancelled = false;
+    first.ContinueWithOnMainThread([c, &again, &againCancelled](Task<DependencyStatus>) {
+        again = c->CheckAndFixDependenciesAsync();
+        again.ContinueWithOnMainThread([c, &againCancelled](Task<DependencyStatus> t) { againCancelled = t.IsCanceled(); });
+    });
+    c->Shutdown();  // the first answer is never pumped
+    EXPECT_TRUE(first.IsCanceled());
+    ASSERT_TRUE(again.Valid());
+    EXPECT_TRUE(again.IsCanceled());
+    EXPECT_TRUE(againCancelled);
+    // Nothing asked of a shut-down client runs later, nor is kept.
+    bool later = false;
+    c->CheckAndFixDependenciesAsync().ContinueWithOnMainThread([&later](Task<DependencyStatus>) { later = true; });
+    c->queue()->Pump();
+    EXPECT_FALSE(later);
+    first = {};
+    again = {};
+    c.reset();
+    EXPECT_TRUE(weak.expired());
+}
+
 }  // namespace
 }  // namespace tolvan::backend::testing

@@ -3,8 +3,8 @@
 - showroom: the bloom spreads bright areas (more of the picture bright, brighter on average)
   and the strong contrast widens the histogram, each against the flat picture (bloom off, no
   contrast);
-- Ovalis at speed: with the fog the far band just below the horizon is pulled together (less
-  spread in it, nearer the sky's colour); with the speed blur the edges near the sides of the
+- Ovalis on the grid: with the fog the far band just below the horizon is pulled together (less
+  spread in it, nearer the sky's colour); at speed, with the speed blur the edges near the sides of the
   picture soften far more than those at the centre, where the car stays sharp; paused, the
   lowered bloom threshold brightens what shows beside the pause panel.
   check_graphics_shots.py DIR
@@ -87,11 +87,14 @@ BESIDE_PAUSE_PANEL = [(0, 130, 380, 480), (900, 90, 1180, 480)]
 
 
 def track(folder):
-    plain, fog = Shot(os.path.join(folder, "track-plain.png")), Shot(os.path.join(folder, "track-fog-blur.png"))
-    p, f = plain.region(*FAR_BAND), fog.region(*FAR_BAND)
-    print(f"track: far band spread plain {spread(p):.1f} fog {spread(f):.1f}")
+    # The fog on the grid, where both cars stand at one place: at speed a loaded machine's
+    # frame times leave them metres apart, and the band then holds other scenery.
+    plainGrid, fogGrid = Shot(os.path.join(folder, "track-plain-grid.png")), Shot(os.path.join(folder, "track-fog-grid.png"))
+    p, f = plainGrid.region(*FAR_BAND), fogGrid.region(*FAR_BAND)
+    print(f"track: far band spread on the grid plain {spread(p):.1f} fog {spread(f):.1f}")
     # The sky dome's far hills stand in the band in both shots, so a tenth less spread is the fog's.
     check(spread(f) < spread(p) * 0.92, "the fog pulls the far pixels together")
+    plain, fog = Shot(os.path.join(folder, "track-plain.png")), Shot(os.path.join(folder, "track-fog-blur.png"))
     side = lambda s: mean([s.sharpness(*r) for r in SIDES])
     ps, fs = side(plain), side(fog)
     pc, fc = plain.sharpness(*CENTRE), fog.sharpness(*CENTRE)

@@ -32,10 +32,10 @@ def percentile(values, p):
 
 
 # Regions of a 1280x720 frame with the chase camera behind the car: the sky above the
-# horizon clear of the HUD, the grass left of the track where the nearest drops fall, the
-# road ahead either side of the car.
+# horizon clear of the HUD, the grass either side of the track where the nearest drops fall,
+# the road ahead either side of the car.
 SKY = (300, 8, 1150, 90)
-GRASS = (0, 140, 250, 260)
+GRASS = [(0, 140, 250, 260), (1150, 100, 1280, 330)]
 ROAD = (150, 400, 1150, 700)
 CAR = (480, 340, 800, 720)
 
@@ -47,14 +47,14 @@ def sky_brightness(shot):
 def streaks(shot):
     """Pixels of thin, steep light lines over the grass: brighter than both neighbours 3 px to
     the side, about as bright as the ones 4 px above and below."""
-    x0, y0, x1, y1 = GRASS
     count = 0
-    for y in range(y0 + 4, y1 - 4):
-        for x in range(x0 + 3, x1 - 3):
-            c = shot.luma(x, y)
-            if c - shot.luma(x - 3, y) > 6 and c - shot.luma(x + 3, y) > 6 and \
-                    abs(c - shot.luma(x, y - 4)) < 10 and abs(c - shot.luma(x, y + 4)) < 10:
-                count += 1
+    for x0, y0, x1, y1 in GRASS:
+        for y in range(y0 + 4, y1 - 4):
+            for x in range(x0 + 3, x1 - 3):
+                c = shot.luma(x, y)
+                if c - shot.luma(x - 3, y) > 6 and c - shot.luma(x + 3, y) > 6 and \
+                        abs(c - shot.luma(x, y - 4)) < 10 and abs(c - shot.luma(x, y + 4)) < 10:
+                    count += 1
     return count
 
 
@@ -93,11 +93,14 @@ def main():
              for name in ["ovalis-0", "ovalis-1", "ovalis-2", "ovalis-3", "ovalis-2-wet", "city-night"]}
     failures = []
     sky = [sky_brightness(shots[f"ovalis-{s}"]) for s in range(4)]
-    rain = [streaks(shots[f"ovalis-{s}"]) for s in range(4)]
+    # Summed over five frames 0.25 s apart: in any one the drops near enough to show over the
+    # grass may be none at all.
+    rain = [sum(streaks(Shot(os.path.join(folder, f"ovalis-{s}{frame}.png"))) for frame in ["", "-1", "-2", "-3", "-4"])
+            for s in range(4)]
     # Wet against dry under the same sky: the night with reflections on and off.
     dry, wet = highlight(shots["ovalis-2"]), highlight(shots["ovalis-2-wet"])
     print("sky brightness day, dusk, night, rain:", [round(v) for v in sky])
-    print("streak pixels over the grass:", rain)
+    print("streak pixels over the grass in five frames:", rain)
     streaked = wet_highlights(shots["ovalis-2"], shots["ovalis-2-wet"])
     print(f"night road highlight above its median: dry {dry:.0f}, wet {wet:.0f}; wet streak share {streaked:.4f}")
     if not sky[0] > sky[1] + 10 > sky[2] + 20:
@@ -105,7 +108,7 @@ def main():
     if sky[2] > 30:
         failures.append("the night sky is not dark")
     # Dry shots count none; the rain's count swings with how many drops fall over the grass
-    # as the shot is taken (from a handful to a few hundred on a loaded machine).
+    # as the shots are taken (from a hundred to several hundred over the five).
     if rain[3] < 5 or max(rain[:3]) * 4 > rain[3]:
         failures.append("rain streaks do not show in the rain only")
     # The kerbs are the brightest of either road, so the percentiles barely move; the streaks

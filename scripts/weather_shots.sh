@@ -14,7 +14,10 @@ mkdir -p "$out"
 shoot() {  # NAME SCENE STATE [OPTIONS...]
   local name=$1 scene=$2 state=$3
   shift 3
-  printf '@6 shot %s/%s.png\n+0.2 quit\n' "$out" "$name" >"$work/$name.txt"
+  # Four more frames for the rain's count: the drops over the grass are few at any one instant.
+  { printf '@6 shot %s/%s.png\n' "$out" "$name"
+    for frame in 1 2 3 4; do printf '+0.25 shot %s/%s-%s.png\n' "$out" "$name" "$frame"; done
+    printf '+0.2 quit\n'; } >"$work/$name.txt"
   SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x720x24" \
     ./build/app/tolvan --scene "$scene" --weather "$state" --script "$work/$name.txt" --data "$work/data-$name" \
     --set Contrast=0 "$@" \

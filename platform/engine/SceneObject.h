@@ -150,9 +150,7 @@ public:
     template <typename T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
-        for (auto& c : components_)
-            if (!c->dead_)
-                if (auto* t = detail::ComponentCast<T>(c.get())) out.push_back(t);
+        ForEachComponent<T>([&](T& t) { out.push_back(&t); });
         return out;
     }
     // Each live T in order, without a list: for lookups made every frame.
@@ -176,7 +174,7 @@ public:
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> out;
         VisitTree(includeInactive, [&](const SceneObject& o) {
-            for (T* t : o.GetComponents<T>()) out.push_back(t);
+            o.ForEachComponent<T>([&](T& t) { out.push_back(&t); });
             return true;
         });
         return out;

@@ -54,7 +54,6 @@ namespace {
 
 using Json = nlohmann::json;
 
-const Vec2 kTop{0.5f, 1}, kCentre{0.5f, 0.5f}, kBottom{0.5f, 0}, kTopLeft{0, 1};
 const Color kGold{1, 0.8f, 0.15f, 1};
 
 Vec3 ReadVec3(const Json& j, Vec3 fallback) {

@@ -137,7 +137,7 @@ void Dress(World& world, Scene& scene, SceneObject& volume, Vec3 size, float pos
 
 void BuildInvitation(SceneObject& canvas, CarMeeting& meet) {
     Ref<CarMeeting> m = meet;
-    SceneObject& prompt = Panel(canvas, "Meet Invitation", kUiCentre, {0, 40}, {980, 480}, UiPanel(0.94f));
+    SceneObject& prompt = Panel(canvas, "Meet Invitation", kCentre, {0, 40}, {980, 480}, UiPanel(0.94f));
     Label(prompt, "Title", {0.5f, 1}, {0, -18}, {900, 54}, 40, "CAR MEET", kUiAccent).fontStyle = FontStyle::Bold;
     meet.MessageFromText = Label(prompt, "From", {0.5f, 1}, {0, -86}, {900, 48}, 34, "");
     Text& message = Label(prompt, "Message", {0.5f, 1}, {0, -146}, {900, 110}, 30, "", kUiMuted);
@@ -162,8 +162,8 @@ void BuildInvitation(SceneObject& canvas, CarMeeting& meet) {
     meet.racePrompt = prompt;
 
     // The online notice: above the panel, and it stays after a decline.
-    SceneObject& notice = Panel(canvas, "Meet Notice", kUiCentre, {0, 330}, {980, 64}, Color{0.45f, 0.3f, 0.05f, 0.92f});
-    meet.AllertText = Label(notice, "Text", kUiCentre, {0, 0}, {950, 60}, 28, "");
+    SceneObject& notice = Panel(canvas, "Meet Notice", kCentre, {0, 330}, {980, 64}, Color{0.45f, 0.3f, 0.05f, 0.92f});
+    meet.AllertText = Label(notice, "Text", kCentre, {0, 0}, {950, 60}, 28, "");
     notice.SetActive(false);
     meet.AllertUI = notice;
 }

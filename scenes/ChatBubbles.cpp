@@ -17,7 +17,6 @@ namespace tolvan::scenes {
 
 namespace {
 
-const Vec2 kTopLeft{0, 1};
 
 // The bubble is laid out at twice its drawn size (scale 0.5), so its height counts half
 // towards the row's; the header band above it holds the avatar, name and date.
@@ -35,7 +34,7 @@ Corvin::FriendsAvatarViewController& AvatarSquare(SceneObject& parent, Vec2 anch
     SceneObject& frame = Panel(parent, "Avatar Frame", anchor, offset, {size, size}, Color{0.1f, 0.12f, 0.17f, 1});
     frame.AddComponent<RectMask>();
     auto& avatar = frame.AddComponent<Corvin::FriendsAvatarViewController>();
-    Image& image = Picture(frame, "Avatar", kUiCentre, {0, 0}, {size, size}, "DefaultAvatar");
+    Image& image = Picture(frame, "Avatar", kCentre, {0, 0}, {size, size}, "DefaultAvatar");
     avatar.AvatarImage = image;
     avatar.AvatarRect = image.rectTransform();
     avatar.AvatarSize = size;

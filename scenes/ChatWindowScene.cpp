@@ -21,7 +21,6 @@ namespace tolvan::scenes {
 namespace {
 using namespace Corvin;
 
-const Vec2 kTop{0.5f, 1}, kBottom{0.5f, 0}, kTopLeft{0, 1}, kTopRight{1, 1};
 const Color kField{0.12f, 0.14f, 0.2f, 1};
 const Color kOnline{0.45f, 0.9f, 0.5f, 1};
 constexpr float kWidth = 700, kHeight = 600, kHeader = 96, kFooter = 84;
@@ -93,10 +92,10 @@ FriendsScrollView& MessageList(SceneObject& box, FriendsMessageViewController& w
 }  // namespace
 
 void BuildChatWindow(SceneObject& root) {
-    Image& dim = Picture(root, "Backdrop", kUiCentre, {0, 0}, {0, 0}, "", Color{0, 0, 0, 0.55f});
+    Image& dim = Picture(root, "Backdrop", kCentre, {0, 0}, {0, 0}, "", Color{0, 0, 0, 0.55f});
     dim.rectTransform()->Stretch();
     dim.raycastTarget = true;
-    SceneObject& box = Panel(root, "Box", kUiCentre, kWindowOffset, {kWidth, kHeight}, UiPanel(0.97f));
+    SceneObject& box = Panel(root, "Box", kCentre, kWindowOffset, {kWidth, kHeight}, UiPanel(0.97f));
     auto& window = box.AddComponent<FriendsMessageViewController>();
     // The status poll sits on the window, not on the line it fills: hiding the line for the dots must not stop it.
     auto& status = box.AddComponent<OnlineStatusController>();
@@ -121,9 +120,9 @@ void BuildChatWindow(SceneObject& root) {
     auto& input = face.gameObject().AddComponent<InputField>();
     Tint(input);
     input.characterLimit = kChatMessageLimit;
-    input.textComponent = Label(face.gameObject(), "Text", kUiCentre, {0, 0}, {kWidth - 206, 44}, 20, TextAnchor::MiddleLeft);
+    input.textComponent = Label(face.gameObject(), "Text", kCentre, {0, 0}, {kWidth - 206, 44}, 20, TextAnchor::MiddleLeft);
     input.textComponent->supportRichText = false;
-    input.placeholder = Label(face.gameObject(), "Placeholder", kUiCentre, {0, 0}, {kWidth - 206, 44}, 20, TextAnchor::MiddleLeft,
+    input.placeholder = Label(face.gameObject(), "Placeholder", kCentre, {0, 0}, {kWidth - 206, 44}, 20, TextAnchor::MiddleLeft,
                               "Write a message", kUiMuted);
     window.MessageInput = input;
     Ref<FriendsMessageViewController> w(window);

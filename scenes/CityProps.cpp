@@ -147,8 +147,8 @@ void Garage(World& world, Scene& scene, const Json& j, SceneObject& canvas) {
     script.CloseSound = AudioClip::Load("DoorClose");
     script.To = -90;  // swings out towards the square
 
-    SceneObject& cursor = Panel(canvas, "Door Cursor", kUiCentre, {0, -140}, {300, 64}, UiPanel(0.75f));
-    Label(cursor, "Caption", kUiCentre, {0, 0}, {300, 64}, 30, "E  DOOR", kUiAccent);
+    SceneObject& cursor = Panel(canvas, "Door Cursor", kCentre, {0, -140}, {300, 64}, UiPanel(0.75f));
+    Label(cursor, "Caption", kCentre, {0, 0}, {300, 64}, 30, "E  DOOR", kUiAccent);
     cursor.SetActive(false);
     script.UIcursor = cursor;
 }
@@ -253,7 +253,7 @@ void PlaceCityProps(World& world, Scene& scene, const Json& props, const CityPro
 }
 
 void AddOrbitDragArea(SceneObject& canvas, VehicleCamera& camera) {
-    RectTransform& area = Place(canvas, "Orbit Drag Area", kUiCentre, {0, 0}, {0, 0});
+    RectTransform& area = Place(canvas, "Orbit Drag Area", kCentre, {0, 0}, {0, 0});
     area.Stretch();
     Image& hit = area.gameObject().AddComponent<Image>();
     hit.color = Color{0, 0, 0, 0};

@@ -51,7 +51,7 @@ void BuildDevLobby(World& world, Scene& scene) {
         list.RoomName.emplace_back(&row);
         list.RoomObject.emplace_back(&row.gameObject());
     }
-    Text& none = Label(rows, "No Room", kUiCentre, {0, -20}, {400, 60}, 24, "No room yet", kUiMuted);
+    Text& none = Label(rows, "No Room", kCentre, {0, -20}, {400, 60}, 24, "No room yet", kUiMuted);
     list.NoRoomtext = none.gameObject();
 }
 

@@ -10,7 +10,6 @@
 namespace tolvan::scenes {
 
 namespace {
-const Vec2 kTop{0.5f, 1}, kCentre{0.5f, 0.5f}, kBottomLeft{0, 0}, kBottomRight{1, 0};
 constexpr int kRows = 8;
 }  // namespace
 

@@ -34,7 +34,6 @@ namespace {
 
 using Json = nlohmann::json;
 
-const Vec2 kTop{0.5f, 1}, kBottom{0.5f, 0}, kLeft{0, 0.5f}, kRight{1, 0.5f}, kTopRight{1, 1}, kTopLeft{0, 1};
 constexpr float kTravelHeight = 0.6f;  // a spawn point's height over the road
 constexpr size_t kMaxTravelPoints = 10;  // the panel's column holds no more
 constexpr int kChatCharacters = 120;
@@ -210,7 +209,7 @@ void BuildFreeRoamPanels(World& world, Scene& scene, const Json& city, FreeRoamH
     SceneObject& wreck = hud.canvas.CreateChild("Wreck Notice");
     auto& totaled = wreck.AddComponent<Vrak::TotaledUI>();
     totaled.TotaledText =
-        Label(hud.canvas, "Totaled Text", kUiCentre, {0, 0}, {1400, 200}, 140, TextAnchor::MiddleCenter, "TOTALED", {1, 0.2f, 0.1f, 1})
+        Label(hud.canvas, "Totaled Text", kCentre, {0, 0}, {1400, 200}, 140, TextAnchor::MiddleCenter, "TOTALED", {1, 0.2f, 0.1f, 1})
             .gameObject();
     totaled.TotaledText->SetActive(false);
     totaled.anim = wreck.AddComponent<Animator>();

@@ -29,7 +29,6 @@ namespace tolvan::scenes {
 namespace {
 using namespace Corvin;
 
-const Vec2 kTop{0.5f, 1}, kBottom{0.5f, 0}, kLeft{0, 0.5f}, kRight{1, 0.5f}, kTopLeft{0, 1}, kTopRight{1, 1};
 const Color kTabDefault = kUiButton;
 const Color kTabActive{0.16f, 0.45f, 0.85f, 1};
 const Color kRow{0.1f, 0.12f, 0.17f, 1};
@@ -59,7 +58,7 @@ std::function<void()> Call(T& target, void (T::*method)()) {
 // A red pill with a white count, hidden until there is something to count.
 Text& CountBadge(SceneObject& parent, const std::string& name, Vec2 offset) {
     Image& pill = Picture(parent, name, kTopRight, offset, {34, 26}, "CountBadge", kBadge);
-    Text& count = Label(pill.gameObject(), "Count", kUiCentre, {0, 0}, {34, 26}, 16, "", Color::white());
+    Text& count = Label(pill.gameObject(), "Count", kCentre, {0, 0}, {34, 26}, 16, "", Color::white());
     count.fontStyle = FontStyle::Bold;
     pill.gameObject().SetActive(false);
     return count;
@@ -131,7 +130,7 @@ void BuildFriendRowInto(SceneObject& row) {
     frame.AddComponent<RectMask>();
     frame.AddComponent<Button>().onClick.AddListener(Call(view, &FriendItemView::OnAvatarClick));
     auto& avatar = frame.AddComponent<FriendsAvatarViewController>();
-    Image& picture = Picture(frame, "Avatar", kUiCentre, {0, 0}, {68, 68}, "DefaultAvatar");
+    Image& picture = Picture(frame, "Avatar", kCentre, {0, 0}, {68, 68}, "DefaultAvatar");
     picture.preserveAspect = false;
     avatar.AvatarImage = picture;
     avatar.AvatarRect = picture.rectTransform();
@@ -148,7 +147,7 @@ void BuildFriendRowInto(SceneObject& row) {
     last.gameObject().SetActive(false);
     view.LastMessageObject = last.gameObject();
     Image& unread = Picture(row, "Unread", kRight, {-20, 0}, {64, 32}, "CountBadge", kBadge);
-    view.UnreadMessageLabel = Label(unread.gameObject(), "Count", kUiCentre, {0, 0}, {64, 32}, 18, "", Color::white());
+    view.UnreadMessageLabel = Label(unread.gameObject(), "Count", kCentre, {0, 0}, {64, 32}, 18, "", Color::white());
     view.UnreadMessageLabel->fontStyle = FontStyle::Bold;
     unread.gameObject().SetActive(false);
 
@@ -174,7 +173,7 @@ Image& Tab(SceneObject& bar, const std::string& name, float x, float width, cons
 }
 
 void BuildFriendsWindow(SceneObject& root) {
-    SceneObject& box = Panel(root, "Box", kUiCentre, kWindowOffset, kWindowSize, UiPanel(0.98f));
+    SceneObject& box = Panel(root, "Box", kCentre, kWindowOffset, kWindowSize, UiPanel(0.98f));
     auto& list = box.AddComponent<FriendsListViewController>();
     auto& nav = box.AddComponent<NavigationBarView>();
     list.NavigationBar = nav;
@@ -193,7 +192,7 @@ void BuildFriendsWindow(SceneObject& root) {
     nav.RequestBack = Tab(box, "Requests Tab", 344, 180, "REQUESTS", "AddFriendIcon", nav, &NavigationBarView::OnRequest);
     nav.PendingBack = Tab(box, "Sent Tab", 532, 150, "SENT", "", nav, &NavigationBarView::OnPending);
     nav.SearchBack = Tab(box, "Search Tab", 690, 150, "", "", nav, &NavigationBarView::OnSearch);
-    nav.SearchIcon = Picture(nav.SearchBack->gameObject(), "Icon", kUiCentre, {0, 0}, {30, 30}, "SearchIcon", kTabActive);
+    nav.SearchIcon = Picture(nav.SearchBack->gameObject(), "Icon", kCentre, {0, 0}, {30, 30}, "SearchIcon", kTabActive);
     nav.FriendsCountLabel = CountBadge(nav.FriendBack->gameObject(), "Badge", {6, 10});
     nav.MessangingCountLabel = CountBadge(nav.MessagingBack->gameObject(), "Badge", {6, 10});
     nav.RequestCountLabel = CountBadge(nav.RequestBack->gameObject(), "Badge", {6, 10});
@@ -206,9 +205,9 @@ void BuildFriendsWindow(SceneObject& root) {
     auto& input = face.gameObject().AddComponent<InputField>();
     Tint(input);
     input.characterLimit = kSearchLimit;
-    input.textComponent = Label(face.gameObject(), "Text", kUiCentre, {0, 0}, {218, 48}, 20, TextAnchor::MiddleLeft);
+    input.textComponent = Label(face.gameObject(), "Text", kCentre, {0, 0}, {218, 48}, 20, TextAnchor::MiddleLeft);
     input.textComponent->supportRichText = false;
-    input.placeholder = Label(face.gameObject(), "Placeholder", kUiCentre, {0, 0}, {218, 48}, 20, TextAnchor::MiddleLeft, "nick or name", kUiMuted);
+    input.placeholder = Label(face.gameObject(), "Placeholder", kCentre, {0, 0}, {218, 48}, 20, TextAnchor::MiddleLeft, "nick or name", kUiMuted);
     input.onSubmit.AddListener([l = Ref<FriendsListViewController>(list)](const std::string&) {
         if (l) l->OnSearch();
     });
@@ -259,13 +258,13 @@ void BuildFriendsWindow(SceneObject& root) {
     nav.ScrollViewRect = view;
 
     // Shown while a search runs: a turning wheel over the list.
-    SceneObject& loading = Place(view.gameObject(), "Loading", kUiCentre, {0, 0}, {72, 72}).gameObject();
+    SceneObject& loading = Place(view.gameObject(), "Loading", kCentre, {0, 0}, {72, 72}).gameObject();
     auto& spin = loading.AddComponent<Pellum::LoadingViewController>();
-    spin.RotatorTarget = &Picture(loading, "Spinner", kUiCentre, {0, 0}, {72, 72}, "Spinner").gameObject();
+    spin.RotatorTarget = &Picture(loading, "Spinner", kCentre, {0, 0}, {72, 72}, "Spinner").gameObject();
     spin.Speed = -240;
     loading.SetActive(false);
     list.LoadingUI = loading;
-    Text& empty = Label(view.gameObject(), "Empty", kUiCentre, {0, 0}, {600, 40}, 20, "Nobody here yet.", kUiMuted);
+    Text& empty = Label(view.gameObject(), "Empty", kCentre, {0, 0}, {600, 40}, 20, "Nobody here yet.", kUiMuted);
     auto& hint = view.gameObject().AddComponent<EmptyListHint>();
     hint.list = rows;
     hint.loading = loading;
@@ -273,14 +272,14 @@ void BuildFriendsWindow(SceneObject& root) {
 }
 
 void BuildPopup(SceneObject& root) {
-    Image& dim = Picture(root, "Backdrop", kUiCentre, {0, 0}, {0, 0}, "", Color{0, 0, 0, 0.45f});
+    Image& dim = Picture(root, "Backdrop", kCentre, {0, 0}, {0, 0}, "", Color{0, 0, 0, 0.45f});
     dim.rectTransform()->Stretch();
     dim.raycastTarget = true;
-    SceneObject& box = Panel(root, "Box", kUiCentre, {0, 0}, {560, 260}, UiPanel(0.98f));
+    SceneObject& box = Panel(root, "Box", kCentre, {0, 0}, {560, 260}, UiPanel(0.98f));
     auto& c = box.AddComponent<PopupViewController>();
     c.TitleTXT = Label(box, "Title", kTop, {0, -18}, {520, 42}, 28, "", kUiAccent);
     c.TitleTXT->fontStyle = FontStyle::Bold;
-    c.BodyTXT = Label(box, "Body", kUiCentre, {0, 8}, {500, 90}, 20, "", Color::white());
+    c.BodyTXT = Label(box, "Body", kCentre, {0, 8}, {500, 90}, 20, "", Color::white());
     MakeButton(box, "Yes Button", kBottom, {-120, 24}, {200, 54}, "YES", Call(c, &PopupViewController::OnYesClick), kRed);
     MakeButton(box, "No Button", kBottom, {120, 24}, {200, 54}, "NO", Call(c, &PopupViewController::OnNoClick));
 }
@@ -306,7 +305,7 @@ void AddFriendsManager(SceneObject& root) {
 void AddFriendsBadge(SceneObject& button) {
     auto& badge = button.AddComponent<CorvinBadgeController>();
     Image& pill = Picture(button, "Friends Badge", kTopRight, {8, 10}, {40, 30}, "CountBadge", kBadge);
-    badge.BadgeLabel = Label(pill.gameObject(), "Count", kUiCentre, {0, 0}, {40, 30}, 18, "", Color::white());
+    badge.BadgeLabel = Label(pill.gameObject(), "Count", kCentre, {0, 0}, {40, 30}, 18, "", Color::white());
     badge.BadgeLabel->fontStyle = FontStyle::Bold;
     badge.BadgeObject = pill.gameObject();
     badge.Type = BadgeType::FriendsAndMessage;

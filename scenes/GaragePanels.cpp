@@ -41,7 +41,6 @@ namespace {
 using Json = nlohmann::json;
 using Vrak::MenuManager;
 
-const Vec2 kTopLeft{0, 1}, kTopRight{1, 1}, kTop{0.5f, 1}, kLeft{0, 0.5f}, kCentre{0.5f, 0.5f}, kRight{1, 0.5f}, kBottom{0.5f, 0};
 const Color kPanel = UiPanel(0.86f);
 
 constexpr const char* kPaintNames[] = {"BODY COLOUR", "LIVERY", "GLASS TINT", "GLASS DECAL", "NEON",

@@ -24,7 +24,6 @@ namespace {
 using Json = nlohmann::json;
 using Vrak::MenuManager;
 
-const Vec2 kTop{0.5f, 1}, kLeft{0, 0.5f}, kCentre{0.5f, 0.5f}, kRight{1, 0.5f}, kBottom{0.5f, 0}, kBottomRight{1, 0};
 const Color kPanel{0.06f, 0.07f, 0.1f, 0.96f};
 const Color kLaser{0.1f, 0.72f, 0.85f, 1};
 

@@ -71,8 +71,6 @@ namespace {
 using Json = nlohmann::json;
 using Vrak::MenuManager;
 
-const Vec2 kTopLeft{0, 1}, kTop{0.5f, 1}, kTopRight{1, 1}, kLeft{0, 0.5f}, kCentre{0.5f, 0.5f}, kRight{1, 0.5f};
-const Vec2 kBottomLeft{0, 0}, kBottom{0.5f, 0}, kBottomRight{1, 0};
 
 const Color kPanel = UiPanel(0.86f);
 

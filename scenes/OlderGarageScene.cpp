@@ -49,8 +49,6 @@ namespace {
 
 using Json = nlohmann::json;
 
-const Vec2 kTopLeft{0, 1}, kTop{0.5f, 1}, kTopRight{1, 1}, kLeft{0, 0.5f}, kCentre{0.5f, 0.5f}, kRight{1, 0.5f};
-const Vec2 kBottom{0.5f, 0}, kBottomLeft{0, 0}, kBottomRight{1, 0};
 const Color kPanel{0.07f, 0.06f, 0.06f, 0.88f};
 const Color kButton{0.26f, 0.22f, 0.2f, 1};
 const Color kPrimary{0.95f, 0.5f, 0.12f, 1};

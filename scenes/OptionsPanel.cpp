@@ -50,7 +50,6 @@ private:
 
 using Vrak::OptionsForAndroid;
 
-const Vec2 kTopLeft{0, 1}, kTop{0.5f, 1}, kTopRight{1, 1}, kLeft{0, 0.5f}, kCentre{0.5f, 0.5f}, kRight{1, 0.5f}, kBottom{0.5f, 0};
 const Color kPanel = UiPanel(0.97f);
 
 // Option rows carry larger captions than the other screens.

@@ -50,8 +50,6 @@ namespace {
 using Json = nlohmann::json;
 using Vrak::MenuManager;
 
-const Vec2 kTopLeft{0, 1}, kTopRight{1, 1}, kTop{0.5f, 1}, kLeft{0, 0.5f}, kCentre{0.5f, 0.5f}, kRight{1, 0.5f},
-    kBottom{0.5f, 0}, kBottomRight{1, 0}, kBottomLeft{0, 0};
 const Color kPanel{0.06f, 0.07f, 0.1f, 0.88f};
 
 // Far below the showroom and beyond the menu camera's reach: only the canvas camera sees it.

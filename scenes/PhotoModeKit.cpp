@@ -33,7 +33,6 @@
 namespace tolvan::scenes {
 namespace {
 
-const Vec2 kLeft{0, 0.5f}, kRight{1, 0.5f}, kTop{0.5f, 1}, kBottom{0.5f, 0}, kTopRight{1, 1}, kBottomRight{1, 0};
 constexpr float kMoveStep = 1;     // metres a move button takes the camera
 constexpr float kLiftStep = 0.5f;  // metres up or down
 
@@ -42,12 +41,12 @@ Slider& PhotoSlider(SceneObject& panel, const std::string& caption, float y, flo
     const float width = 250;
     SceneObject& o = Place(panel, caption + " Slider", kTop, {70, y}, {width, 22}).gameObject();
     // Plain bars: the track and the fill read at a glance over any scene.
-    Picture(o, "Back", kUiCentre, {0, 0}, {width, 8}, "", Color{1, 1, 1, 0.25f});
-    RectTransform& fillArea = Place(o, "Fill Area", kUiCentre, {0, 0}, {width, 8});
+    Picture(o, "Back", kCentre, {0, 0}, {width, 8}, "", Color{1, 1, 1, 0.25f});
+    RectTransform& fillArea = Place(o, "Fill Area", kCentre, {0, 0}, {width, 8});
     Image& fill = Picture(fillArea.gameObject(), "Fill", kLeft, {0, 0}, {0, 8}, "", kUiAccent);
     fill.rectTransform()->Stretch();
-    RectTransform& handleArea = Place(o, "Handle Area", kUiCentre, {0, 0}, {width - 24, 22});
-    Image& handle = Picture(handleArea.gameObject(), "Handle", kUiCentre, {0, 0}, {26, 34}, "Button", Color::white());
+    RectTransform& handleArea = Place(o, "Handle Area", kCentre, {0, 0}, {width - 24, 22});
+    Image& handle = Picture(handleArea.gameObject(), "Handle", kCentre, {0, 0}, {26, 34}, "Button", Color::white());
     Slider& slider = WireSlider(o, fill, handle, lo, hi);
     return slider;
 }

@@ -25,19 +25,18 @@ namespace tolvan::scenes {
 namespace {
 using namespace Pellum;
 
-const Vec2 kTop{0.5f, 1}, kBottom{0.5f, 0}, kLeft{0, 0.5f}, kTopRight{1, 1};
 const Color kField{0.12f, 0.14f, 0.2f, 1};
 
 // Behind a window: the scene dimmed, and no click goes through to it.
 void Backdrop(SceneObject& root, float alpha) {
-    Image& dim = Picture(root, "Backdrop", kUiCentre, {0, 0}, {0, 0}, "", Color{0, 0, 0, alpha});
+    Image& dim = Picture(root, "Backdrop", kCentre, {0, 0}, {0, 0}, "", Color{0, 0, 0, alpha});
     dim.rectTransform()->Stretch();
     dim.raycastTarget = true;
 }
 
 SceneObject& Window(SceneObject& root, Vec2 size, const std::string& title) {
     Backdrop(root, 0.55f);
-    SceneObject& box = Panel(root, "Box", kUiCentre, {0, 0}, size, UiPanel(0.96f));
+    SceneObject& box = Panel(root, "Box", kCentre, {0, 0}, size, UiPanel(0.96f));
     Label(box, "Title", kTop, {0, -18}, {size.x - 40, 44}, 30, title, kUiAccent).fontStyle = FontStyle::Bold;
     return box;
 }
@@ -51,8 +50,8 @@ InputField& Field(SceneObject& parent, const std::string& name, float y, const s
     Tint(field);
     field.contentType = type;
     field.characterLimit = limit;
-    field.textComponent = Label(face.gameObject(), "Text", kUiCentre, {0, 0}, {280, 40}, 19, TextAnchor::MiddleLeft);
-    field.placeholder = Label(face.gameObject(), "Placeholder", kUiCentre, {0, 0}, {280, 40}, 19, TextAnchor::MiddleLeft, hint, kUiMuted);
+    field.textComponent = Label(face.gameObject(), "Text", kCentre, {0, 0}, {280, 40}, 19, TextAnchor::MiddleLeft);
+    field.placeholder = Label(face.gameObject(), "Placeholder", kCentre, {0, 0}, {280, 40}, 19, TextAnchor::MiddleLeft, hint, kUiMuted);
     return field;
 }
 
@@ -101,7 +100,7 @@ void BuildRestorePassword(SceneObject& root) {
 
 void BuildLoading(SceneObject& root) {
     Backdrop(root, 0.45f);
-    SceneObject& box = Panel(root, "Box", kUiCentre, {0, 0}, {300, 180}, UiPanel(0.96f));
+    SceneObject& box = Panel(root, "Box", kCentre, {0, 0}, {300, 180}, UiPanel(0.96f));
     auto& c = box.AddComponent<LoadingViewController>();
     c.RotatorTarget = &Picture(box, "Spinner", kTop, {0, -26}, {84, 84}, "Spinner").gameObject();
     c.Speed = -240;
@@ -110,11 +109,11 @@ void BuildLoading(SceneObject& root) {
 
 void BuildPopup(SceneObject& root) {
     Backdrop(root, 0.35f);
-    SceneObject& box = Panel(root, "Box", kUiCentre, {0, 0}, {540, 250}, UiPanel(0.98f));
+    SceneObject& box = Panel(root, "Box", kCentre, {0, 0}, {540, 250}, UiPanel(0.98f));
     auto& c = box.AddComponent<PopupController>();
     c.TitleLabel = Label(box, "Title", kTop, {0, -18}, {500, 42}, 28, "", kUiAccent);
     c.TitleLabel->fontStyle = FontStyle::Bold;
-    c.MessageLabel = Label(box, "Message", kUiCentre, {0, 6}, {500, 90}, 20, "", Color::white());
+    c.MessageLabel = Label(box, "Message", kCentre, {0, 6}, {500, 90}, 20, "", Color::white());
     MakeButton(box, "Close Button", kBottom, {0, 22}, {200, 54}, "OK", Call(c, &PopupController::CloseWindow), kUiPrimary);
 }
 
@@ -125,7 +124,7 @@ void BuildUserProfile(SceneObject& root) {
     SceneObject& frame = Panel(box, "Avatar Frame", kLeft, {40, 20}, {256, 256}, Color{0.1f, 0.12f, 0.17f, 1});
     frame.AddComponent<RectMask>();
     auto& avatar = frame.AddComponent<AvatarViewController>();
-    Image& image = Picture(frame, "Avatar", kUiCentre, {0, 0}, {256, 256}, "DefaultAvatar");
+    Image& image = Picture(frame, "Avatar", kCentre, {0, 0}, {256, 256}, "DefaultAvatar");
     avatar.AvatarImage = image;
     avatar.AvatarRect = image.rectTransform();
     avatar.AvatarSize = 256;

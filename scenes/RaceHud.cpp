@@ -43,8 +43,6 @@ using Vrak::RaceUI;
 constexpr int kTableRows = 6;  // the most racers a track grid holds
 constexpr int kMinimapTexture = 512;
 
-const Vec2 kTopLeft{0, 1}, kTop{0.5f, 1}, kTopRight{1, 1}, kCentre{0.5f, 0.5f};
-const Vec2 kBottomLeft{0, 0}, kBottom{0.5f, 0}, kBottomRight{1, 0};
 
 const Color kPanelColor{0.05f, 0.06f, 0.09f, 0.82f};
 const Color kButtonColor{0.18f, 0.22f, 0.32f, 1};

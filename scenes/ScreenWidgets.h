@@ -13,8 +13,6 @@
 namespace tolvan::scenes::widgets {
 
 inline const std::string kSheet = "UI/Sprites";
-inline const Vec2 kTop{0.5f, 1}, kCentre{0.5f, 0.5f}, kBottom{0.5f, 0}, kTopLeft{0, 1}, kTopRight{1, 1},
-    kBottomLeft{0, 0}, kRight{1, 0.5f};
 inline const Color kPanel{0.06f, 0.07f, 0.1f, 0.92f};
 inline const Color kButton{0.2f, 0.24f, 0.34f, 1};
 inline const Color kPrimary{0.95f, 0.68f, 0.08f, 1};

@@ -25,7 +25,6 @@ using Json = nlohmann::json;
 
 constexpr int kCubemapSize = 64;
 constexpr float kAmbientVolume = 0.8f;
-const Vec2 kTop{0.5f, 1}, kBottom{0.5f, 0}, kLeft{0, 0.5f}, kRight{1, 0.5f};
 
 Color ColorAt(const Json& j, const char* key, Color fallback) {
     if (!j.contains(key) || !j[key].is_array() || j[key].size() < 3) return fallback;

@@ -46,7 +46,6 @@ namespace {
 
 using Json = nlohmann::json;
 
-const Vec2 kTop{0.5f, 1}, kCentre{0.5f, 0.5f}, kBottom{0.5f, 0}, kBottomRight{1, 0};
 const Color kPanel = UiPanel(0.92f);
 
 // Passes straight on to the next scene: the first link only creates what outlives it.

@@ -21,7 +21,6 @@ namespace {
 
 using Json = nlohmann::json;
 
-const Vec2 kTop{0.5f, 1}, kCentre{0.5f, 0.5f}, kBottom{0.5f, 0}, kBottomRight{1, 0};
 
 // While the tutorial shows, Return, space or the controller's A press its next control,
 // and the menu's own keys rest, so a key never chooses a screen hidden behind the tutorial.

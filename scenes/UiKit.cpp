@@ -79,11 +79,11 @@ Button& MakeButton(SceneObject& parent, const std::string& name, Vec2 anchor, Ve
     if (!look.icon.empty()) {
         const float iconSize = size.y * 0.56f;
         const float captionWidth = static_cast<float>(caption.size()) * size.y * 0.2f;
-        Picture(face.gameObject(), "Icon", kUiCentre, {-captionWidth / 2 - 8, 0}, {iconSize, iconSize}, look.icon);
+        Picture(face.gameObject(), "Icon", kCentre, {-captionWidth / 2 - 8, 0}, {iconSize, iconSize}, look.icon);
         textShift = iconSize / 2 + 4;
     }
     const Color c = look.color;
-    Label(face.gameObject(), "Caption", kUiCentre, {textShift, 0}, size, static_cast<int>(size.y * look.captionScale), caption,
+    Label(face.gameObject(), "Caption", kCentre, {textShift, 0}, size, static_cast<int>(size.y * look.captionScale), caption,
           c.r + c.g + c.b > 2.0f ? kUiDark : Color::white());
     return button;
 }

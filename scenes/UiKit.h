@@ -29,8 +29,6 @@ inline const Color kUiDark{0.05f, 0.05f, 0.07f, 1};
 // Panels differ only in how much of the scene behind them shows through.
 inline Color UiPanel(float alpha) { return {0.06f, 0.07f, 0.1f, alpha}; }
 
-inline const Vec2 kUiCentre{0.5f, 0.5f};
-
 Text& Label(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size, int fontSize,
             TextAnchor alignment, const std::string& text = "", Color color = Color::white());
 // Centred text.

@@ -204,7 +204,9 @@ TEST_F(ChatWindow, ReadingHistoryHoldsNewMessagesBackUntilPagedDownToThem) {
         EXPECT_EQ(window->WasReachEnd, s.following) << s.what;
         EXPECT_EQ(window->MessagesKeys.size(), size_t(scenes::kChatWindowRows)) << s.what;
         EXPECT_FALSE(window->ScrollView->IsScrollBlocked()) << s.what;
-        if (std::string(s.what) == "scrolled up a page") EXPECT_EQ(window->LastMessageKey, newest);
+        if (std::string(s.what) == "scrolled up a page") {
+            EXPECT_EQ(window->LastMessageKey, newest);
+        }
     }
     StepUntil([&] { return window->ScrollView->Scroll->verticalNormalizedPosition() <= 0; }, 3);
     EXPECT_LE(window->ScrollView->Scroll->verticalNormalizedPosition(), 0);  // the live message scrolled into view

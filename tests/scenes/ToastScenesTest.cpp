@@ -28,7 +28,7 @@ TEST(ToastScenes, TheToastSlidesInOverTheMenuARaceAndTheCity) {
     tolvan::testing::TestWorld world(1.0f / 30.0f);
     EventSystem::Of(world).SetScreenSize({1280, 720});
     tolvan::testing::MarkMenuPopupsSeen();
-    for (const std::string scene : {std::string(scenes::kMenuScene), std::string("Ovalis"), std::string("FreeRoaming")}) {
+    for (const std::string& scene : {std::string(scenes::kMenuScene), std::string("Ovalis"), std::string("FreeRoaming")}) {
         SCOPED_TRACE(scene);
         world.LoadSceneNow(scene);
         world.StepFrames(3);
@@ -45,7 +45,9 @@ TEST(ToastScenes, TheToastSlidesInOverTheMenuARaceAndTheCity) {
         const Canvas* own = toast->RTransform->canvas();
         ASSERT_NE(own, nullptr);
         for (const Canvas* other : world.FindObjectsOfType<Canvas>()) {
-            if (other != own && other->sortsAsLayer()) EXPECT_GT(own->sortingOrder, other->sortingOrder) << other->gameObject().name();
+            if (other != own && other->sortsAsLayer()) {
+                EXPECT_GT(own->sortingOrder, other->sortingOrder) << other->gameObject().name();
+            }
         }
         world.StepSeconds(4);
         EXPECT_FALSE(toast->IsInAmination);

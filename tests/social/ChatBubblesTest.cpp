@@ -106,8 +106,11 @@ TEST_F(Bubbles, AddressesBecomeShortenedLinksAndNothingElseDoes) {
         std::vector<std::pair<std::string, std::string>> links;
         for (const TextLink& l : body().links()) links.emplace_back(l.id, l.text);
         EXPECT_EQ(links, c.links) << c.message;
-        for (const TextDrawRun& run : body().DrawRuns())
-            if (run.link < 0) EXPECT_EQ(run.color, body().color) << "markup of the message itself shows as text: " << c.message;
+        for (const TextDrawRun& run : body().DrawRuns()) {
+            if (run.link < 0) {
+                EXPECT_EQ(run.color, body().color) << "markup of the message itself shows as text: " << c.message;
+            }
+        }
     }
 }
 

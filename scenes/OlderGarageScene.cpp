@@ -54,7 +54,6 @@ const Color kButton{0.26f, 0.22f, 0.2f, 1};
 const Color kPrimary{0.95f, 0.5f, 0.12f, 1};
 const Color kAccent{1, 0.62f, 0.2f, 1};
 const Color kMuted{0.76f, 0.72f, 0.68f, 1};
-const Color kDark{0.06f, 0.05f, 0.05f, 1};
 const Color kWarning{0.95f, 0.3f, 0.22f, 1};
 
 constexpr const char* kPartNames[] = {"FRONT BUMPER", "REAR BUMPER", "SIDE SKIRTS", "HOOD", "ROOF", "SPOILER", "WHEELS"};

@@ -42,7 +42,6 @@ struct IRect {
     IRect Intersect(const IRect& o) const {
         return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
     }
-    friend bool operator==(const IRect&, const IRect&) = default;
 };
 
 // A glyph run rasterised once at a pixel height: coverage, one byte per pixel, bottom row first.

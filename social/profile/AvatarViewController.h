@@ -38,7 +38,6 @@ public:
 
 private:
     void Display(const tolvan::Sprite& sprite, float size);
-    tolvan::Vec2 shownSize_{0, 0};
 };
 
 // A picture of the UI sheet as a texture of its own (the first-run pictures); null when absent.

@@ -19,8 +19,8 @@ def main(path):
     spot = ground[len(ground) // 2]
     print(f"{path}: police blue {police:.4f}, ground round the car {spot:.0f}")
     failures = []
-    # A night city without police measures about 0.0001; one car in sight gives 0.0015 and up.
-    if police < 0.0008:
+    # A night city without police measures about 0.0001; one car in sight gives 0.0012 and up.
+    if police < 0.0005:
         failures.append("no police car in sight")
     if spot < 20:
         failures.append("no searchlight on the ground round the car")

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <optional>
 
+#include <fmt/format.h>
+
 #include "platform/engine/World.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
@@ -120,10 +122,9 @@ protected:
     void Befriend(int count) {
         std::map<std::string, Json> entries;
         for (int i = 0; i < count; ++i) {
-            char id[8];
-            std::snprintf(id, sizeof id, "F%02d", i);
+            const std::string id = fmt::format("F{:02}", i);
             Standalone(id);
-            entries[std::string("UserFriends/Ann/List/") + id] = 0;
+            entries["UserFriends/Ann/List/" + id] = 0;
         }
         auto t = ann.client->RootReference().UpdateChildrenAsync(entries);
         ASSERT_TRUE(PumpAll([&] { return t.IsCompleted(); }));

@@ -239,13 +239,8 @@ void BuildFreeRoamScene(World& world, Scene& scene, const Json& j) {
                                       .angles = {48, -35, 0},
                                       .color = Color{1, 0.95f, 0.86f, 1}}).gameObject();
 
-    Camera& camera = AddMainCamera(world, scene, 1300);
-    SceneObject& cameraObject = camera.gameObject();
-    camera.cullingMask = kWorldViewMask;
-    cameraObject.AddComponent<AudioListener>();
-    auto& follow = cameraObject.AddComponent<VehicleCamera>();
-    AddGyroCamera(cameraObject);  // after the follow, so the roll lands on its placing
-    AddSkyAndReflections(world, scene, cameraObject);
+    auto& follow = AddChaseCamera(world, scene, 1300, kWorldViewMask, true);
+    SceneObject& cameraObject = follow.gameObject();
     AddRefreshedProbe(world, scene, 0, 3, 0, 2);
     AddMusic(world, scene, Vrak::Music::Place::Race, false);
     cameraObject.transform().SetPosition({-c.ring() - 30, 40, -60});

@@ -266,14 +266,9 @@ void BuildLazerRaceScene(World& world, Scene& scene, const Json& j, bool episode
                                   .intensity = 0.8f});
     SceneObject& moon = light.gameObject();
 
-    Camera& camera = AddMainCamera(world, scene, 1000);
-    SceneObject& cameraObject = camera.gameObject();
-    cameraObject.AddComponent<AudioListener>();
     if (Layers::NameToLayer("Minimap") < 0) Layers::Define(kMinimapLayer, "Minimap");
-    camera.cullingMask &= ~(1 << kMinimapLayer);
-    auto& follow = cameraObject.AddComponent<VehicleCamera>();
-    AddGyroCamera(cameraObject);  // after the follow, so the roll lands on its placing
-    AddSkyAndReflections(world, scene, cameraObject);
+    auto& follow = AddChaseCamera(world, scene, 1000, ~(1 << kMinimapLayer), true);
+    SceneObject& cameraObject = follow.gameObject();
     AddMusic(world, scene, Vrak::Music::Place::LazerRace, false);
     cameraObject.transform().SetPosition(m.At(-m.loop() - 30, -m.loop(), 40));
     cameraObject.transform().LookAt(m.centre);

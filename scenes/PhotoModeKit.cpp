@@ -6,6 +6,7 @@
 #include "online/FreeRoamManager.h"
 #include "online/LazerRaceManager.h"
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/World.h"
 #include "platform/render/Camera.h"
@@ -22,6 +23,7 @@
 #include "platform/ui/Text.h"
 #include "platform/vehicle/VehicleCamera.h"
 #include "race/RaceManager.h"
+#include "scenes/SkyAndReflections.h"
 #include "scenes/UiKit.h"
 #include "world/GyroCamera.h"
 #include "world/MiniMapZoom.h"
@@ -234,6 +236,17 @@ SceneObject& AddMirrorCamera(World& world, Scene& scene, int cullingMask) {
 
 void AddGyroCamera(SceneObject& camera) {
     if (Vrak::Keys::Get(Vrak::Keys::kGyro) != 0) camera.AddComponent<GyroCamera>();
+}
+
+VehicleCamera& AddChaseCamera(World& world, Scene& scene, float farClip, int cullingMask, bool listener) {
+    Camera& camera = AddMainCamera(world, scene, farClip);
+    camera.cullingMask = cullingMask;
+    SceneObject& cameraObject = camera.gameObject();
+    if (listener) cameraObject.AddComponent<AudioListener>();
+    auto& follow = cameraObject.AddComponent<VehicleCamera>();
+    AddGyroCamera(cameraObject);  // after the follow, so the roll lands on its placing
+    AddSkyAndReflections(world, scene, cameraObject);
+    return follow;
 }
 
 }  // namespace tolvan::scenes

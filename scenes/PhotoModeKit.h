@@ -87,4 +87,9 @@ SceneObject& AddMirrorCamera(World& world, Scene& scene, int cullingMask = -1);
 // The gyroscope's roll, when the option "gyro" is on (off, the camera carries none).
 void AddGyroCamera(SceneObject& camera);
 
+// The main camera that follows the player's car: seeing the layers of cullingMask, heard
+// from when listener is set, with the gyro's roll after the follow and the sky and
+// reflections round it.
+VehicleCamera& AddChaseCamera(World& world, Scene& scene, float farClip, int cullingMask, bool listener);
+
 }  // namespace tolvan::scenes

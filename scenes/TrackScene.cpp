@@ -157,12 +157,8 @@ void BuildTrackScene(World& world, Scene& scene, const Json& t) {
                                       .angles = {50, -30, 0},
                                       .color = Color{1, 0.96f, 0.88f, 1}}).gameObject();
 
-    Camera& camera = AddMainCamera(world, scene, 1300);
-    SceneObject& cameraObject = camera.gameObject();
-    camera.cullingMask = kWorldViewMask;
-    cameraObject.AddComponent<VehicleCamera>();  // follows the player's car once it is spawned
-    AddGyroCamera(cameraObject);  // after the follow, so the roll lands on its placing
-    AddSkyAndReflections(world, scene, cameraObject);
+    // It follows the player's car once that is spawned.
+    SceneObject& cameraObject = AddChaseCamera(world, scene, 1300, kWorldViewMask, false).gameObject();
     TrackFrame start = track.At(0);
     cameraObject.transform().SetPosition(start.position - start.forward * 25.0f + Vec3(0, 10, 0));
     cameraObject.transform().LookAt(start.position);
